@@ -1,0 +1,64 @@
+#pragma once
+// The one application object: display settings, registries, mouse state, the open map view.
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "ui/UiCallback.h"
+
+class UiMenu;
+class UiWindow;
+class MapEditorView;
+
+constexpr int MENU_CAPACITY = 20;
+constexpr int WINDOW_CAPACITY = 100;
+constexpr int CALLBACK_CAPACITY = 100;
+
+class EditorApp {
+public:
+    int32_t screenWidth = 1024;
+    int32_t screenHeight = 768;
+    bool fullscreen = false;
+    bool running = true;
+    bool splashShown = false;
+    SDL_Surface* display = nullptr;
+    uint32_t frameCounter = 0;
+    int32_t callbackCount = 0;
+    int32_t windowCount = 0;
+    int32_t menuCount = 0;
+    int32_t frameDelayMs = 0;
+    uint16_t mouseX = 0, mouseY = 0;
+    bool mouseDown = false;
+    bool leftButtonDown = false;
+    bool rightButtonDown = false;
+    UiMenu* menus[MENU_CAPACITY] = {};
+    UiWindow* windows[WINDOW_CAPACITY] = {};
+    UiCallback callbacks[CALLBACK_CAPACITY] = {};
+    MapEditorView* mapView = nullptr;
+
+    EditorApp();
+    ~EditorApp();
+    EditorApp(const EditorApp&) = delete;
+    EditorApp& operator=(const EditorApp&) = delete;
+
+    int run();
+    bool init();
+    // One pass of the main loop: drain events, frame logic, frame drawing.
+    void step();
+    void routeEvent(const SDL_Event& event);
+    void frameLogic();
+    void renderFrame();
+    void cleanup();
+
+    bool registerMenu(UiMenu* menu);
+    bool registerWindow(UiWindow* window);
+    bool unregisterWindow(UiWindow* window);
+    bool registerCallback(UiCallback fn);
+    bool unregisterCallback(UiCallback fn);
+
+    // Highest priority among registered windows, at least 0.
+    int32_t topPriority() const;
+};
+
+// The global instance; set by the constructor, cleared by the destructor.
+extern EditorApp* theApp;

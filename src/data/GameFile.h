@@ -1,0 +1,23 @@
+#pragma once
+// The single entry for reading any game or map file.
+#include <cstddef>
+#include <cstdint>
+
+struct MapData;
+
+// File type codes.
+constexpr int FILE_LST = 0;
+constexpr int FILE_IDX = 2;
+constexpr int FILE_BBM = 3;
+constexpr int FILE_LBM = 4;
+constexpr int FILE_MAP = 5;
+constexpr int FILE_MAP_QUICK = 6;
+constexpr int FILE_GOU = 7;
+
+// -1 on success (for the map types the new MapData*), 0 on failure.
+intptr_t loadGameFile(const char* path, int type, bool paletteOnly);
+
+// The map reader lives with the map model; it hooks itself in here so that this layer
+// needs to know nothing about maps. `data`/`size` are the whole file.
+using MapFileReader = MapData* (*)(const uint8_t* data, size_t size);
+void setMapFileReader(MapFileReader reader);

@@ -1,0 +1,46 @@
+#pragma once
+// Global stores of everything loaded from the game's files. A picture's index is its
+// position in the load order, which is what makes the fixed indices of PictureIndex.h work.
+#include <SDL.h>
+
+#include <cstdint>
+
+struct PictureEntry {
+    int16_t nx = 0;  // hotspot: drawn with the top-left corner nx left of the target point
+    int16_t ny = 0;  // and ny above it
+    uint16_t width = 0;
+    uint16_t height = 0;
+    SDL_Surface* surface = nullptr;
+};
+
+struct PaletteSlot {
+    SDL_Color colors[256];
+};
+
+constexpr int PICTURE_CAPACITY = 5000;
+constexpr int SHADOW_CAPACITY = 5000;
+constexpr int PALETTE_CAPACITY = 100;
+
+extern PictureEntry PictureStore[PICTURE_CAPACITY];
+extern PictureEntry ShadowStore[SHADOW_CAPACITY];
+extern PaletteSlot PaletteStore[PALETTE_CAPACITY];
+
+// Write cursors; they only move forwards while loading (the landscape reload resets them).
+extern PictureEntry* nextPicture;
+extern PictureEntry* nextShadow;
+extern PaletteSlot* nextPalette;
+extern PaletteSlot* currentPalette;
+
+// Frees every surface of the picture and shadow stores, zeroes all stores and the shading
+// tables, and puts the cursors back at their first elements (program start state).
+void resetStores();
+
+bool blitAt(SDL_Surface* destination, SDL_Surface* source, int16_t x, int16_t y);
+bool blitPart(SDL_Surface* destination, SDL_Surface* source, int16_t x, int16_t y, int16_t sx, int16_t sy,
+              uint16_t sw, uint16_t sh);
+// Draws picture `index` "at" (x, y): top-left corner at (x - nx, y - ny).
+bool drawPictureAt(SDL_Surface* destination, int index, int x, int y);
+
+void putPixelValue(SDL_Surface* surface, int x, int y, uint32_t value);
+void putBlackPixel(SDL_Surface* surface, int x, int y);
+void putClearPixel(SDL_Surface* surface, int x, int y, uint8_t alpha);

@@ -1,0 +1,62 @@
+#pragma once
+// The in-memory map: header plus one record per vertex of the triangle grid.
+#include <cstdint>
+#include <vector>
+
+struct MapVertex {
+    int16_t column = 0;
+    int16_t row = 0;
+    int32_t x = 0;  // pixel position in the map picture, derived
+    int32_t y = 0;
+    int32_t z = 0;  // lift in pixels: (h - 10) * heightStep
+    uint8_t h = 10;
+    int32_t i = 0;  // light factor, 16.16 fixed point
+    float flatVector[3] = {0, 0, 1};
+    float vertexVector[3] = {0, 0, 1};
+    // The fourteen bytes below (with h) are what a map file stores per vertex.
+    uint8_t rsuTexture = 0;
+    uint8_t usdTexture = 0;
+    uint8_t road = 0;
+    uint8_t objectType = 0;
+    uint8_t objectInfo = 0;  // 0x80: a headquarters, player number in objectType
+    uint8_t animal = 0;
+    uint8_t unknown1 = 0;
+    uint8_t build = 0;
+    uint8_t unknown2 = 0;
+    uint8_t unknown3 = 0;
+    uint8_t resource = 0;
+    uint8_t shading = 0;
+    uint8_t unknown5 = 0;
+};
+
+struct PassThroughRecord {
+    uint8_t a = 0;
+    uint16_t b = 0;
+    uint16_t c = 0;
+    uint32_t d = 0;
+};
+
+constexpr int MAP_PLAYER_SLOTS = 7;
+constexpr uint16_t NO_POSITION = 0xFFFF;
+constexpr int PASS_THROUGH_RECORDS = 250;
+
+struct MapData {
+    char name[20] = {};
+    uint16_t height = 0;
+    uint16_t headerHeight = 0;
+    // Widened from 16 bits: a 1024-vertex side at the largest zoom is 113664 pixels.
+    uint32_t pixelHeight = 0;
+    uint16_t width = 0;
+    uint16_t headerWidth = 0;
+    uint32_t pixelWidth = 0;
+    uint8_t type = 0;  // 0 greenland, 1 wasteland, 2 winter
+    uint8_t playerCount = 0;
+    uint16_t headquarterX[MAP_PLAYER_SLOTS] = {};
+    uint16_t headquarterY[MAP_PLAYER_SLOTS] = {};
+    char author[20] = {};
+    PassThroughRecord passThroughRecords[PASS_THROUGH_RECORDS] = {};
+    std::vector<MapVertex> vertices;  // row-major: (c, r) is element r * width + c
+
+    MapVertex& at(int column, int row) { return vertices[size_t(row) * width + column]; }
+    const MapVertex& at(int column, int row) const { return vertices[size_t(row) * width + column]; }
+};

@@ -1,0 +1,148 @@
+#pragma once
+// The view of the open map. One class whose operations live where their subsystem is:
+// construction and landscape graphics in map/, drawing in render/, input, tools, undo and
+// whole-map operations in editor/.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "map/MapData.h"
+
+enum EditorMode : int32_t {
+    ModeCut = 0,
+    ModeTrees = 1,
+    ModeRaise = 2,
+    ModeLower = 3,
+    ModePlane = 4,
+    ModeCastle = 5,
+    ModeTexture = 6,
+    ModeHarbour = 7,
+    ModeLandscape = 8,
+    ModeSetPlayer = 9,
+    ModeRemovePlayer = 10,
+    ModeRaiseResource = 11,
+    ModeLowerResource = 12,
+    ModeAnimals = 13,
+};
+
+struct CursorEntry {
+    int32_t x = 0, y = 0;              // map vertex, wrapped into the map
+    int32_t screenX = 0, screenY = 0;  // its position relative to the view
+    bool vertexActive = false;
+    bool rsuActive = false;
+    bool usdActive = false;
+};
+
+// 21 cursor rows (dy -10..10); even rows 21 cells (j -10..10), odd rows 20 (j -10..9).
+constexpr int CURSOR_CELLS = 431;
+constexpr int CURSOR_ROWS = 21;
+constexpr int PLAYER_NUMBERS = 16;
+
+struct NeighbourEntry {
+    int32_t x = 0, y = 0;
+    int32_t screenX = 0, screenY = 0;
+};
+
+struct UndoNode;
+
+class MapEditorView {
+public:
+    // Drawing surfaces.
+    SDL_Surface* viewSurface = nullptr;
+    SDL_Surface* sideBarSurface = nullptr;
+    bool surfaceStale = true;
+
+    std::unique_ptr<MapData> map;
+
+    // Editing state.
+    int32_t scrollX = 0, scrollY = 0;
+    int32_t viewWidth = 0, viewHeight = 0;
+    int32_t cursorVertexX = 10, cursorVertexY = 10;
+    int32_t cursorScreenX = 0, cursorScreenY = 0;
+    bool buildHelpVisible = false;
+    bool bordersVisible = true;
+    int32_t colourDepth = 32;
+    int32_t mode = ModeRaise;
+    int32_t savedMode = ModeRaise;
+    int32_t content = 0;
+    int32_t content2 = 0;
+    bool toolHeld = false;
+    bool undoSnapshotPending = false;
+    int32_t cursorSize = 1;
+    int32_t savedCursorSize = 1;
+    bool hexagonCursor = true;
+    bool paintRsu = true, paintUsd = true;
+    bool randomTriangles = false;
+    bool randomVertices = false;
+    std::unique_ptr<CursorEntry[]> cursor;  // CURSOR_CELLS, allocated when the view is built
+    uint16_t hqX[PLAYER_NUMBERS] = {};
+    uint16_t hqY[PLAYER_NUMBERS] = {};
+    uint8_t maxHeight = 60;
+    uint8_t minHeight = 0;
+    bool lockHorizontal = false, lockVertical = false;
+    UndoNode* undoCurrent = nullptr;  // the node the next snapshot fills
+
+    MapEditorView() = default;
+    ~MapEditorView();
+    MapEditorView(const MapEditorView&) = delete;
+    MapEditorView& operator=(const MapEditorView&) = delete;
+
+    // --- lifecycle (map/MapEditorView.cpp) ---
+    // Opens `path` or, when it is null or unreadable, a new map from the other arguments.
+    // False (and the view left closed) only when not even the new map could be made.
+    bool openView(const char* path, int width, int height, int type, int baseTexture, int borderWidth,
+                  int borderTexture);
+    void closeView();
+    void loadLandscapeGraphics();
+    void unloadLandscapeGraphics();
+
+    // --- drawing (render/MapViewRender.cpp) ---
+    void render();
+    void drawVertexOverlays(SDL_Surface* surface, const MapVertex& vertex, int x, int y);
+
+    // --- input (editor/MapInput.cpp) ---
+    void handleKey(const SDL_Event& event);          // key press and release
+    void handleMouseMotion(const SDL_Event& event);
+    void handleMouseButton(const SDL_Event& event);  // press and release
+    void onMouseMotion(int x, int y, int xrel, int yrel);
+    void onMouseButton(int button, bool pressed, int x, int y);
+    void onKey(SDLKey symbol, bool pressed);
+    void pickVertex(int x, int y);
+    void placeCursor();
+    void shapeCursor();
+    void resetEditingState();  // the defaults of a freshly opened map
+    // Screen position of a vertex relative to the view, wrapped as the cursor cells are.
+    void vertexScreenPosition(int column, int row, int32_t& sx, int32_t& sy) const;
+    void quickLoad();
+    void quickSave();
+
+    // --- tools (editor/) ---
+    void applyTool();
+    int neighbourhood(int x, int y, int radius, NeighbourEntry out[19]) const;  // returns 7 or 19
+    void raiseVertex(int x, int y);
+    void lowerVertex(int x, int y);
+    void plane();
+    void flattenForCastle(int x, int y);
+    void flattenForHarbour(int x, int y);
+    void paintTexture(int x, int y, bool rsu, bool usd);
+    void placeObject(int x, int y);
+    void placeAnimal(int x, int y);
+    void classifyResource(int x, int y);
+    void setPlayer(int x, int y);
+    void scanHeadquarters();
+
+    // --- undo (editor/Undo.cpp) ---
+    void takeSnapshot();
+    void undo();
+    void clearHistory();
+    void freeAll();
+    void createHistory();
+
+    // --- whole-map operations (editor/MapTransforms.cpp) ---
+    void switchLandscape(int type);
+    void mirrorX();
+    void mirrorY();
+    bool rotateHalf();
+    void recomputeAll();
+};
