@@ -1,0 +1,5 @@
+#pragma once
+#include <cstdint>
+
+// The "Übersicht" window.
+int32_t minimap(int32_t code);

@@ -1,0 +1,5 @@
+#pragma once
+#include <cstdint>
+
+// The editor main menu "Hauptmenu".
+int32_t editorMenu(int32_t code);

@@ -1,0 +1,5 @@
+#pragma once
+#include <cstdint>
+
+// The "Hilfe" window with the key list.
+int32_t helpWindow(int32_t code);

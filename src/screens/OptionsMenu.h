@@ -1,0 +1,5 @@
+#pragma once
+#include <cstdint>
+
+// Resolution and full screen.
+int32_t optionsMenu(int32_t code);

@@ -1,0 +1,5 @@
+#pragma once
+#include <cstdint>
+
+// The picture viewer (F4).
+int32_t pictureViewer(int32_t code);

@@ -1,0 +1,5 @@
+#pragma once
+#include <cstdint>
+
+// The "Speichern" dialog.
+int32_t saveDialog(int32_t code);

@@ -1,0 +1,5 @@
+#pragma once
+#include <cstdint>
+
+// The widget test screen "Submenu_1".
+int32_t testScreen(int32_t code);

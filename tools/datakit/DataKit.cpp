@@ -1,0 +1,3 @@
+#include "datakit/DataKit.h"
+
+bool writeGameFolder(const std::string&) { return true; }

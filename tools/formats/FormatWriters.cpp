@@ -1,0 +1,1 @@
+// Placeholder; the format writers replace it.
