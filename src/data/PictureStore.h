@@ -44,3 +44,16 @@ bool drawPictureAt(SDL_Surface* destination, int index, int x, int y);
 void putPixelValue(SDL_Surface* surface, int x, int y, uint32_t value);
 void putBlackPixel(SDL_Surface* surface, int x, int y);
 void putClearPixel(SDL_Surface* surface, int x, int y, uint8_t alpha);
+
+// The four cursors as one value. The landscape reload puts the cursors back to where
+// start-up left them (recorded at its end), so each landscape fills the same range and
+// landscape shadows do not pile up with every reload.
+struct StoreCursors {
+    PictureEntry* picture = PictureStore + 2698;
+    PictureEntry* shadow = ShadowStore;
+    PaletteSlot* nextPalette = PaletteStore + 2;
+    PaletteSlot* currentPalette = PaletteStore + 1;
+};
+StoreCursors currentCursors();
+void restoreCursors(const StoreCursors& cursors);
+extern StoreCursors startupCursors;  // set at the end of start-up loading

@@ -1,0 +1,4 @@
+#include "datakit/SampleMaps.h"
+
+// Placeholder until the sample maps are made.
+bool writeSampleMaps(const std::string&) { return true; }
