@@ -1,5 +1,6 @@
 #pragma once
 // The in-memory map: header plus one record per vertex of the triangle grid.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

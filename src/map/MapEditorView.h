@@ -82,6 +82,7 @@ public:
     uint8_t minHeight = 0;
     bool lockHorizontal = false, lockVertical = false;
     UndoNode* undoCurrent = nullptr;  // the node the next snapshot fills
+    bool viewOpen = false;            // openView succeeded and closeView has not run since
 
     MapEditorView() = default;
     ~MapEditorView();
@@ -96,6 +97,9 @@ public:
     void closeView();
     void loadLandscapeGraphics();
     void unloadLandscapeGraphics();
+    // The per-vertex values an opened map gets (vectors, then build, shading and resource of
+    // every vertex); needs no graphics, so batch tools use it with scanHeadquarters().
+    void computeDerivedValues();
 
     // --- drawing (render/MapViewRender.cpp) ---
     void render();

@@ -1,0 +1,32 @@
+#pragma once
+// The game's map file ("WORLD_V1.0"): header, 250 pass-through records and 14 blocks of
+// one byte per vertex.
+#include <cstddef>
+#include <cstdint>
+
+struct MapData;
+
+constexpr char MAP_MAGIC[] = "WORLD_V1.0";
+constexpr size_t MAP_HEADER_SIZE = 2352;
+constexpr size_t MAP_BLOCK_HEADER_SIZE = 16;
+constexpr int MAP_BLOCK_COUNT = 14;
+
+// Bytes a W x H map file takes, with the final 0xFF.
+inline size_t mapFileSize(size_t width, size_t height) {
+    return MAP_HEADER_SIZE + MAP_BLOCK_COUNT * (MAP_BLOCK_HEADER_SIZE + width * height) + 1;
+}
+
+// Parses a whole file. Null when the file is shorter than its header and blocks promise
+// (the final 0xFF is not required) or memory runs out. The caller owns the result.
+MapData* readMapFile(const uint8_t* data, size_t size);
+
+// Hooks readMapFile into loadGameFile for the map types 5 and 6; calling it again is harmless.
+void installMapFileReader();
+
+// Writes through a temporary file in the same folder that replaces `path` only when every
+// byte was written; on any failure the temporary file is removed, an existing file at
+// `path` is left as it was, and the result is false. Format codes 5 and 6 write the same.
+bool writeMapFile(const char* path, int formatCode, const MapData* map);
+
+// Test seam: when set, the writer fails after `bytes` bytes as a full disk would.
+void setMapWriteLimitForTest(long bytes);  // negative: no limit
