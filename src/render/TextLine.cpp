@@ -1,0 +1,3 @@
+#include "render/TextLine.h"
+
+void drawTextLine(SDL_Surface*, const char*, int, int, int32_t, int32_t) {}
