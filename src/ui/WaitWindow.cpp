@@ -1,4 +1,65 @@
 #include "ui/WaitWindow.h"
 
-// Placeholder until the screen is built.
-int32_t waitWindow(int32_t) { return 0; }
+#include "app/EditorApp.h"
+#include "data/PictureIndex.h"
+#include "ui/UiDraw.h"
+#include "ui/UiWindow.h"
+
+namespace {
+
+UiWindow* window = nullptr;
+
+constexpr int WAIT_WIDTH = 212;
+constexpr int WAIT_HEIGHT = 70;
+
+// The window may have been closed behind our back (a caller setting closeRequested itself,
+// or the registry removing it); such a window no longer counts as open.
+void forgetIfGone() {
+    if (!window) return;
+    bool registered = false;
+    if (theApp) {
+        for (UiWindow* slot : theApp->windows) registered = registered || slot == window;
+    }
+    if (!registered || window->closeRequested) window = nullptr;
+}
+
+void open() {
+    if (!theApp) return;
+    const int displayWidth = theApp->display ? theApp->display->w : theApp->screenWidth;
+    const int displayHeight = theApp->display ? theApp->display->h : theApp->screenHeight;
+    UiWindow* created = new UiWindow(waitWindow, 0, static_cast<int16_t>(displayWidth / 2 - 106),
+                                     static_cast<int16_t>(displayHeight / 2 - 35), WAIT_WIDTH,
+                                     WAIT_HEIGHT, "Bitte warten", PIC_WINDOW_BACKGROUND, 0);
+    if (!theApp->registerWindow(created)) {
+        delete created;
+        return;
+    }
+    window = created;
+    window->addText("Bitte warten ...", 10, 10, 14, 5);
+
+    // The caller's long operation runs without returning to the main loop, so the message
+    // goes to the screen right now.
+    if (window->render() && theApp->display) {
+        blitSurface(theApp->display, window->surface, window->x, window->y);
+        SDL_Flip(theApp->display);
+    }
+}
+
+}  // namespace
+
+int32_t waitWindow(int32_t code) {
+    forgetIfGone();
+    if (code == Open) {
+        if (!window) open();
+    } else if (code == WAIT_WINDOW_CLOSE || code == Tick) {
+        if (window) window->closeRequested = true;
+        if (code == Tick && theApp) theApp->unregisterCallback(waitWindow);
+        window = nullptr;
+    }
+    return 0;
+}
+
+UiWindow* currentWaitWindow() {
+    forgetIfGone();
+    return window;
+}

@@ -1,6 +1,12 @@
 #pragma once
 #include <cstdint>
 
-// The "Bitte warten" window around long operations; -6 closes it.
+class UiWindow;
+
+// The "Bitte warten" window around long operations. Open shows it at once, outside the frame
+// loop; -6 or Tick close it (Tick also takes it out of the callback registry).
 constexpr int32_t WAIT_WINDOW_CLOSE = -6;
 int32_t waitWindow(int32_t code);
+
+// The open wait window, or none.
+UiWindow* currentWaitWindow();

@@ -1,0 +1,104 @@
+#include "ui/UiDraw.h"
+
+#include <algorithm>
+
+const PictureEntry& pictureEntry(int32_t index) {
+    static const PictureEntry empty;
+    if (index < 0 || index >= PICTURE_CAPACITY) return empty;
+    return PictureStore[index];
+}
+
+SDL_Surface* createUiSurface(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    return SDL_CreateRGBSurface(0, width, height, 32, 0, 0, 0, 0);
+}
+
+static void blitRegion(SDL_Surface* dest, SDL_Surface* source, int x, int y, int width,
+                       int height) {
+    if (!dest || !source) return;
+    // Clip here, so nothing beyond the 16-bit range of SDL's rectangles reaches SDL.
+    int sx = 0, sy = 0;
+    if (x < 0) { sx = -x; width += x; x = 0; }
+    if (y < 0) { sy = -y; height += y; y = 0; }
+    width = std::min({width, dest->w - x, source->w - sx});
+    height = std::min({height, dest->h - y, source->h - sy});
+    if (width <= 0 || height <= 0) return;
+    SDL_Rect from{static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(width),
+                  static_cast<Uint16>(height)};
+    SDL_Rect to{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    SDL_BlitSurface(source, &from, dest, &to);
+}
+
+void blitSurface(SDL_Surface* dest, SDL_Surface* source, int x, int y) {
+    if (source) blitRegion(dest, source, x, y, source->w, source->h);
+}
+
+void blitPicture(SDL_Surface* dest, int32_t index, int x, int y) {
+    blitSurface(dest, pictureEntry(index).surface, x, y);
+}
+
+void tilePicture(SDL_Surface* dest, int32_t index, int x0, int y0, int x1, int y1, int tileWidth,
+                 int tileHeight) {
+    const PictureEntry& entry = pictureEntry(index);
+    if (!dest || !entry.surface || tileWidth <= 0 || tileHeight <= 0) return;
+    x1 = std::min(x1, static_cast<int>(dest->w));
+    y1 = std::min(y1, static_cast<int>(dest->h));
+    for (int ty = y0; ty < y1; ty += tileHeight) {
+        for (int tx = x0; tx < x1; tx += tileWidth) {
+            blitRegion(dest, entry.surface, tx, ty, std::min(tileWidth, x1 - tx),
+                       std::min(tileHeight, y1 - ty));
+        }
+    }
+}
+
+void tileWholeSurface(SDL_Surface* dest, int32_t index) {
+    if (!dest) return;
+    const PictureEntry& entry = pictureEntry(index);
+    tilePicture(dest, index, 0, 0, dest->w, dest->h, std::min<int>(entry.width, dest->w),
+                std::min<int>(entry.height, dest->h));
+}
+
+static void fillBlackRect(SDL_Surface* dest, int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    SDL_Rect rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(width),
+                  static_cast<Uint16>(height)};
+    SDL_FillRect(dest, &rect, SDL_MapRGB(dest->format, 0, 0, 0));
+}
+
+void drawBevel(SDL_Surface* dest, bool pressed) {
+    if (!dest) return;
+    const int w = dest->w;
+    const int h = dest->h;
+    if (pressed) {
+        fillBlackRect(dest, 0, 0, 1, h);
+        fillBlackRect(dest, 1, 0, 1, h - 1);
+        fillBlackRect(dest, 0, 0, w, 1);
+        fillBlackRect(dest, 0, 1, w - 1, 1);
+    } else {
+        fillBlackRect(dest, w - 1, 0, 1, h);
+        fillBlackRect(dest, w - 2, 1, 1, h - 1);
+        fillBlackRect(dest, 0, h - 1, w, 1);
+        fillBlackRect(dest, 1, h - 2, w - 1, 1);
+    }
+}
+
+void fillBlack(SDL_Surface* dest) {
+    if (dest) SDL_FillRect(dest, nullptr, SDL_MapRGB(dest->format, 0, 0, 0));
+}
+
+// Schemes are the odd indices 2495..2505: the scheme itself is the marked texture, the next
+// index the inner one, and the background sits at 2507 + the scheme's position.
+static bool knownScheme(int32_t scheme) {
+    return scheme >= 2495 && scheme <= 2505 && (scheme - 2495) % 2 == 0;
+}
+
+ButtonScheme buttonScheme(int32_t scheme) {
+    if (!knownScheme(scheme)) scheme = 2495;
+    return {scheme + 1, scheme, 2507 + (scheme - 2495) / 2};
+}
+
+FieldScheme fieldScheme(int32_t scheme) {
+    if (!knownScheme(scheme)) return {-1, -1};
+    const ButtonScheme pictures = buttonScheme(scheme);
+    return {pictures.inner, pictures.background};
+}

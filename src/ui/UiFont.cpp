@@ -1,0 +1,148 @@
+#include "ui/UiFont.h"
+
+#include "data/PictureIndex.h"
+#include "ui/UiDraw.h"
+
+namespace {
+
+constexpr int SLOT_UNDERSCORE = 60;
+constexpr int SLOT_I_ACUTE = 109;
+constexpr uint8_t I_GRAVE = 236;
+
+// Latin-1 letters with a glyph of their own, from slot 87 on.
+constexpr uint8_t ACCENTED[] = {199, 252, 233, 226, 228, 224, 231, 234, 235, 232, 239, 238, 236, 196,
+                                244, 246, 242, 251, 249, 214, 220, 225, 237, 243, 250, 241, 223, 169};
+
+int glyphSlot(uint8_t byte) {
+    if (byte >= 32 && byte <= 90) return byte - 32;
+    if (byte == 92) return 59;
+    if (byte >= 97 && byte <= 122) return byte - 36;
+    for (int i = 0; i < static_cast<int>(sizeof ACCENTED); ++i) {
+        if (ACCENTED[i] == byte) return 87 + i;
+    }
+    return SLOT_UNDERSCORE;
+}
+
+int fontBase(int32_t fontSize) {
+    switch (effectiveFontSize(fontSize)) {
+    case 11: return PIC_FONT_11;
+    case 14: return PIC_FONT_14;
+    default: return PIC_FONT_9;
+    }
+}
+
+int glyphWidth(int32_t fontSize, int32_t colour, uint8_t byte) {
+    return pictureWidth(glyphIndex(fontSize, colour, byte));
+}
+
+// Size 9 sets ì with the narrower advance of í.
+int glyphAdvance(int32_t fontSize, int32_t colour, uint8_t byte) {
+    if (byte == I_GRAVE && effectiveFontSize(fontSize) == 9) {
+        return pictureWidth(fontBase(fontSize) + FONT_COLOURS * SLOT_I_ACUTE + colour);
+    }
+    return glyphWidth(fontSize, colour, byte);
+}
+
+}  // namespace
+
+int32_t effectiveFontSize(int32_t fontSize) {
+    return fontSize == 11 || fontSize == 14 ? fontSize : 9;
+}
+
+int fontLineGap(int32_t fontSize) {
+    switch (effectiveFontSize(fontSize)) {
+    case 11: return 3;
+    case 14: return 4;
+    default: return 1;
+    }
+}
+
+int fontLineHeight(int32_t fontSize) { return effectiveFontSize(fontSize) + fontLineGap(fontSize); }
+
+int glyphIndex(int32_t fontSize, int32_t colour, uint8_t byte) {
+    return fontBase(fontSize) + FONT_COLOURS * glyphSlot(byte) + colour;
+}
+
+UiFont::UiFont(const char* text, int16_t x, int16_t y, int32_t fontSize, int32_t colour)
+    : x(x), y(y), text(text), fontSize(effectiveFontSize(fontSize)), colour(colour) {
+    render();
+}
+
+UiFont::~UiFont() { SDL_FreeSurface(surface); }
+
+bool UiFont::render() {
+    if (!text) return false;
+    if (!*text) return true;
+
+    const int lineHeight = fontLineHeight(fontSize);
+    int measuredHeight = lineHeight;
+    int lineWidth = 0;
+    int widest = 0;
+    for (const char* p = text; *p; ++p) {
+        const uint8_t byte = static_cast<uint8_t>(*p);
+        if (byte == '\n') {
+            measuredHeight += lineHeight;
+            if (lineWidth > widest) widest = lineWidth;
+            lineWidth = 0;
+        } else {
+            lineWidth += glyphWidth(fontSize, colour, byte);
+        }
+    }
+    if (lineWidth > widest) widest = lineWidth;
+    width = static_cast<uint16_t>(widest);
+    height = static_cast<uint16_t>(measuredHeight);
+
+    SDL_FreeSurface(surface);
+    surface = createUiSurface(width, height);
+    if (!surface) return false;
+    SDL_SetColorKey(surface, SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, 0, 0, 0));
+
+    const int gap = fontLineGap(fontSize);
+    int penX = 0;
+    int penY = 0;
+    for (const char* p = text; *p; ++p) {
+        const uint8_t byte = static_cast<uint8_t>(*p);
+        if (byte == '\n') {
+            penX = 0;
+            penY += lineHeight;
+            continue;
+        }
+        const int index = glyphIndex(fontSize, colour, byte);
+        const PictureEntry& glyph = pictureEntry(index);
+        if (penX + glyph.width > surface->w || penY + glyph.height + gap > surface->h) return true;
+        blitPicture(surface, index, penX, penY);
+        penX += glyphAdvance(fontSize, colour, byte);
+    }
+    return true;
+}
+
+void UiFont::handleMouseButton(const SDL_Event& event, UiPosition position) {
+    if (event.button.button != SDL_BUTTON_LEFT) return;
+    if (!insideRect(position.x, position.y, x, y, width, height)) return;
+    if (event.type == SDL_MOUSEBUTTONDOWN && callback) {
+        colour = 2;
+        render();
+    } else if (event.type == SDL_MOUSEBUTTONUP && colour == 2 && callback) {
+        callback(clickParam);
+    }
+}
+
+void drawCaption(SDL_Surface* surface, const char* text, int32_t fontSize, int32_t colour,
+                 int32_t areaHeight) {
+    if (!surface || !text) return;
+    const int size = effectiveFontSize(fontSize);
+    const int top = (areaHeight - size) / 2;
+    if (surface->h < top + size) return;
+
+    int total = 0;
+    for (const char* p = text; *p; ++p) total += glyphWidth(size, colour, static_cast<uint8_t>(*p));
+
+    int penX = surface->w / 2 - total / 2;
+    for (const char* p = text; *p; ++p) {
+        const uint8_t byte = static_cast<uint8_t>(*p);
+        const int index = glyphIndex(size, colour, byte);
+        if (penX + pictureWidth(index) > surface->w) return;
+        blitPicture(surface, index, penX, top);
+        penX += glyphAdvance(size, colour, byte);
+    }
+}

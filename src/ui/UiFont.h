@@ -1,0 +1,47 @@
+#pragma once
+// Text drawn with the game's bitmap fonts: three sizes, seven colour variants per glyph,
+// each glyph a picture of the PictureStore.
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "ui/UiCallback.h"
+#include "ui/UiPosition.h"
+
+// Picture index of the glyph for `byte`; an unknown size counts as 9, bytes without a glyph
+// of their own draw as the underscore.
+int glyphIndex(int32_t fontSize, int32_t colour, uint8_t byte);
+// 9, 11 or 14; every other value is 9.
+int32_t effectiveFontSize(int32_t fontSize);
+// Pixels from one line's top to the next: size plus the size's line gap.
+int fontLineHeight(int32_t fontSize);
+int fontLineGap(int32_t fontSize);
+
+class UiFont {
+public:
+    SDL_Surface* surface = nullptr;
+    int16_t x = 0;
+    int16_t y = 0;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    const char* text = nullptr;  // the caller's string: kept alive by callers that re-render
+    int32_t fontSize = 9;
+    int32_t colour = 5;
+    UiCallback callback = nullptr;  // only select-box options have one
+    int32_t clickParam = 0;
+
+    UiFont(const char* text, int16_t x, int16_t y, int32_t fontSize, int32_t colour);
+    ~UiFont();
+    UiFont(const UiFont&) = delete;
+    UiFont& operator=(const UiFont&) = delete;
+
+    bool render();
+    // Option behaviour: a left press turns a line with a callback colour 2, a left release over
+    // a colour-2 line reports its clickParam.
+    void handleMouseButton(const SDL_Event& event, UiPosition position);
+};
+
+// One line centred in `surface`, vertically centred in the top `areaHeight` pixels; glyphs
+// cut by the left edge are clipped, the first glyph crossing the right edge ends the line.
+void drawCaption(SDL_Surface* surface, const char* text, int32_t fontSize, int32_t colour,
+                 int32_t areaHeight);

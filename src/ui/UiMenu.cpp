@@ -1,0 +1,154 @@
+#include "ui/UiMenu.h"
+
+#include "app/EditorApp.h"
+#include "render/Rasterizer.h"
+#include "ui/UiContainer.h"
+#include "ui/UiDraw.h"
+#include "ui/UiFont.h"
+
+UiMenu::UiMenu(int32_t background) : background(background) { render(); }
+
+UiMenu::~UiMenu() {
+    destroyWidgets(buttons);
+    destroyWidgets(texts);
+    destroyWidgets(pictures);
+    destroyWidgets(textFields);
+    destroyWidgets(selectBoxes);
+    for (UiButton* button : retiredButtons) delete button;
+    SDL_FreeSurface(surface);
+}
+
+// Widgets are placed only on an existing surface, so a menu that never drew takes none.
+bool UiMenu::insideSurface(int x, int y) const {
+    return surface && x < surface->w && y < surface->h;
+}
+
+UiButton* UiMenu::addButton(UiCallback callback, int32_t clickParam, uint16_t x, uint16_t y,
+                            uint16_t width, uint16_t height, int32_t colourScheme,
+                            const char* text, int32_t picture) {
+    if (!insideSurface(x, y)) return nullptr;
+    needsRedraw = true;
+    return placeWidget(buttons, new UiButton(callback, clickParam, x, y, width, height,
+                                             colourScheme, text, picture));
+}
+
+UiFont* UiMenu::addText(const char* text, int16_t x, int16_t y, int32_t fontSize) {
+    if (!insideSurface(x, y)) return nullptr;
+    needsRedraw = true;
+    return placeWidget(texts, new UiFont(text, x, y, fontSize, 5));
+}
+
+UiPicture* UiMenu::addPicture(UiCallback callback, int32_t clickParam, uint16_t x, uint16_t y,
+                              int32_t picture) {
+    if (!insideSurface(x, y)) return nullptr;
+    needsRedraw = true;
+    return placeWidget(pictures, new UiPicture(callback, clickParam, x, y, picture));
+}
+
+int UiMenu::addStaticPicture(int32_t x, int32_t y, int32_t picture) {
+    if (picture < 0 || !insideSurface(x, y)) return -1;
+    const int slot = placeStaticPicture(staticPictures, x, y, picture);
+    if (slot >= 0) needsRedraw = true;
+    return slot;
+}
+
+UiTextField* UiMenu::addTextField(int16_t x, int16_t y, uint16_t columns, uint16_t rows,
+                                  int32_t textColour, int32_t colourScheme, bool framed) {
+    if (!insideSurface(x, y)) return nullptr;
+    needsRedraw = true;
+    return placeWidget(textFields,
+                       new UiTextField(x, y, columns, rows, textColour, colourScheme, framed));
+}
+
+UiSelectBox* UiMenu::addSelectBox(uint16_t x, uint16_t y, uint16_t width, uint16_t height,
+                                  int32_t fontSize, int32_t colourScheme) {
+    if (!insideSurface(x, y)) return nullptr;
+    needsRedraw = true;
+    return placeWidget(selectBoxes, new UiSelectBox(x, y, width, height, fontSize, colourScheme));
+}
+
+bool UiMenu::removeButton(UiButton* button) {
+    if (!takeWidget(buttons, button)) return false;
+    retireButton(button, dispatching, retiredButtons);
+    needsRedraw = true;
+    return true;
+}
+
+bool UiMenu::removeText(UiFont* text) {
+    if (!takeWidget(texts, text)) return false;
+    delete text;
+    needsRedraw = true;
+    return true;
+}
+
+bool UiMenu::removeStaticPicture(int index) {
+    if (!clearStaticPicture(staticPictures, index)) return false;
+    needsRedraw = true;
+    return true;
+}
+
+bool UiMenu::render() {
+    if (background < 0) return false;
+    if (!needsRedraw) return true;
+    needsRedraw = false;
+    if (needsSurface) {
+        SDL_FreeSurface(surface);
+        surface = theApp ? createUiSurface(theApp->screenWidth, theApp->screenHeight) : nullptr;
+        if (!surface) return false;
+        needsSurface = false;
+    }
+
+    SDL_Surface* picture = pictureEntry(background).surface;
+    if (picture) {
+        const Sint16 w = static_cast<Sint16>(surface->w - 1);
+        const Sint16 h = static_cast<Sint16>(surface->h - 1);
+        const Sint16 pw = static_cast<Sint16>(picture->w - 1);
+        const Sint16 ph = static_cast<Sint16>(picture->h - 1);
+        sge_TexturedRect(surface, 0, 0, w, 0, 0, h, w, h, picture, 0, 0, pw, 0, 0, ph, pw, ph);
+    }
+
+    for (const StaticPicture& slot : staticPictures) {
+        if (slot.picture >= 0) blitPicture(surface, slot.picture, slot.x, slot.y);
+    }
+    for (UiPicture* widget : pictures) {
+        if (!widget) continue;
+        widget->render();
+        blitSurface(surface, widget->surface, widget->x, widget->y);
+    }
+    for (UiFont* text : texts) {
+        if (text) blitSurface(surface, text->surface, text->x, text->y);
+    }
+    for (UiTextField* field : textFields) {
+        if (!field) continue;
+        field->render();
+        blitSurface(surface, field->surface, field->x, field->y);
+    }
+    for (UiSelectBox* box : selectBoxes) {
+        if (!box) continue;
+        box->render();
+        blitSurface(surface, box->surface, box->x, box->y);
+    }
+    // Buttons lie on top of everything else in a menu.
+    for (UiButton* button : buttons) {
+        if (!button) continue;
+        button->render();
+        blitSurface(surface, button->surface, button->x, button->y);
+    }
+    return true;
+}
+
+void UiMenu::handleMouseMotion(const SDL_Event& event) {
+    DispatchScope scope(dispatching, retiredButtons);
+    const UiPosition position{event.motion.x, event.motion.y};
+    dispatchMotion(pictures, buttons, selectBoxes, event, position);
+    needsRedraw = true;
+}
+
+void UiMenu::handleMouseButton(const SDL_Event& event) {
+    DispatchScope scope(dispatching, retiredButtons);
+    const UiPosition position{event.button.x, event.button.y};
+    dispatchButton(pictures, buttons, textFields, selectBoxes, event, position);
+    needsRedraw = true;
+}
+
+void UiMenu::handleKey(const SDL_Event& event) { passKeyToFields(textFields, event); }

@@ -1,0 +1,363 @@
+#include "ui/UiWindow.h"
+
+#include <algorithm>
+
+#include "app/EditorApp.h"
+#include "app/Seam.h"
+#include "data/PictureIndex.h"
+#include "ui/UiContainer.h"
+#include "ui/UiDraw.h"
+#include "ui/UiFont.h"
+
+namespace {
+
+bool leftButtonHeld() { return (seam::mouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0; }
+
+// The display the window lives on; false when there is none to keep the window on.
+bool displaySize(int& width, int& height) {
+    if (!theApp || !theApp->display) return false;
+    width = theApp->display->w;
+    height = theApp->display->h;
+    return true;
+}
+
+// Title bar, borders and bottom corners, which are drawn over the widgets.
+void drawFrame(SDL_Surface* surface, const UiWindow& window) {
+    const int w = surface->w;
+    const int h = surface->h;
+    const int32_t bar = window.titleBarHover ? PIC_TITLE_BAR_HOVER
+                        : window.focused     ? PIC_TITLE_BAR_FOCUSED
+                                             : PIC_TITLE_BAR;
+    tilePicture(surface, bar, 0, 0, w, pictureHeight(bar), std::min(pictureWidth(bar), w),
+                pictureHeight(bar));
+    if (window.title) drawCaption(surface, window.title, 9, 5, pictureHeight(PIC_TITLE_BAR));
+
+    const int bottomY = h - pictureHeight(PIC_WINDOW_BOTTOM);
+    tilePicture(surface, PIC_WINDOW_BOTTOM, 0, bottomY, w, h, pictureWidth(PIC_WINDOW_BOTTOM),
+                pictureHeight(PIC_WINDOW_BOTTOM));
+    tilePicture(surface, PIC_WINDOW_LEFT, 0, 0, pictureWidth(PIC_WINDOW_LEFT), h,
+                pictureWidth(PIC_WINDOW_LEFT), pictureHeight(PIC_WINDOW_LEFT));
+    const int rightX = w - pictureWidth(PIC_WINDOW_RIGHT);
+    tilePicture(surface, PIC_WINDOW_RIGHT, rightX, 0, w, h, pictureWidth(PIC_WINDOW_RIGHT),
+                pictureHeight(PIC_WINDOW_RIGHT));
+
+    blitPicture(surface, PIC_WINDOW_TOP_LEFT, 0, 0);
+    blitPicture(surface, PIC_WINDOW_TOP_RIGHT, w - pictureWidth(PIC_WINDOW_TOP_RIGHT), 0);
+    const int cornerY = h - pictureHeight(PIC_WINDOW_BOTTOM_CORNER);
+    blitPicture(surface, PIC_WINDOW_BOTTOM_CORNER, 0, cornerY);
+    blitPicture(surface, PIC_WINDOW_BOTTOM_CORNER, w - pictureWidth(PIC_WINDOW_BOTTOM_CORNER),
+                cornerY);
+}
+
+int32_t boxPicture(bool pressed, bool hover, int32_t pressedPicture, int32_t hoverPicture,
+                   int32_t normalPicture) {
+    return pressed ? pressedPicture : hover ? hoverPicture : normalPicture;
+}
+
+}  // namespace
+
+int UiWindow::clientX() { return pictureWidth(PIC_WINDOW_LEFT); }
+int UiWindow::clientY() { return pictureHeight(PIC_TITLE_BAR); }
+
+UiWindow::UiWindow(UiCallback callback, int32_t closeParam, int16_t x, int16_t y,
+                   uint16_t width, uint16_t height, const char* title, int32_t background,
+                   int32_t flags)
+    : x(x), y(y), width(width), height(height), background(background), title(title),
+      movable((flags & WINDOW_MOVABLE) != 0), closable((flags & WINDOW_CLOSABLE) != 0),
+      minimizable((flags & WINDOW_MINIMIZABLE) != 0), resizable((flags & WINDOW_RESIZABLE) != 0),
+      callback(callback), closeParam(closeParam), restoreHeight(height) {}
+
+UiWindow::~UiWindow() {
+    destroyWidgets(buttons);
+    destroyWidgets(texts);
+    destroyWidgets(pictures);
+    destroyWidgets(textFields);
+    destroyWidgets(selectBoxes);
+    for (UiButton* button : retiredButtons) delete button;
+    SDL_FreeSurface(surface);
+}
+
+UiButton* UiWindow::addButton(UiCallback callback, int32_t clickParam, uint16_t x, uint16_t y,
+                              uint16_t width, uint16_t height, int32_t colourScheme,
+                              const char* text, int32_t picture) {
+    needsRedraw = true;
+    return placeWidget(buttons, new UiButton(callback, clickParam,
+                                             static_cast<uint16_t>(x + clientX()),
+                                             static_cast<uint16_t>(y + clientY()), width, height,
+                                             colourScheme, text, picture));
+}
+
+UiFont* UiWindow::addText(const char* text, int16_t x, int16_t y, int32_t fontSize,
+                          int32_t colour) {
+    needsRedraw = true;
+    return placeWidget(texts, new UiFont(text, static_cast<int16_t>(x + clientX()),
+                                         static_cast<int16_t>(y + clientY()), fontSize, colour));
+}
+
+UiPicture* UiWindow::addPicture(UiCallback callback, int32_t clickParam, uint16_t x, uint16_t y,
+                                int32_t picture) {
+    needsRedraw = true;
+    return placeWidget(pictures, new UiPicture(callback, clickParam,
+                                               static_cast<uint16_t>(x + clientX()),
+                                               static_cast<uint16_t>(y + clientY()), picture));
+}
+
+int UiWindow::addStaticPicture(int32_t x, int32_t y, int32_t picture) {
+    if (picture < 0) return -1;
+    needsRedraw = true;
+    return placeStaticPicture(staticPictures, x + clientX(), y + clientY(), picture);
+}
+
+UiTextField* UiWindow::addTextField(int16_t x, int16_t y, uint16_t columns, uint16_t rows,
+                                    int32_t textColour, int32_t colourScheme, bool framed) {
+    needsRedraw = true;
+    return placeWidget(textFields, new UiTextField(static_cast<int16_t>(x + clientX()),
+                                                   static_cast<int16_t>(y + clientY()), columns,
+                                                   rows, textColour, colourScheme, framed));
+}
+
+UiSelectBox* UiWindow::addSelectBox(uint16_t x, uint16_t y, uint16_t width, uint16_t height,
+                                    int32_t fontSize, int32_t colourScheme) {
+    if (surface && (x >= surface->w || y >= surface->h)) return nullptr;
+    needsRedraw = true;
+    return placeWidget(selectBoxes, new UiSelectBox(x, y, width, height, fontSize, colourScheme));
+}
+
+bool UiWindow::removeButton(UiButton* button) {
+    if (!takeWidget(buttons, button)) return false;
+    retireButton(button, dispatching, retiredButtons);
+    needsRedraw = true;
+    return true;
+}
+
+bool UiWindow::removeText(UiFont* text) {
+    if (!takeWidget(texts, text)) return false;
+    delete text;
+    needsRedraw = true;
+    return true;
+}
+
+bool UiWindow::removeStaticPicture(int index) {
+    if (!clearStaticPicture(staticPictures, index)) return false;
+    needsRedraw = true;
+    return true;
+}
+
+void UiWindow::deactivateWindow() {
+    active = false;
+    focused = false;
+    titleBarHover = false;
+    needsRedraw = true;
+    for (UiTextField* field : textFields) {
+        if (field) field->inputActive = false;
+    }
+}
+
+void UiWindow::handleMouseMotion(const SDL_Event& event) {
+    DispatchScope scope(dispatching, retiredButtons);
+    const int px = event.motion.x;
+    const int py = event.motion.y;
+    const bool held = leftButtonHeld();
+
+    const bool inTitle =
+        insideRect(px, py, x + pictureWidth(PIC_WINDOW_TOP_LEFT) + 2, y + 4,
+                   width - pictureWidth(PIC_WINDOW_TOP_LEFT) - pictureWidth(PIC_WINDOW_TOP_RIGHT) - 4,
+                   pictureHeight(PIC_TITLE_BAR) - 8);
+    if (inTitle) {
+        if (held) moving = true;
+        titleBarHover = true;
+    } else if (!moving) {
+        titleBarHover = false;
+    }
+    if (!held) moving = false;
+
+    if (moving && movable) {
+        int newX = x + event.motion.xrel;
+        int newY = y + event.motion.yrel;
+        if (newX < 0) newX = 0;
+        if (newY < 0) newY = 0;
+        int displayWidth, displayHeight;
+        if (displaySize(displayWidth, displayHeight)) {
+            if (newX + width >= displayWidth) newX = displayWidth - width - 1;
+            if (newY + height >= displayHeight) newY = displayHeight - height - 1;
+        }
+        x = static_cast<int16_t>(newX);
+        y = static_cast<int16_t>(newY);
+    }
+
+    if (closable) {
+        closeHover = insideRect(px, py, x + 2, y + 2, pictureWidth(PIC_CLOSE_BOX) - 4,
+                                pictureHeight(PIC_CLOSE_BOX) - 4);
+    }
+    if (minimizable) {
+        minimizeHover = insideRect(px, py, x + width - pictureWidth(PIC_MINIMIZE_BOX) + 2, y + 2,
+                                   pictureWidth(PIC_MINIMIZE_BOX) - 4,
+                                   pictureHeight(PIC_MINIMIZE_BOX) - 4);
+    }
+    if (resizable) {
+        const bool inHandle =
+            insideRect(px, py, x + width - pictureWidth(PIC_RESIZE_BOX) + 2,
+                       y + height - pictureHeight(PIC_RESIZE_BOX) + 2,
+                       pictureWidth(PIC_RESIZE_BOX) - 4, pictureHeight(PIC_RESIZE_BOX) - 4);
+        if (inHandle) {
+            if (held) resizing = true;
+            resizeHover = true;
+        } else if (!resizing) {
+            resizeHover = false;
+        }
+        if (!held) resizing = false;
+        if (resizing && !minimized) {
+            // Never smaller than the frame itself, never larger than the display.
+            int displayWidth = 0xFFFF, displayHeight = 0xFFFF;
+            displaySize(displayWidth, displayHeight);
+            const int minWidth = pictureWidth(PIC_WINDOW_LEFT) + pictureWidth(PIC_WINDOW_RIGHT);
+            const int minHeight = pictureHeight(PIC_TITLE_BAR) + pictureHeight(PIC_WINDOW_BOTTOM);
+            const int newWidth = std::max(minWidth, std::min(displayWidth, width + event.motion.xrel));
+            const int newHeight =
+                std::max(minHeight, std::min(displayHeight, height + event.motion.yrel));
+            width = static_cast<uint16_t>(newWidth);
+            height = static_cast<uint16_t>(newHeight);
+            needsSurface = true;
+        }
+    }
+
+    if (insideRect(px, py, x, y, width, height)) {
+        const UiPosition position{static_cast<uint16_t>(px - x), static_cast<uint16_t>(py - y)};
+        dispatchMotion(pictures, buttons, selectBoxes, event, position);
+    }
+
+    if (event.motion.state == SDL_BUTTON_LMASK && callback) callback(WindowTouched);
+    needsRedraw = true;
+}
+
+void UiWindow::handleMouseButton(const SDL_Event& event) {
+    DispatchScope scope(dispatching, retiredButtons);
+    const int px = event.button.x;
+    const int py = event.button.y;
+    const bool left = event.button.button == SDL_BUTTON_LEFT;
+    const bool press = event.type == SDL_MOUSEBUTTONDOWN;
+
+    if (press && event.button.button == SDL_BUTTON_RIGHT) {
+        if (callback) callback(closeParam);
+        return;
+    }
+    if (!minimized) restoreHeight = height;
+
+    const bool inTitle =
+        insideRect(px, py, x + pictureWidth(PIC_WINDOW_TOP_LEFT) + 2, y + 4,
+                   width - pictureWidth(PIC_WINDOW_TOP_LEFT) - pictureWidth(PIC_WINDOW_TOP_RIGHT) - 4,
+                   pictureHeight(PIC_TITLE_BAR) - 8);
+    if (left && inTitle) {
+        focused = true;
+        titleBarHover = true;
+    }
+    if (left && press) {
+        focused = px >= x && px <= x + width && py >= y && py <= y + height;
+        if (closeHover) closePressed = true;
+        if (minimizeHover) minimizePressed = true;
+        if (resizeHover) resizePressed = true;
+    }
+    if (left && !press) {
+        closePressed = false;
+        if (closeHover) {
+            if (callback) callback(closeParam);
+            return;
+        }
+        minimizePressed = false;
+        if (minimizeHover) {
+            if (minimized) {
+                height = restoreHeight;
+                minimized = false;
+            } else {
+                height = static_cast<uint16_t>(pictureHeight(PIC_TITLE_BAR) +
+                                               pictureHeight(PIC_WINDOW_BOTTOM_CORNER));
+                minimized = true;
+            }
+            needsSurface = true;
+        }
+        resizePressed = false;
+    }
+
+    if (insideRect(px, py, x, y, width, height)) {
+        const UiPosition position{static_cast<uint16_t>(px - x), static_cast<uint16_t>(py - y)};
+        dispatchButton(pictures, buttons, textFields, selectBoxes, event, position);
+    }
+
+    if (callback) callback(WindowTouched);
+    needsRedraw = true;
+}
+
+void UiWindow::handleKey(const SDL_Event& event) {
+    passKeyToFields(textFields, event);
+    needsRedraw = true;
+}
+
+bool UiWindow::render() {
+    for (UiTextField* field : textFields) {
+        if (field && field->redrawn) {
+            field->redrawn = false;
+            needsRedraw = true;
+        }
+    }
+    if (!needsRedraw) return true;
+    needsRedraw = false;
+    if (needsSurface) {
+        SDL_FreeSurface(surface);
+        surface = createUiSurface(width, height);
+        if (!surface) return false;
+        needsSurface = false;
+    }
+    if (background != -1) tileWholeSurface(surface, background);
+
+    if (!minimized) {
+        const auto inside = [this](int wx, int wy) { return wx < surface->w && wy < surface->h; };
+        for (UiButton* button : buttons) {
+            if (!button || !inside(button->x, button->y)) continue;
+            button->render();
+            blitSurface(surface, button->surface, button->x, button->y);
+        }
+        for (const StaticPicture& picture : staticPictures) {
+            if (picture.picture >= 0 && inside(picture.x, picture.y)) {
+                blitPicture(surface, picture.picture, picture.x, picture.y);
+            }
+        }
+        for (UiPicture* picture : pictures) {
+            if (!picture || !inside(picture->x, picture->y)) continue;
+            picture->render();
+            blitSurface(surface, picture->surface, picture->x, picture->y);
+        }
+        for (UiFont* text : texts) {
+            if (text && inside(text->x, text->y)) blitSurface(surface, text->surface, text->x, text->y);
+        }
+        for (UiTextField* field : textFields) {
+            if (!field || !inside(field->x, field->y)) continue;
+            field->render();
+            blitSurface(surface, field->surface, field->x, field->y);
+        }
+        for (UiSelectBox* box : selectBoxes) {
+            if (!box) continue;
+            box->render();
+            blitSurface(surface, box->surface, box->x, box->y);
+        }
+    }
+
+    drawFrame(surface, *this);
+    if (closable) {
+        blitPicture(surface, boxPicture(closePressed, closeHover, PIC_CLOSE_BOX_PRESSED,
+                                        PIC_CLOSE_BOX_HOVER, PIC_CLOSE_BOX),
+                    0, 0);
+    }
+    if (minimizable) {
+        const int32_t picture = boxPicture(minimizePressed, minimizeHover,
+                                           PIC_MINIMIZE_BOX_PRESSED, PIC_MINIMIZE_BOX_HOVER,
+                                           PIC_MINIMIZE_BOX);
+        blitPicture(surface, picture, width - pictureWidth(picture), 0);
+    }
+    if (resizable) {
+        const int32_t picture = boxPicture(resizePressed, resizeHover, PIC_RESIZE_BOX_PRESSED,
+                                           PIC_RESIZE_BOX_HOVER, PIC_RESIZE_BOX);
+        blitPicture(surface, picture, width - pictureWidth(picture),
+                    height - pictureHeight(picture));
+    }
+    return true;
+}

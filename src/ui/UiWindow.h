@@ -1,0 +1,116 @@
+#pragma once
+// The movable, framed container: title bar, optional close box, minimize box and resize
+// handle, and fixed-size widget lists. Widgets store window coordinates.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/UiCallback.h"
+
+class UiButton;
+class UiFont;
+class UiPicture;
+class UiSelectBox;
+class UiTextField;
+
+// A picture drawn straight from the PictureStore at a fixed place of its container.
+struct StaticPicture {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t picture = -1;  // -1: slot empty
+};
+
+constexpr int32_t WINDOW_MOVABLE = 1;
+constexpr int32_t WINDOW_CLOSABLE = 2;
+constexpr int32_t WINDOW_MINIMIZABLE = 4;
+constexpr int32_t WINDOW_RESIZABLE = 8;
+
+constexpr int WINDOW_BUTTONS = 50;
+constexpr int WINDOW_TEXTS = 100;
+constexpr int WINDOW_PICTURES = 100;
+constexpr int WINDOW_STATIC_PICTURES = 100;
+constexpr int WINDOW_TEXT_FIELDS = 20;
+constexpr int WINDOW_SELECT_BOXES = 20;
+
+class UiWindow {
+public:
+    bool active = true;
+    bool closeRequested = false;
+    SDL_Surface* surface = nullptr;
+    bool needsSurface = true;
+    bool needsRedraw = true;
+    int16_t x = 0;
+    int16_t y = 0;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    int32_t background = -1;
+    UiButton* buttons[WINDOW_BUTTONS] = {};
+    UiFont* texts[WINDOW_TEXTS] = {};
+    UiPicture* pictures[WINDOW_PICTURES] = {};
+    StaticPicture staticPictures[WINDOW_STATIC_PICTURES] = {};
+    UiTextField* textFields[WINDOW_TEXT_FIELDS] = {};
+    UiSelectBox* selectBoxes[WINDOW_SELECT_BOXES] = {};
+    const char* title = nullptr;
+    bool focused = true;
+    bool titleBarHover = false;
+    bool movable = false;
+    bool closable = false;
+    bool closeHover = false;
+    bool closePressed = false;
+    bool minimizable = false;
+    bool minimizeHover = false;
+    bool minimizePressed = false;
+    bool resizable = false;
+    bool resizeHover = false;
+    bool resizePressed = false;
+    bool minimized = false;
+    bool moving = false;
+    bool resizing = false;
+    int32_t priority = 0;
+    UiCallback callback = nullptr;
+    int32_t closeParam = 0;
+
+    // The height to come back to when a minimized window is restored.
+    uint16_t restoreHeight = 0;
+
+    UiWindow(UiCallback callback, int32_t closeParam, int16_t x, int16_t y, uint16_t width,
+             uint16_t height, const char* title, int32_t background, int32_t flags);
+    ~UiWindow();
+    UiWindow(const UiWindow&) = delete;
+    UiWindow& operator=(const UiWindow&) = delete;
+
+    // Positions are client coordinates (the client origin is added), except for select boxes.
+    UiButton* addButton(UiCallback callback, int32_t clickParam, uint16_t x, uint16_t y,
+                        uint16_t width, uint16_t height, int32_t colourScheme, const char* text,
+                        int32_t picture);
+    UiFont* addText(const char* text, int16_t x, int16_t y, int32_t fontSize, int32_t colour);
+    UiPicture* addPicture(UiCallback callback, int32_t clickParam, uint16_t x, uint16_t y,
+                          int32_t picture);
+    int addStaticPicture(int32_t x, int32_t y, int32_t picture);
+    UiTextField* addTextField(int16_t x, int16_t y, uint16_t columns, uint16_t rows,
+                              int32_t textColour, int32_t colourScheme, bool framed);
+    UiSelectBox* addSelectBox(uint16_t x, uint16_t y, uint16_t width, uint16_t height,
+                              int32_t fontSize, int32_t colourScheme);
+
+    bool removeButton(UiButton* button);
+    bool removeText(UiFont* text);
+    bool removeStaticPicture(int index);
+
+    bool render();
+    void handleMouseMotion(const SDL_Event& event);
+    void handleMouseButton(const SDL_Event& event);
+    void handleKey(const SDL_Event& event);
+    // Loses the focus: inactive, unfocused, no title hover, no text field taking keys.
+    void deactivateWindow();
+
+    // Client origin: left border width, title bar height.
+    static int clientX();
+    static int clientY();
+
+private:
+    // Buttons removed while an event is being handed out are freed when that is over, so a
+    // callback may remove any button, even the one calling it.
+    int dispatching = 0;
+    std::vector<UiButton*> retiredButtons;
+};
