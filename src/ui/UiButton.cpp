@@ -33,12 +33,7 @@ bool UiButton::contains(UiPosition position) const {
 bool UiButton::render() {
     if (!needsRedraw) return true;
     needsRedraw = false;
-    if (needsSurface) {
-        SDL_FreeSurface(surface);
-        surface = createUiSurface(width, height);
-        if (!surface) return false;
-        needsSurface = false;
-    }
+    if (!refreshSurface(surface, needsSurface, width, height)) return false;
 
     tileWholeSurface(surface, backgroundPicture);
     drawBevel(surface, pressed);

@@ -110,6 +110,14 @@ void passKeyToFields(UiTextField* (&textFields)[T], const SDL_Event& event) {
     }
 }
 
+// Empties the slot holding `widget` and frees it; false when none holds it.
+template <class T, size_t N>
+bool deleteWidget(T* (&slots)[N], T* widget) {
+    if (!takeWidget(slots, widget)) return false;
+    delete widget;
+    return true;
+}
+
 // Keeps removed buttons alive while the container hands out an event, so the button whose
 // callback removed it can still finish its own handler.
 class DispatchScope {
@@ -130,10 +138,15 @@ private:
     std::vector<UiButton*>& retired;
 };
 
-inline void retireButton(UiButton* button, int depth, std::vector<UiButton*>& retired) {
+// Empties the slot holding `button`; while an event is handed out it is freed afterwards.
+template <size_t N>
+bool retireButton(UiButton* (&slots)[N], UiButton* button, int depth,
+                  std::vector<UiButton*>& retired) {
+    if (!takeWidget(slots, button)) return false;
     if (depth > 0) {
         retired.push_back(button);
     } else {
         delete button;
     }
+    return true;
 }

@@ -13,6 +13,15 @@ SDL_Surface* createUiSurface(int width, int height) {
     return SDL_CreateRGBSurface(0, width, height, 32, 0, 0, 0, 0);
 }
 
+bool refreshSurface(SDL_Surface*& surface, bool& needsSurface, int width, int height) {
+    if (!needsSurface) return true;
+    SDL_FreeSurface(surface);
+    surface = createUiSurface(width, height);
+    if (!surface) return false;
+    needsSurface = false;
+    return true;
+}
+
 static void blitRegion(SDL_Surface* dest, SDL_Surface* source, int x, int y, int width,
                        int height) {
     if (!dest || !source) return;

@@ -16,6 +16,10 @@ inline int pictureHeight(int32_t index) { return pictureEntry(index).height; }
 // A 32-bit surface with no flags and default masks; null for a zero size or on failure.
 SDL_Surface* createUiSurface(int width, int height);
 
+// Recreates `surface` at width × height when `needsSurface` is set; false when that fails,
+// leaving `needsSurface` set so the next render tries again.
+bool refreshSurface(SDL_Surface*& surface, bool& needsSurface, int width, int height);
+
 // Blits a whole surface (none: nothing) with its top-left corner at (x, y), clipped.
 void blitSurface(SDL_Surface* dest, SDL_Surface* source, int x, int y);
 // Blits a whole picture with its top-left corner at (x, y); no hotspot.

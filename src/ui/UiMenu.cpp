@@ -68,23 +68,21 @@ UiSelectBox* UiMenu::addSelectBox(uint16_t x, uint16_t y, uint16_t width, uint16
 }
 
 bool UiMenu::removeButton(UiButton* button) {
-    if (!takeWidget(buttons, button)) return false;
-    retireButton(button, dispatching, retiredButtons);
-    needsRedraw = true;
-    return true;
+    const bool removed = retireButton(buttons, button, dispatching, retiredButtons);
+    needsRedraw = needsRedraw || removed;
+    return removed;
 }
 
 bool UiMenu::removeText(UiFont* text) {
-    if (!takeWidget(texts, text)) return false;
-    delete text;
-    needsRedraw = true;
-    return true;
+    const bool removed = deleteWidget(texts, text);
+    needsRedraw = needsRedraw || removed;
+    return removed;
 }
 
 bool UiMenu::removeStaticPicture(int index) {
-    if (!clearStaticPicture(staticPictures, index)) return false;
-    needsRedraw = true;
-    return true;
+    const bool removed = clearStaticPicture(staticPictures, index);
+    needsRedraw = needsRedraw || removed;
+    return removed;
 }
 
 bool UiMenu::render() {

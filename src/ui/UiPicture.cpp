@@ -19,13 +19,8 @@ bool UiPicture::contains(UiPosition position) const {
 bool UiPicture::render() {
     if (!needsRedraw) return true;
     needsRedraw = false;
-    if (needsSurface) {
-        SDL_FreeSurface(surface);
-        surface = createUiSurface(width, height);
-        if (!surface) return false;
-        SDL_SetColorKey(surface, SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, 0, 0, 0));
-        needsSurface = false;
-    }
+    if (!refreshSurface(surface, needsSurface, width, height)) return false;
+    SDL_SetColorKey(surface, SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, 0, 0, 0));
     blitPicture(surface, picture, 0, 0);
     return true;
 }

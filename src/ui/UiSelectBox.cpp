@@ -118,12 +118,7 @@ void UiSelectBox::handleMouseButton(const SDL_Event& event, UiPosition position)
 bool UiSelectBox::render() {
     if (!needsRedraw) return true;
     needsRedraw = false;
-    if (needsSurface) {
-        SDL_FreeSurface(surface);
-        surface = createUiSurface(width, height);
-        if (!surface) return false;
-        needsSurface = false;
-    }
+    if (!refreshSurface(surface, needsSurface, width, height)) return false;
     if (framePicture == -1 || innerPicture == -1) {
         fillBlack(surface);
     } else {

@@ -151,12 +151,7 @@ bool UiTextField::render() {
     }
     if (!needsRedraw) return true;
     needsRedraw = false;
-    if (needsSurface) {
-        SDL_FreeSurface(surface);
-        surface = createUiSurface(width, height);
-        if (!surface) return false;
-        needsSurface = false;
-    }
+    if (!refreshSurface(surface, needsSurface, width, height)) return false;
 
     if (framePicture == -1 || innerPicture == -1) {
         fillBlack(surface);

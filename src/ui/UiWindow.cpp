@@ -124,23 +124,21 @@ UiSelectBox* UiWindow::addSelectBox(uint16_t x, uint16_t y, uint16_t width, uint
 }
 
 bool UiWindow::removeButton(UiButton* button) {
-    if (!takeWidget(buttons, button)) return false;
-    retireButton(button, dispatching, retiredButtons);
-    needsRedraw = true;
-    return true;
+    const bool removed = retireButton(buttons, button, dispatching, retiredButtons);
+    needsRedraw = needsRedraw || removed;
+    return removed;
 }
 
 bool UiWindow::removeText(UiFont* text) {
-    if (!takeWidget(texts, text)) return false;
-    delete text;
-    needsRedraw = true;
-    return true;
+    const bool removed = deleteWidget(texts, text);
+    needsRedraw = needsRedraw || removed;
+    return removed;
 }
 
 bool UiWindow::removeStaticPicture(int index) {
-    if (!clearStaticPicture(staticPictures, index)) return false;
-    needsRedraw = true;
-    return true;
+    const bool removed = clearStaticPicture(staticPictures, index);
+    needsRedraw = needsRedraw || removed;
+    return removed;
 }
 
 void UiWindow::deactivateWindow() {
@@ -301,12 +299,7 @@ bool UiWindow::render() {
     }
     if (!needsRedraw) return true;
     needsRedraw = false;
-    if (needsSurface) {
-        SDL_FreeSurface(surface);
-        surface = createUiSurface(width, height);
-        if (!surface) return false;
-        needsSurface = false;
-    }
+    if (!refreshSurface(surface, needsSurface, width, height)) return false;
     if (background != -1) tileWholeSurface(surface, background);
 
     if (!minimized) {
