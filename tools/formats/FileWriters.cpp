@@ -1,0 +1,35 @@
+// GOU tables and the helpers that put the written bytes on disk.
+#include <cstdio>
+
+#include "formats/GameFormats.h"
+
+namespace formats {
+
+Bytes writeGou(const std::vector<uint8_t>& table) { return table; }
+
+bool writeFile(const std::string& path, const Bytes& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written;
+}
+
+bool writeLstFile(const std::string& path, const std::vector<Item>& items) { return writeFile(path, writeLst(items)); }
+
+bool writeIdxDatFiles(const std::string& idxPath, const std::vector<Item>& items) {
+    const IdxDat pair = writeIdxDat(items);
+    return writeFile(idxPath, pair.idx) && writeFile(datPathFor(idxPath), pair.dat);
+}
+
+bool writeLbmFile(const std::string& path, const Picture& picture, const Palette& palette,
+                  const LbmOptions& options) {
+    return writeFile(path, writeLbm(picture, palette, options));
+}
+
+bool writeBbmFile(const std::string& path, const Palette& palette) { return writeFile(path, writeBbm(palette)); }
+
+bool writeGouFile(const std::string& path, const std::vector<uint8_t>& table) {
+    return writeFile(path, writeGou(table));
+}
+
+}  // namespace formats

@@ -1,1 +1,0 @@
-// Placeholder; the format writers replace it.
