@@ -1,9 +1,145 @@
 #include "map/MapEditorView.h"
 
-// Placeholders until the lifecycle is built.
-MapEditorView::~MapEditorView() {}
-bool MapEditorView::openView(const char*, int, int, int, int, int, int) { return false; }
-void MapEditorView::closeView() {}
-void MapEditorView::loadLandscapeGraphics() {}
-void MapEditorView::unloadLandscapeGraphics() {}
-void MapEditorView::computeDerivedValues() {}
+#include <cstdio>
+
+#include "app/EditorApp.h"
+#include "data/GameFile.h"
+#include "data/PictureIndex.h"
+#include "data/PictureStore.h"
+#include "editor/BuildHelp.h"
+#include "map/MapFile.h"
+#include "map/NewMap.h"
+#include "render/VertexGeometry.h"
+
+namespace {
+
+struct LandscapeFiles {
+    const char* archive;
+    const char* palette;
+    const char* archiveLog;  // the paths as the log shows them
+    const char* paletteLog;
+};
+
+const LandscapeFiles& landscapeFiles(int type) {
+    static const LandscapeFiles files[] = {
+        {"./DATA/MAP00.LST", "./GFX/PALETTE/PAL5.BBM", "/DATA/MAP00.LST", "/GFX/PALETTE/PAL5.BBM"},
+        {"./DATA/MAP01.LST", "./GFX/PALETTE/PAL6.BBM", "/DATA/MAP01.LST", "/GFX/PALETTE/PAL6.BBM"},
+        {"./DATA/MAP02.LST", "./GFX/PALETTE/PAL7.BBM", "/DATA/MAP02.LST", "/GFX/PALETTE/PAL7.BBM"},
+    };
+    // Unknown landscape types draw with the greenland graphics.
+    return files[(type == 1 || type == 2) ? type : 0];
+}
+
+void logStep(const char* format, const char* path) {
+    std::printf(format, path);
+    std::fflush(stdout);
+}
+
+void logResult(intptr_t result) {
+    if (result == 0) std::printf("failure");
+    std::fflush(stdout);
+}
+
+void freeEntries(PictureEntry* first, PictureEntry* end) {
+    for (PictureEntry* e = first; e < end; ++e) {
+        if (e->surface) SDL_FreeSurface(e->surface);
+        *e = PictureEntry();
+    }
+}
+
+}  // namespace
+
+MapEditorView::~MapEditorView() {
+    if (viewOpen) closeView();
+}
+
+bool MapEditorView::openView(const char* path, int width, int height, int type, int baseTexture, int borderWidth,
+                             int borderTexture) {
+    // The new map is made before anything of the view is touched, so a failure leaves the
+    // view as it was.
+    MapData* opened = nullptr;
+    if (path) {
+        installMapFileReader();
+        opened = reinterpret_cast<MapData*>(loadGameFile(path, FILE_MAP, false));
+    }
+    if (!opened) opened = createNewMap(width, height, type, baseTexture, borderWidth, borderTexture);
+    if (!opened) return false;
+    if (viewOpen) closeView();
+
+    viewSurface = nullptr;
+    sideBarSurface = nullptr;
+    surfaceStale = true;
+    map.reset(opened);
+    scrollX = scrollY = 0;
+    if (theApp) {
+        viewWidth = theApp->screenWidth;
+        viewHeight = theApp->screenHeight;
+    }
+
+    loadLandscapeGraphics();
+    computeDerivedValues();
+
+    if (!cursor) cursor.reset(new CursorEntry[CURSOR_CELLS]);
+    resetEditingState();
+    placeCursor();
+    shapeCursor();
+    createHistory();
+
+    scanHeadquarters();
+    lockHorizontal = lockVertical = false;
+    viewOpen = true;
+    return true;
+}
+
+void MapEditorView::computeDerivedValues() {
+    if (!map) return;
+    MapData& m = *map;
+    computeAllVertexVectors(m);
+    // Resources are classified as outside the resource tools: a deposit is kept, not changed.
+    const int32_t currentMode = mode;
+    mode = ModeRaise;
+    for (int row = 0; row < m.height; ++row) {
+        for (int col = 0; col < m.width; ++col) {
+            computeBuildValue(m, col, row);
+            computeShading(m, col, row);
+            classifyResource(col, row);
+        }
+    }
+    mode = currentMode;
+}
+
+void MapEditorView::closeView() {
+    unloadLandscapeGraphics();
+    freeAll();
+    undoCurrent = nullptr;
+    if (viewSurface) SDL_FreeSurface(viewSurface);
+    if (sideBarSurface) SDL_FreeSurface(sideBarSurface);
+    viewSurface = sideBarSurface = nullptr;
+    cursor.reset();
+    map.reset();
+    viewOpen = false;
+}
+
+void MapEditorView::loadLandscapeGraphics() {
+    const LandscapeFiles& files = landscapeFiles(map ? map->type : 0);
+    logStep("\nLoading palette from file: %s...", files.archiveLog);
+    logResult(loadGameFile(files.archive, FILE_LST, true));
+    if (nextPalette > PaletteStore) currentPalette = nextPalette - 1;  // the archive's last palette
+
+    logStep("\nLoading file: %s...", files.archiveLog);
+    logResult(loadGameFile(files.archive, FILE_LST, false));
+    // The palette file goes into the next free slot and becomes the current palette.
+    currentPalette = nextPalette < PaletteStore + PALETTE_CAPACITY ? nextPalette : PaletteStore + PALETTE_CAPACITY - 1;
+
+    logStep("\nLoading palette from file: %s...", files.paletteLog);
+    logResult(loadGameFile(files.palette, FILE_BBM, true));
+}
+
+void MapEditorView::unloadLandscapeGraphics() {
+    PictureEntry* end = PictureStore + PIC_LANDSCAPE_LAST + 1;
+    if (nextPicture > end) end = nextPicture;  // an archive larger than the range
+    freeEntries(PictureStore + PIC_LANDSCAPE_FIRST, end);
+    // Shadows loaded with the landscape go too, so the next load fills the same slots.
+    if (nextShadow > startupCursors.shadow) freeEntries(startupCursors.shadow, nextShadow);
+    restoreCursors(startupCursors);
+}

@@ -1,9 +1,220 @@
 #include "map/MapFile.h"
 
-#include "map/MapData.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-// Placeholders until the reader and writer are built.
-MapData* readMapFile(const uint8_t*, size_t) { return nullptr; }
-void installMapFileReader() {}
-bool writeMapFile(const char*, int, const MapData*) { return false; }
-void setMapWriteLimitForTest(long) {}
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "data/GameFile.h"
+#include "map/MapData.h"
+#include "render/VertexGeometry.h"
+
+namespace {
+
+// The per-vertex blocks in file order. The reader and the writer both walk this table.
+uint8_t MapVertex::*const BLOCK_FIELDS[MAP_BLOCK_COUNT] = {
+    &MapVertex::h,          &MapVertex::rsuTexture, &MapVertex::usdTexture, &MapVertex::road,
+    &MapVertex::objectType, &MapVertex::objectInfo, &MapVertex::animal,     &MapVertex::unknown1,
+    &MapVertex::build,      &MapVertex::unknown2,   &MapVertex::unknown3,   &MapVertex::resource,
+    &MapVertex::shading,    &MapVertex::unknown5,
+};
+
+constexpr size_t OFFSET_NAME = 10;
+constexpr size_t OFFSET_RECORDS = 92;
+constexpr size_t OFFSET_SIZE = 2348;
+constexpr size_t TEXT_SIZE = 20;
+constexpr size_t RECORD_SIZE = 9;
+constexpr uint16_t BLOCK_MARK = 10000;
+constexpr uint8_t END_MARK = 0xFF;
+
+// Little-endian reads over bytes whose length was checked once, up front.
+struct ByteCursor {
+    const uint8_t* data;
+    size_t pos;
+
+    template <typename T>
+    T le() {
+        T v = 0;
+        for (size_t k = 0; k < sizeof(T); ++k) v = T(v | T(data[pos + k]) << (8 * k));
+        pos += sizeof(T);
+        return v;
+    }
+    void bytes(void* out, size_t n) {
+        std::memcpy(out, data + pos, n);
+        pos += n;
+    }
+};
+
+struct ByteSink {
+    std::vector<uint8_t> bytes;
+
+    template <typename T>
+    void le(T v) {
+        for (size_t k = 0; k < sizeof(T); ++k) bytes.push_back(uint8_t(v >> (8 * k)));
+    }
+    void raw(const void* p, size_t n) {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        bytes.insert(bytes.end(), b, b + n);
+    }
+    void zeros(size_t n) { bytes.insert(bytes.end(), n, 0); }
+};
+
+long writeLimitForTest = -1;
+
+std::vector<uint8_t> encodeMap(const MapData& map) {
+    ByteSink out;
+    const size_t count = size_t(map.width) * map.height;
+    out.bytes.reserve(mapFileSize(map.width, map.height));
+    out.raw(MAP_MAGIC, 10);
+    out.raw(map.name, TEXT_SIZE);
+    out.le<uint16_t>(map.headerWidth);
+    out.le<uint16_t>(map.headerHeight);
+    out.le<uint8_t>(map.type);
+    out.le<uint8_t>(map.playerCount);
+    out.raw(map.author, TEXT_SIZE);
+    for (uint16_t x : map.headquarterX) out.le<uint16_t>(x);
+    for (uint16_t y : map.headquarterY) out.le<uint16_t>(y);
+    out.zeros(8);
+    for (const PassThroughRecord& r : map.passThroughRecords) {
+        out.le<uint8_t>(r.a);
+        out.le<uint16_t>(r.b);
+        out.le<uint16_t>(r.c);
+        out.le<uint32_t>(r.d);
+    }
+    out.le<uint8_t>(0x11);
+    out.le<uint8_t>(0x27);
+    out.zeros(4);
+    out.le<uint16_t>(map.width);
+    out.le<uint16_t>(map.height);
+    for (uint8_t MapVertex::*field : BLOCK_FIELDS) {
+        out.le<uint16_t>(BLOCK_MARK);
+        out.le<uint32_t>(0);
+        out.le<uint16_t>(map.width);
+        out.le<uint16_t>(map.height);
+        out.le<uint16_t>(1);
+        out.le<uint32_t>(uint32_t(count));
+        for (size_t k = 0; k < count; ++k) out.le<uint8_t>(map.vertices[k].*field);
+    }
+    out.le<uint8_t>(END_MARK);
+    return std::move(out.bytes);
+}
+
+// Mode for a new file as open() would give it (rw for all, less the umask); an existing
+// map keeps its own mode.
+mode_t targetMode(const char* path) {
+    struct stat st;
+    if (stat(path, &st) == 0) return st.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
+    size_t total = bytes.size();
+    bool limited = writeLimitForTest >= 0 && size_t(writeLimitForTest) < total;
+    if (limited) total = size_t(writeLimitForTest);
+    size_t done = 0;
+    while (done < total) {
+        ssize_t n = ::write(fd, bytes.data() + done, total - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return false;
+        done += size_t(n);
+    }
+    return !limited;
+}
+
+}  // namespace
+
+MapData* readMapFile(const uint8_t* data, size_t size) {
+    if (!data || size < MAP_HEADER_SIZE) return nullptr;
+    ByteCursor in{data, OFFSET_SIZE};
+    const uint16_t width = in.le<uint16_t>();
+    const uint16_t height = in.le<uint16_t>();
+    const size_t count = size_t(width) * height;
+    // A map without vertices cannot be shown or edited, and the blocks must all be there
+    // before anything is allocated for them.
+    if (count == 0 || size < mapFileSize(width, height) - 1) return nullptr;
+
+    std::unique_ptr<MapData> map(new (std::nothrow) MapData());
+    if (!map) return nullptr;
+    in.pos = OFFSET_NAME;
+    in.bytes(map->name, TEXT_SIZE);
+    map->headerWidth = in.le<uint16_t>();
+    map->headerHeight = in.le<uint16_t>();
+    map->type = in.le<uint8_t>();
+    map->playerCount = in.le<uint8_t>();
+    in.bytes(map->author, TEXT_SIZE);
+    for (uint16_t& x : map->headquarterX) x = in.le<uint16_t>();
+    for (uint16_t& y : map->headquarterY) y = in.le<uint16_t>();
+    in.pos = OFFSET_RECORDS;
+    for (PassThroughRecord& r : map->passThroughRecords) {
+        r.a = in.le<uint8_t>();
+        r.b = in.le<uint16_t>();
+        r.c = in.le<uint16_t>();
+        r.d = in.le<uint32_t>();
+    }
+    map->width = width;
+    map->height = height;
+    updatePixelSize(*map);
+    try {
+        map->vertices.resize(count);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+
+    in.pos = MAP_HEADER_SIZE;
+    for (uint8_t MapVertex::*field : BLOCK_FIELDS) {
+        in.pos += MAP_BLOCK_HEADER_SIZE;  // the block headers carry nothing the map needs
+        for (size_t k = 0; k < count; ++k) map->vertices[k].*field = in.le<uint8_t>();
+    }
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            MapVertex& v = map->at(col, row);
+            v.column = int16_t(col);
+            v.row = int16_t(row);
+            vertexPosition(*map, col, row);
+        }
+    }
+    return map.release();
+}
+
+void installMapFileReader() { setMapFileReader(readMapFile); }
+
+void setMapWriteLimitForTest(long bytes) { writeLimitForTest = bytes; }
+
+bool writeMapFile(const char* path, int formatCode, const MapData* map) {
+    if (!path || !*path || !map) return false;
+    if (formatCode != FILE_MAP && formatCode != FILE_MAP_QUICK) return false;
+    if (map->vertices.size() != size_t(map->width) * map->height) return false;
+
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = encodeMap(*map);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+
+    // The old file stays in place until the new one is complete on disk.
+    const mode_t mode = targetMode(path);
+    std::string temp = std::string(path) + ".XXXXXX";
+    int fd = mkstemp(&temp[0]);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, bytes);
+    ok = ok && fchmod(fd, mode) == 0;
+    ok = ok && fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && std::rename(temp.c_str(), path) == 0;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}

@@ -1,6 +1,41 @@
 #include "map/NewMap.h"
 
-#include "map/MapData.h"
+#include <cstring>
+#include <memory>
+#include <new>
 
-// Placeholder until new maps are built.
-MapData* createNewMap(int, int, int, int, int, int) { return nullptr; }
+#include "map/MapData.h"
+#include "render/VertexGeometry.h"
+
+MapData* createNewMap(int width, int height, int type, int baseTexture, int borderWidth, int borderTexture) {
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return nullptr;
+    std::unique_ptr<MapData> map(new (std::nothrow) MapData());
+    if (!map) return nullptr;
+    std::strncpy(map->name, "Ohne Namen", sizeof map->name);
+    std::strncpy(map->author, "Niemand", sizeof map->author);
+    map->width = map->headerWidth = uint16_t(width);
+    map->height = map->headerHeight = uint16_t(height);
+    updatePixelSize(*map);
+    map->type = uint8_t(type);
+    map->playerCount = 0;
+    for (int p = 0; p < MAP_PLAYER_SLOTS; ++p) map->headquarterX[p] = map->headquarterY[p] = NO_POSITION;
+    try {
+        map->vertices.resize(size_t(width) * size_t(height));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            MapVertex& v = map->at(c, r);
+            v = MapVertex();
+            v.column = int16_t(c);
+            v.row = int16_t(r);
+            v.h = NORMAL_NULL;
+            bool border = r < borderWidth || r >= height - borderWidth || c < borderWidth || c >= width - borderWidth;
+            v.rsuTexture = v.usdTexture = uint8_t(border ? borderTexture : baseTexture);
+            v.unknown2 = 7;
+            vertexPosition(*map, c, r);
+        }
+    }
+    return map.release();
+}

@@ -1,22 +1,179 @@
 #include "render/VertexGeometry.h"
 
+#include <cmath>
+
 #include "map/MapData.h"
+#include "map/MapGrid.h"
 
 uint8_t triangleWidth = 56;
 uint8_t triangleHeight = 28;
 uint8_t heightStep = 5;
 
-// Placeholders until the geometry is built.
-void vertexPosition(MapData&, int, int) {}
-void computeAllPositions(MapData&) {}
-void updatePixelSize(MapData&) {}
-void normalize(float[3]) {}
-int32_t lightFactor(const float[3]) { return 0; }
-void computeFlatVector(MapData&, int, int) {}
-void computeVertexVector(MapData&, int, int) {}
-void computeAllVertexVectors(MapData&) {}
-void updateVertexVectorsAround(MapData&, int, int) {}
-void computeShading(MapData&, int, int) {}
-void zoomIn(MapData*) {}
-void zoomReset(MapData*) {}
-void zoomOut(MapData*) {}
+namespace {
+
+constexpr uint8_t NORMAL_TRIANGLE_WIDTH = 56;
+constexpr uint8_t NORMAL_TRIANGLE_HEIGHT = 28;
+constexpr uint8_t NORMAL_HEIGHT_STEP = 5;
+constexpr uint8_t MAX_ZOOM = 10;
+constexpr uint8_t MIN_ZOOM = 1;
+
+struct LightVector {
+    float v[3];
+    LightVector() : v{-10.0f, 5.0f, 0.5f} { normalize(v); }
+};
+
+const float* lightVector() {
+    static const LightVector light;
+    return light.v;
+}
+
+bool evenRow(int row) { return row % 2 == 0; }
+
+}  // namespace
+
+void vertexPosition(MapData& map, int col, int row) {
+    MapVertex& v = map.at(col, row);
+    int32_t start = evenRow(row) ? triangleWidth / 2 : triangleWidth;
+    v.x = start + col * int32_t(triangleWidth);
+    v.z = (int32_t(v.h) - NORMAL_NULL) * int32_t(heightStep);
+    v.y = row * int32_t(triangleHeight) - v.z;
+}
+
+void updatePixelSize(MapData& map) {
+    map.pixelWidth = uint32_t(map.width) * triangleWidth;
+    map.pixelHeight = uint32_t(map.height) * triangleHeight;
+}
+
+void computeAllPositions(MapData& map) {
+    for (int row = 0; row < map.height; ++row)
+        for (int col = 0; col < map.width; ++col) vertexPosition(map, col, row);
+    updatePixelSize(map);
+}
+
+void normalize(float v[3]) {
+    float s = (v[1] * v[1] + v[0] * v[0]) + v[2] * v[2];
+    float length = float(std::sqrt(double(s)));
+    if (length == 0.0f) {
+        v[0] = 0.0f;
+        v[1] = 0.0f;
+        v[2] = 1.0f;
+        return;
+    }
+    v[0] = v[0] / length;
+    v[1] = v[1] / length;
+    v[2] = v[2] / length;
+}
+
+int32_t lightFactor(const float n[3]) {
+    const float* l = lightVector();
+    float d = (n[1] * l[1] + n[0] * l[0]) + n[2] * l[2];
+    float f = d * 1.1f + 1.0f;
+    return int32_t(double(f) * 65536.0);
+}
+
+void computeFlatVector(MapData& map, int col, int row) {
+    const int w = map.width, h = map.height;
+    MapVertex& a = map.at(col, row);
+    GridPos ll = lowerLeft(w, h, col, row);
+    GridPos lr = lowerRight(w, h, col, row);
+    const MapVertex& o = map.at(ll.x, ll.y);
+    const MapVertex& c = map.at(lr.x, lr.y);
+
+    // Neighbours across a seam are taken where they would lie without the wrap, so the
+    // triangle keeps its true shape.
+    int32_t ox = o.x, oy = o.y, cx = c.x, cy = c.y;
+    if (evenRow(row) && col == 0) ox = 0;
+    if (!evenRow(row) && col == w - 1) cx = ox + triangleWidth;
+    if (row == h - 1) {
+        oy += h * int32_t(triangleHeight);
+        cy += h * int32_t(triangleHeight);
+    }
+
+    float u[3] = {float(a.x - ox), float(a.y - oy), float(a.z - o.z)};
+    float v[3] = {float(cx - ox), float(cy - oy), float(c.z - o.z)};
+    float* n = a.flatVector;
+    n[0] = u[1] * v[2] - u[2] * v[1];
+    n[1] = u[2] * v[0] - u[0] * v[2];
+    n[2] = u[0] * v[1] - u[1] * v[0];
+    normalize(n);
+}
+
+void computeVertexVector(MapData& map, int col, int row) {
+    const int w = map.width, h = map.height;
+    MapVertex& v = map.at(col, row);
+    GridPos ul = upperLeft(w, h, col, row);
+    GridPos ur = upperRight(w, h, col, row);
+    const float* fl = map.at(ul.x, ul.y).flatVector;
+    const float* fr = map.at(ur.x, ur.y).flatVector;
+    for (int k = 0; k < 3; ++k) v.vertexVector[k] = (fr[k] + fl[k]) + v.flatVector[k];
+    normalize(v.vertexVector);
+    v.i = lightFactor(v.vertexVector);
+}
+
+void computeAllVertexVectors(MapData& map) {
+    for (int row = 0; row < map.height; ++row)
+        for (int col = 0; col < map.width; ++col) computeFlatVector(map, col, row);
+    for (int row = 0; row < map.height; ++row)
+        for (int col = 0; col < map.width; ++col) computeVertexVector(map, col, row);
+}
+
+void updateVertexVectorsAround(MapData& map, int col, int row) {
+    const int w = map.width, h = map.height;
+    // The three lower triangles with (col, row) as a corner ...
+    static constexpr int flats[] = {NB_UL, NB_UR, NB_SELF};
+    for (int k : flats) {
+        GridPos p = neighbourAt(w, h, col, row, k);
+        computeFlatVector(map, p.x, p.y);
+    }
+    // ... and the seven vertices whose normal sums one of them.
+    static constexpr int vertices[] = {NB_SELF, NB_UL, NB_UR, NB_L, NB_R, NB_LL, NB_LR};
+    for (int k : vertices) {
+        GridPos p = neighbourAt(w, h, col, row, k);
+        computeVertexVector(map, p.x, p.y);
+    }
+}
+
+void computeShading(MapData& map, int col, int row) {
+    const int w = map.width, h = map.height;
+    int e = evenRow(row) ? 1 : 0;
+    auto height = [&](int c, int r) { return int(map.at(wrapIndex(c, w), wrapIndex(r, h)).h); };
+    int a = 3 * (height(col - e + 1, row - 1) + height(col, row) - height(col - e - 1, row + 1)) -
+            height(col - 2, row) - 2 * height(col - 1, row);
+    int shading = 3 * a + 64;
+    if (shading < 0) shading = 0;
+    if (shading > 128) shading = 128;
+    map.at(col, row).shading = uint8_t(shading);
+}
+
+namespace {
+
+void applyZoom(MapData* map) {
+    if (!map) return;
+    computeAllPositions(*map);
+    computeAllVertexVectors(*map);
+}
+
+}  // namespace
+
+void zoomIn(MapData* map) {
+    if (heightStep >= MAX_ZOOM) return;
+    triangleHeight += 5;
+    triangleWidth += 11;
+    heightStep += 1;
+    applyZoom(map);
+}
+
+void zoomOut(MapData* map) {
+    if (heightStep <= MIN_ZOOM) return;
+    triangleHeight -= 5;
+    triangleWidth -= 11;
+    heightStep -= 1;
+    applyZoom(map);
+}
+
+void zoomReset(MapData* map) {
+    triangleWidth = NORMAL_TRIANGLE_WIDTH;
+    triangleHeight = NORMAL_TRIANGLE_HEIGHT;
+    heightStep = NORMAL_HEIGHT_STEP;
+    applyZoom(map);
+}
