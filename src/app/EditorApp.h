@@ -58,6 +58,24 @@ public:
 
     // Highest priority among registered windows, at least 0.
     int32_t topPriority() const;
+
+    // Sets the video mode from screenWidth, screenHeight and fullscreen; the result (none on
+    // failure) becomes `display`.
+    bool applyVideoMode();
+    // Stretches PIC_SPLASH over the whole display (nothing without display or picture).
+    void drawSplash();
+    // Slots of the registered windows with priority >= 0, ordered by level and, within a
+    // level, by slot: the drawing order, or with topFirst the order events look for a receiver.
+    // Returns how many were written to `slots` (room for WINDOW_CAPACITY).
+    int windowOrder(int slots[WINDOW_CAPACITY], bool topFirst) const;
+
+private:
+    void checkVideoMode();
+    void routeKeyDown(const SDL_Event& event);
+    void routeMouseMotion(const SDL_Event& event);
+    void routeMouseButtonDown(const SDL_Event& event);
+    void routeMouseButtonUp(const SDL_Event& event);
+    void handleFunctionKey(SDLKey key);
 };
 
 // The global instance; set by the constructor, cleared by the destructor.

@@ -9,8 +9,11 @@ struct Fake {
     uint32_t ticks = 0;
     uint8_t buttons = 0;
     int x = 0, y = 0;
+    int maxWidth = 0, maxHeight = 0;
 };
 Fake fake;
+
+uint8_t buttonMask(uint8_t button) { return button >= 1 && button <= 8 ? uint8_t(1u << (button - 1)) : 0; }
 }  // namespace
 
 uint32_t ticks() { return fake.installed ? fake.ticks : SDL_GetTicks(); }
@@ -38,7 +41,42 @@ void delay(uint32_t ms) {
         SDL_Delay(ms);
 }
 
-void installFake(uint32_t startTicks) { fake = Fake{true, startTicks, 0, 0, 0}; }
+SDL_Surface* setVideoMode(int width, int height, int bitsPerPixel, uint32_t flags) {
+    if (fake.installed && fake.maxWidth > 0 && (width > fake.maxWidth || height > fake.maxHeight)) {
+        SDL_SetError("video mode refused by the test seam");
+        return nullptr;
+    }
+    return SDL_SetVideoMode(width, height, bitsPerPixel, flags);
+}
+
+void followEvent(const SDL_Event& event) {
+    if (!fake.installed) return;
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        fake.buttons = event.motion.state;
+        fake.x = event.motion.x;
+        fake.y = event.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        fake.buttons |= buttonMask(event.button.button);
+        fake.x = event.button.x;
+        fake.y = event.button.y;
+        break;
+    case SDL_MOUSEBUTTONUP:
+        fake.buttons &= uint8_t(~buttonMask(event.button.button));
+        fake.x = event.button.x;
+        fake.y = event.button.y;
+        break;
+    default:
+        break;
+    }
+}
+
+void installFake(uint32_t startTicks) {
+    fake = Fake{};
+    fake.installed = true;
+    fake.ticks = startTicks;
+}
 void removeFake() { fake = Fake{}; }
 bool fakeInstalled() { return fake.installed; }
 void setTicks(uint32_t ms) { fake.ticks = ms; }
@@ -47,6 +85,10 @@ void setMouse(uint8_t buttons, int x, int y) {
     fake.buttons = buttons;
     fake.x = x;
     fake.y = y;
+}
+void limitVideoModes(int maxWidth, int maxHeight) {
+    fake.maxWidth = maxWidth;
+    fake.maxHeight = maxHeight;
 }
 
 }  // namespace seam

@@ -3,12 +3,16 @@
 // so tests can drive time and buttons without a screen and without sleeping.
 #include <cstdint>
 
+struct SDL_Surface;
+union SDL_Event;
+
 namespace seam {
 
 uint32_t ticks();                          // SDL_GetTicks
 uint8_t mouseState(int* x, int* y);        // SDL_GetMouseState; x, y may be null
 void warpMouse(uint16_t x, uint16_t y);    // SDL_WarpMouse
 void delay(uint32_t ms);                   // SDL_Delay
+SDL_Surface* setVideoMode(int width, int height, int bitsPerPixel, uint32_t flags);  // SDL_SetVideoMode
 
 // Test control. Once a fake is installed, the functions above read it instead of SDL;
 // warpMouse moves the fake pointer and delay only advances the fake clock.
@@ -18,5 +22,12 @@ bool fakeInstalled();
 void setTicks(uint32_t ms);
 void advanceTicks(uint32_t ms);
 void setMouse(uint8_t buttons, int x, int y);
+// Called by the main loop for each event just before it is routed. With the fake installed
+// the fake pointer and buttons follow the event, so handlers that read the mouse state see
+// the state of the event they are handling, as they do when events come one per frame.
+void followEvent(const SDL_Event& event);
+// The fake display refuses modes wider or higher than this, as a real monitor does;
+// 0 × 0 (the default) accepts every size.
+void limitVideoModes(int maxWidth, int maxHeight);
 
 }  // namespace seam

@@ -1,0 +1,276 @@
+#include "app/EditorApp.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/Seam.h"
+#include "app/StartupData.h"
+#include "data/PictureIndex.h"
+#include "data/PictureStore.h"
+#include "map/MapEditorView.h"
+#include "render/Rasterizer.h"
+#include "screens/StartMenu.h"
+#include "ui/UiMenu.h"
+#include "ui/UiWindow.h"
+
+EditorApp* theApp = nullptr;
+
+EditorApp::EditorApp() { theApp = this; }
+
+// Everything still registered is owned here; the screens that held it are gone with the run.
+EditorApp::~EditorApp() {
+    for (UiWindow*& window : windows) {
+        delete window;
+        window = nullptr;
+    }
+    for (UiMenu*& menu : menus) {
+        delete menu;
+        menu = nullptr;
+    }
+    delete mapView;
+    mapView = nullptr;
+    if (theApp == this) theApp = nullptr;
+}
+
+int EditorApp::run() {
+    if (!init()) return -1;
+    while (running) step();
+    cleanup();
+    return 0;
+}
+
+bool EditorApp::init() {
+    startupLog("Tervala Mapeditor\n");
+    startupLog("\nInitializing SDL...");
+    if (SDL_Init(SDL_INIT_EVERYTHING) != 0) {
+        startupLog("failure");
+        return false;
+    }
+    SDL_EnableKeyRepeat(100, 100);
+    SDL_ShowCursor(0);  // the program draws its own cursor picture
+
+    startupLog("\nCreate Window...");
+    if (!applyVideoMode()) {
+        startupLog("failure");
+        return false;
+    }
+    SDL_WM_SetCaption("Tervala Mapeditor", nullptr);
+
+    if (!loadStartupData()) return false;
+    startMenu(Open);
+    return true;
+}
+
+void EditorApp::step() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        seam::followEvent(event);
+        routeEvent(event);
+    }
+    frameLogic();
+    renderFrame();
+}
+
+bool EditorApp::applyVideoMode() {
+    uint32_t flags = SDL_DOUBLEBUF | (fullscreen ? SDL_FULLSCREEN : 0);
+    display = seam::setVideoMode(screenWidth, screenHeight, 32, flags);
+    return display != nullptr;
+}
+
+// A refused mode would otherwise leave the program without a display (and retry the refused
+// mode every frame): the last usable mode comes back, and the settings with it.
+void EditorApp::checkVideoMode() {
+    if (display && display->w == screenWidth && display->h == screenHeight &&
+        ((display->flags & SDL_FULLSCREEN) != 0) == fullscreen)
+        return;
+    const bool hadMode = display != nullptr;
+    const int previousWidth = hadMode ? display->w : 0;
+    const int previousHeight = hadMode ? display->h : 0;
+    const bool previousFullscreen = hadMode && (display->flags & SDL_FULLSCREEN) != 0;
+    if (applyVideoMode() || !hadMode) return;
+    screenWidth = previousWidth;
+    screenHeight = previousHeight;
+    fullscreen = previousFullscreen;
+    applyVideoMode();
+}
+
+void EditorApp::drawSplash() {
+    SDL_Surface* picture = PictureStore[PIC_SPLASH].surface;
+    if (!display || !picture) return;
+    const Sint16 w = Sint16(display->w - 1), h = Sint16(display->h - 1);
+    const Sint16 pw = Sint16(picture->w - 1), ph = Sint16(picture->h - 1);
+    sge_TexturedRect(display, 0, 0, w, 0, 0, h, w, h, picture, 0, 0, pw, 0, 0, ph, pw, ph);
+}
+
+void EditorApp::frameLogic() {
+    // A callback may register or unregister others; each slot is read when its turn comes.
+    for (int i = 0; i < CALLBACK_CAPACITY; ++i)
+        if (callbacks[i]) callbacks[i](Tick);
+
+    for (int i = 0; i < MENU_CAPACITY; ++i) {
+        UiMenu* menu = menus[i];
+        if (!menu || !menu->closeRequested) continue;
+        for (int below = i - 1; below >= 0; --below) {
+            if (menus[below]) {
+                menus[below]->active = true;
+                break;
+            }
+        }
+        delete menu;
+        menus[i] = nullptr;
+        --menuCount;
+    }
+
+    for (int i = 0; i < WINDOW_CAPACITY; ++i)
+        if (windows[i] && windows[i]->closeRequested) unregisterWindow(windows[i]);
+}
+
+void EditorApp::renderFrame() {
+    checkVideoMode();
+
+    if (splashShown) {
+        drawSplash();
+        if (display) SDL_Flip(display);
+        return;
+    }
+
+    if (display) {
+        if (mapView) {
+            mapView->render();
+            blitAt(display, mapView->viewSurface, 0, 0);
+        }
+        for (UiMenu* menu : menus)
+            if (menu && menu->active && menu->render()) blitAt(display, menu->surface, 0, 0);
+
+        int order[WINDOW_CAPACITY];
+        const int count = windowOrder(order, false);
+        for (int n = 0; n < count; ++n) {
+            UiWindow* window = windows[order[n]];
+            if (window && window->render()) blitAt(display, window->surface, window->x, window->y);
+        }
+
+        int cursor = PIC_CURSOR;
+        if (mouseDown) cursor = rightButtonDown ? PIC_CURSOR_RIGHT : PIC_CURSOR_PRESSED;
+        blitAt(display, PictureStore[cursor].surface, int16_t(mouseX), int16_t(mouseY));
+    }
+
+    ++frameCounter;
+    if (display) SDL_Flip(display);
+    seam::delay(uint32_t(std::max(frameDelayMs, 0)));
+}
+
+void EditorApp::cleanup() {
+    for (PictureEntry& entry : PictureStore) {
+        SDL_FreeSurface(entry.surface);
+        entry.surface = nullptr;
+    }
+    for (PictureEntry& entry : ShadowStore) {
+        SDL_FreeSurface(entry.surface);
+        entry.surface = nullptr;
+    }
+    SDL_Quit();
+    display = nullptr;
+}
+
+// Registering an object that is already registered only makes it the active one again: a
+// second slot would destroy it twice.
+bool EditorApp::registerMenu(UiMenu* menu) {
+    if (!menu) return false;
+    const bool already = std::find(std::begin(menus), std::end(menus), menu) != std::end(menus);
+    bool placed = already;
+    for (UiMenu*& slot : menus) {
+        if (slot == menu || (!slot && !placed)) {
+            if (!slot) ++menuCount;
+            slot = menu;
+            menu->active = true;
+            placed = true;
+        } else if (slot) {
+            slot->active = false;
+        }
+    }
+    return placed;
+}
+
+int32_t EditorApp::topPriority() const {
+    int32_t top = 0;
+    for (const UiWindow* window : windows)
+        if (window) top = std::max(top, window->priority);
+    return top;
+}
+
+int EditorApp::windowOrder(int slots[WINDOW_CAPACITY], bool topFirst) const {
+    int count = 0;
+    for (int i = 0; i < WINDOW_CAPACITY; ++i)
+        if (windows[i] && windows[i]->priority >= 0) slots[count++] = i;
+    // Stable: within a level the slots stay in ascending order either way.
+    std::stable_sort(slots, slots + count, [this, topFirst](int a, int b) {
+        return topFirst ? windows[a]->priority > windows[b]->priority
+                        : windows[a]->priority < windows[b]->priority;
+    });
+    return count;
+}
+
+bool EditorApp::registerWindow(UiWindow* window) {
+    if (!window) return false;
+    const int32_t top = topPriority();
+    const bool already = std::find(std::begin(windows), std::end(windows), window) != std::end(windows);
+    bool placed = already;
+    for (UiWindow*& slot : windows) {
+        if (slot == window || (!slot && !placed)) {
+            if (!slot) ++windowCount;
+            slot = window;
+            window->active = true;
+            window->focused = true;
+            window->needsRedraw = true;
+            window->priority = top + 1;
+            placed = true;
+        } else if (slot) {
+            slot->deactivateWindow();
+        }
+    }
+    return placed;
+}
+
+bool EditorApp::unregisterWindow(UiWindow* window) {
+    if (!window) return false;
+    for (int i = 0; i < WINDOW_CAPACITY; ++i) {
+        if (windows[i] != window) continue;
+        for (int below = i - 1; below >= 0; --below) {
+            if (UiWindow* next = windows[below]) {
+                next->active = true;
+                next->focused = true;
+                next->needsRedraw = true;
+                break;
+            }
+        }
+        windows[i] = nullptr;
+        --windowCount;
+        delete window;
+        return true;
+    }
+    return false;
+}
+
+bool EditorApp::registerCallback(UiCallback fn) {
+    if (!fn) return false;
+    for (UiCallback& slot : callbacks) {
+        if (!slot) {
+            slot = fn;
+            ++callbackCount;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EditorApp::unregisterCallback(UiCallback fn) {
+    if (!fn) return false;
+    for (UiCallback& slot : callbacks) {
+        if (slot == fn) {
+            slot = nullptr;
+            --callbackCount;
+            return true;
+        }
+    }
+    return false;
+}

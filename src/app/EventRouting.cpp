@@ -1,0 +1,192 @@
+// Hands each SDL event to the windows (from the top level down), the map view and the
+// active menus, keeps the application's mouse state and handles the program-wide keys.
+#include "app/EditorApp.h"
+#include "map/MapEditorView.h"
+#include "render/VertexGeometry.h"
+#include "screens/DebugConsole.h"
+#include "screens/PictureViewer.h"
+#include "ui/UiMenu.h"
+#include "ui/UiTextField.h"
+#include "ui/UiWindow.h"
+#include "ui/WaitWindow.h"
+
+namespace {
+
+bool contains(const UiWindow& window, int px, int py) {
+    return window.x <= px && px < window.x + window.width && window.y <= py &&
+           py < window.y + window.height;
+}
+
+bool takesTypedKeys(const UiWindow& window) {
+    for (const UiTextField* field : window.textFields)
+        if (field && field->inputActive) return true;
+    return false;
+}
+
+constexpr uint8_t HEIGHT_STEP_MAX = 10;
+constexpr uint8_t HEIGHT_STEP_MIN = 1;
+
+}  // namespace
+
+void EditorApp::routeEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        routeKeyDown(event);
+        break;
+    case SDL_KEYUP:
+        if (mapView) mapView->handleKey(event);
+        break;
+    case SDL_MOUSEMOTION:
+        routeMouseMotion(event);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        routeMouseButtonDown(event);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        routeMouseButtonUp(event);
+        break;
+    case SDL_QUIT:
+        running = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void EditorApp::routeKeyDown(const SDL_Event& event) {
+    const int32_t top = topPriority();
+    UiWindow* typingWindow = nullptr;
+    for (UiWindow* window : windows) {
+        if (window && !window->closeRequested && window->focused && window->priority == top &&
+            takesTypedKeys(*window)) {
+            typingWindow = window;
+            break;
+        }
+    }
+    if (typingWindow) {
+        typingWindow->handleKey(event);
+    } else {
+        if (mapView) mapView->handleKey(event);
+        for (int i = 0; i < MENU_CAPACITY; ++i)
+            if (menus[i] && menus[i]->active && !menus[i]->closeRequested) menus[i]->handleKey(event);
+    }
+    handleFunctionKey(event.key.keysym.sym);
+}
+
+void EditorApp::handleFunctionKey(SDLKey key) {
+    void (*zoom)(MapData*) = nullptr;
+    switch (key) {
+    case SDLK_F2:
+        fullscreen = !fullscreen;  // the next frame's video mode check applies it
+        return;
+    case SDLK_F3:
+        debugConsole(Open);
+        return;
+    case SDLK_F4:
+        pictureViewer(Open);
+        return;
+    case SDLK_F5:
+        if (mapView && heightStep < HEIGHT_STEP_MAX) zoom = zoomIn;
+        break;
+    case SDLK_F6:
+        if (mapView) zoom = zoomReset;
+        break;
+    case SDLK_F7:
+        if (mapView && heightStep > HEIGHT_STEP_MIN) zoom = zoomOut;
+        break;
+    default:
+        return;
+    }
+    if (!zoom) return;
+    // Recomputing every vertex takes a while on large maps: the wait window shows at once.
+    waitWindow(Open);
+    zoom(mapView->map.get());
+    waitWindow(WAIT_WINDOW_CLOSE);
+}
+
+void EditorApp::routeMouseMotion(const SDL_Event& event) {
+    // While the map view scrolls by right-drag it puts the pointer back, so the cursor stays.
+    const bool rightDrag = mapView && (event.motion.state & SDL_BUTTON(SDL_BUTTON_RIGHT));
+    if (!rightDrag) {
+        mouseX = event.motion.x;
+        mouseY = event.motion.y;
+    }
+
+    int order[WINDOW_CAPACITY];
+    const int count = windowOrder(order, true);
+    for (int n = 0; n < count; ++n) {
+        UiWindow* window = windows[order[n]];
+        if (!window || window->closeRequested) continue;
+        if (contains(*window, event.motion.x, event.motion.y) || window->moving || window->resizing) {
+            window->handleMouseMotion(event);
+            return;
+        }
+    }
+    if (mapView) {
+        mapView->handleMouseMotion(event);
+        return;
+    }
+    for (UiMenu* menu : menus) {
+        if (menu && menu->active && !menu->closeRequested) {
+            menu->handleMouseMotion(event);
+            return;
+        }
+    }
+}
+
+void EditorApp::routeMouseButtonDown(const SDL_Event& event) {
+    mouseDown = true;
+    leftButtonDown = event.button.button == SDL_BUTTON_LEFT;
+    rightButtonDown = event.button.button == SDL_BUTTON_RIGHT;
+
+    if (splashShown) {
+        splashShown = false;  // this click only ends the splash
+        return;
+    }
+
+    const int32_t top = topPriority();
+    int order[WINDOW_CAPACITY];
+    const int count = windowOrder(order, true);
+    for (int n = 0; n < count; ++n) {
+        UiWindow* window = windows[order[n]];
+        if (!window || window->closeRequested) continue;
+        if (contains(*window, event.button.x, event.button.y)) {
+            window->active = true;
+            window->focused = true;
+            window->needsRedraw = true;
+            window->priority = top + 1;
+            window->handleMouseButton(event);
+            return;
+        }
+        if (window->active) window->deactivateWindow();
+    }
+    if (mapView) {
+        mapView->handleMouseButton(event);
+        return;
+    }
+    for (int i = 0; i < MENU_CAPACITY; ++i)
+        if (menus[i] && menus[i]->active && !menus[i]->closeRequested) menus[i]->handleMouseButton(event);
+}
+
+void EditorApp::routeMouseButtonUp(const SDL_Event& event) {
+    mouseDown = false;
+
+    bool windowGotIt = false;
+    int order[WINDOW_CAPACITY];
+    const int count = windowOrder(order, true);
+    for (int n = 0; n < count; ++n) {
+        UiWindow* window = windows[order[n]];
+        if (window && !window->closeRequested && contains(*window, event.button.x, event.button.y)) {
+            window->handleMouseButton(event);
+            windowGotIt = true;
+            break;
+        }
+    }
+    if (mapView) {
+        mapView->handleMouseButton(event);
+        return;
+    }
+    if (windowGotIt) return;
+    for (int i = 0; i < MENU_CAPACITY; ++i)
+        if (menus[i] && menus[i]->active && !menus[i]->closeRequested) menus[i]->handleMouseButton(event);
+}

@@ -1,0 +1,191 @@
+#include "support/AppHarness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "app/Seam.h"
+#include "app/StartupData.h"
+#include "data/PictureStore.h"
+#include "editor/Minimap.h"
+#include "editor/ToolWindows.h"
+#include "editor/WorldCreation.h"
+#include "render/VertexGeometry.h"
+#include "screens/DebugConsole.h"
+#include "screens/EditorMenu.h"
+#include "screens/HelpWindow.h"
+#include "screens/LoadDialog.h"
+#include "screens/PictureViewer.h"
+#include "screens/SaveDialog.h"
+#include "ui/WaitWindow.h"
+
+namespace {
+
+std::string currentDir() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// Screens keep their window handles for the whole run; closing them empties those handles,
+// so the next test does not find a window of a destroyed application.
+void closeScreens() {
+    const UiCallback screens[] = {debugConsole, pictureViewer, helpWindow, editorMenu,
+                                  loadDialog,   saveDialog,    worldCreation, minimap};
+    for (UiCallback screen : screens) screen(Close);
+    closeToolWindows();
+    waitWindow(WAIT_WINDOW_CLOSE);
+}
+
+}  // namespace
+
+AppHarness::AppHarness(int width, int height) {
+    seam::installFake(0);
+    std::srand(1);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) ADD_FAILURE() << "SDL_Init failed: " << SDL_GetError();
+    app_ = std::make_unique<EditorApp>();
+    if (!setDisplaySize(width, height))
+        ADD_FAILURE() << "no " << width << " x " << height << " display: " << SDL_GetError();
+}
+
+AppHarness::~AppHarness() {
+    closeScreens();
+    app_.reset();
+    resetStores();
+    zoomReset(nullptr);
+    SDL_Quit();
+    seam::removeFake();
+    if (!previousDir_.empty() && chdir(previousDir_.c_str()) != 0)
+        ADD_FAILURE() << "could not return to " << previousDir_;
+}
+
+bool AppHarness::setDisplaySize(int width, int height) {
+    app_->screenWidth = width;
+    app_->screenHeight = height;
+    return app_->applyVideoMode();
+}
+
+const char* AppHarness::gameDataDir() { return TERVALA_GAMEDATA_DIR; }
+
+AppHarness::GameData AppHarness::loadGameData() {
+    const std::string dir = gameDataDir();
+    if (!fileExists(dir + "/DATA/MIS5BOBS.LST")) return GameData::Missing;
+    if (previousDir_.empty()) previousDir_ = currentDir();
+    if (chdir(dir.c_str()) != 0) return GameData::Missing;
+    CapturedStdout capture;
+    const bool loaded = loadStartupData();
+    startupLog_ = capture.finish();
+    return loaded ? GameData::Loaded : GameData::Failed;
+}
+
+void AppHarness::push(SDL_Event event) {
+    if (SDL_PushEvent(&event) != 0) ADD_FAILURE() << "SDL event queue full";
+}
+
+void AppHarness::pushKey(Uint8 type, SDLKey key, SDLMod mod, uint16_t unicode) {
+    SDL_Event event = {};
+    event.type = type;
+    event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    event.key.keysym.unicode = unicode;
+    push(event);
+}
+
+void AppHarness::keyDown(SDLKey key, SDLMod mod, uint16_t unicode) { pushKey(SDL_KEYDOWN, key, mod, unicode); }
+
+void AppHarness::keyUp(SDLKey key, SDLMod mod) { pushKey(SDL_KEYUP, key, mod, 0); }
+
+void AppHarness::mouseMotion(int x, int y, int xrel, int yrel) {
+    SDL_Event event = {};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.state = heldButtons_;
+    event.motion.x = Uint16(x);
+    event.motion.y = Uint16(y);
+    event.motion.xrel = Sint16(xrel);
+    event.motion.yrel = Sint16(yrel);
+    push(event);
+}
+
+void AppHarness::pushButton(Uint8 type, uint8_t button, int x, int y) {
+    SDL_Event event = {};
+    event.type = type;
+    event.button.type = type;
+    event.button.button = button;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = Uint16(x);
+    event.button.y = Uint16(y);
+    const uint8_t mask = button >= 1 && button <= 8 ? uint8_t(SDL_BUTTON(button)) : 0;
+    heldButtons_ = type == SDL_MOUSEBUTTONDOWN ? uint8_t(heldButtons_ | mask) : uint8_t(heldButtons_ & ~mask);
+    push(event);
+}
+
+void AppHarness::buttonDown(uint8_t button, int x, int y) { pushButton(SDL_MOUSEBUTTONDOWN, button, x, y); }
+
+void AppHarness::buttonUp(uint8_t button, int x, int y) { pushButton(SDL_MOUSEBUTTONUP, button, x, y); }
+
+void AppHarness::quit() {
+    SDL_Event event = {};
+    event.type = SDL_QUIT;
+    push(event);
+}
+
+void AppHarness::step() {
+    seam::advanceTicks(frameMs);
+    app_->step();
+}
+
+void AppHarness::steps(int count) {
+    for (int i = 0; i < count; ++i) step();
+}
+
+uint32_t AppHarness::displayPixel(int x, int y) const {
+    SDL_Surface* display = app_->display;
+    if (!display || x < 0 || y < 0 || x >= display->w || y >= display->h) return 0;
+    SDL_LockSurface(display);
+    const Uint8 bpp = display->format->BytesPerPixel;
+    const Uint8* p = static_cast<const Uint8*>(display->pixels) + y * display->pitch + x * bpp;
+    Uint32 value = 0;
+    switch (bpp) {
+    case 1: value = *p; break;
+    case 2: value = *reinterpret_cast<const Uint16*>(p); break;
+    case 3: value = Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16; break;
+    default: value = *reinterpret_cast<const Uint32*>(p); break;
+    }
+    SDL_UnlockSurface(display);
+    Uint8 r, g, b;
+    SDL_GetRGB(value, display->format, &r, &g, &b);
+    return Uint32(r) << 16 | Uint32(g) << 8 | b;
+}
+
+CapturedStdout::CapturedStdout() {
+    std::fflush(stdout);
+    file_ = std::tmpfile();
+    if (!file_) return;
+    savedFd_ = dup(STDOUT_FILENO);
+    dup2(fileno(file_), STDOUT_FILENO);
+}
+
+CapturedStdout::~CapturedStdout() { finish(); }
+
+std::string CapturedStdout::finish() {
+    if (!file_) return std::string();
+    std::fflush(stdout);
+    dup2(savedFd_, STDOUT_FILENO);
+    close(savedFd_);
+    std::string text;
+    std::rewind(file_);
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text.append(buffer, got);
+    std::fclose(file_);
+    file_ = nullptr;
+    return text;
+}

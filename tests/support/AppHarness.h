@@ -1,0 +1,126 @@
+#pragma once
+// Test harness for everything that needs the application object.
+//
+// An AppHarness brings up SDL with the dummy video driver and a display of the given size,
+// creates a fresh EditorApp (the global theApp) and installs the fake clock and mouse of
+// app/Seam.h. Its destructor tears everything down again: the screens that can be closed
+// are sent Close (so their long-lived handles are emptied), the application is destroyed
+// with every window, menu, map view and callback it holds, the stores are reset
+// (resetStores), the zoom goes back to normal, SDL is quit, the fake removed and the
+// working directory restored.
+//
+//   TEST(Something, Works) {
+//       AppHarness h;                       // 1024 x 768
+//       LOAD_GAME_DATA_OR_SKIP(h);          // optional: the stand-in game data
+//       h.clearSplash();
+//       h.buttonDown(SDL_BUTTON_LEFT, 100, 100);
+//       h.step();                           // one main-loop pass, 20 ms later
+//   }
+//
+// Or derive a fixture from AppTest, which holds an AppHarness `h`.
+//
+// Events are pushed into SDL's queue and handled by the next step(). The harness keeps
+// track of the buttons it pressed, so a motion pushed while a button is down carries that
+// button in its state; while the main loop routes an event the fake mouse state
+// (seam::mouseState) is the state of that event.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/EditorApp.h"
+
+class AppHarness {
+public:
+    explicit AppHarness(int width = 1024, int height = 768);
+    ~AppHarness();
+    AppHarness(const AppHarness&) = delete;
+    AppHarness& operator=(const AppHarness&) = delete;
+
+    EditorApp& app() { return *app_; }
+
+    // Sets screenWidth, screenHeight and the video mode at once (no frame needed).
+    bool setDisplaySize(int width, int height);
+
+    // --- stand-in game data ---
+    enum class GameData { Loaded, Missing, Failed };
+    // chdir into the stand-in game folder (TERVALA_GAMEDATA_DIR) and run loadStartupData
+    // with its log captured. Missing: the folder has not been generated; Failed: start-up
+    // loading failed (the log is in startupLog()). The folder stays the working directory
+    // until the harness is destroyed.
+    GameData loadGameData();
+    const std::string& startupLog() const { return startupLog_; }
+    static const char* gameDataDir();
+
+    // Ends the splash phase without a click.
+    void clearSplash() { app_->splashShown = false; }
+
+    // --- events, pushed into SDL's queue ---
+    void keyDown(SDLKey key, SDLMod mod = KMOD_NONE, uint16_t unicode = 0);
+    void keyUp(SDLKey key, SDLMod mod = KMOD_NONE);
+    // State: the buttons currently held through buttonDown (or set by setHeldButtons).
+    void mouseMotion(int x, int y, int xrel = 0, int yrel = 0);
+    void buttonDown(uint8_t button, int x, int y);
+    void buttonUp(uint8_t button, int x, int y);
+    void click(uint8_t button, int x, int y) {
+        buttonDown(button, x, y);
+        buttonUp(button, x, y);
+    }
+    void quit();
+    void push(SDL_Event event);
+    void setHeldButtons(uint8_t mask) { heldButtons_ = mask; }
+    uint8_t heldButtons() const { return heldButtons_; }
+
+    // --- main loop ---
+    // Advances the fake clock by frameMs, then runs one EditorApp::step().
+    void step();
+    void steps(int count);
+    uint32_t frameMs = 20;
+
+    // The display pixel at (x, y) as 0xRRGGBB; 0 outside the display.
+    uint32_t displayPixel(int x, int y) const;
+
+private:
+    void pushKey(Uint8 type, SDLKey key, SDLMod mod, uint16_t unicode);
+    void pushButton(Uint8 type, uint8_t button, int x, int y);
+
+    std::unique_ptr<EditorApp> app_;
+    uint8_t heldButtons_ = 0;
+    std::string startupLog_;
+    std::string previousDir_;
+};
+
+// In a test body or SetUp: skips the test while the stand-in data is not generated, fails
+// it (with the start-up log) when start-up loading fails on it.
+#define LOAD_GAME_DATA_OR_SKIP(harness)                                                    \
+    do {                                                                                   \
+        AppHarness::GameData result_ = (harness).loadGameData();                          \
+        if (result_ == AppHarness::GameData::Missing)                                      \
+            GTEST_SKIP() << "stand-in game data missing in " << AppHarness::gameDataDir(); \
+        if (result_ == AppHarness::GameData::Failed)                                       \
+            FAIL() << "start-up loading failed:\n" << (harness).startupLog();              \
+    } while (0)
+
+class AppTest : public ::testing::Test {
+protected:
+    AppHarness h;
+    EditorApp& app() { return h.app(); }
+};
+
+// Captures everything written to standard output (the file descriptor, so stdio and
+// direct writes alike) from construction until finish().
+class CapturedStdout {
+public:
+    CapturedStdout();
+    ~CapturedStdout();
+    CapturedStdout(const CapturedStdout&) = delete;
+    CapturedStdout& operator=(const CapturedStdout&) = delete;
+    std::string finish();
+
+private:
+    int savedFd_ = -1;
+    std::FILE* file_ = nullptr;
+};
