@@ -1,15 +1,415 @@
-#include "map/MapEditorView.h"
+// Mouse and keyboard on the map: scrolling, picking the vertex under the pointer, the shape
+// of the editing cursor, the icon bars and the key bindings.
+#include <cstdlib>
 
-void MapEditorView::handleKey(const SDL_Event&) {}
-void MapEditorView::handleMouseMotion(const SDL_Event&) {}
-void MapEditorView::handleMouseButton(const SDL_Event&) {}
-void MapEditorView::onMouseMotion(int, int, int, int) {}
-void MapEditorView::onMouseButton(int, bool, int, int) {}
-void MapEditorView::onKey(SDLKey, bool) {}
-void MapEditorView::pickVertex(int, int) {}
-void MapEditorView::placeCursor() {}
-void MapEditorView::shapeCursor() {}
-void MapEditorView::resetEditingState() {}
-void MapEditorView::vertexScreenPosition(int, int, int32_t& sx, int32_t& sy) const { sx = sy = 0; }
-void MapEditorView::quickLoad() {}
-void MapEditorView::quickSave() {}
+#include "app/EditorApp.h"
+#include "app/Seam.h"
+#include "data/GameFile.h"
+#include "editor/Minimap.h"
+#include "editor/ToolWindows.h"
+#include "editor/WorldCreation.h"
+#include "map/MapEditorView.h"
+#include "map/MapFile.h"
+#include "map/MapGrid.h"
+#include "render/VertexGeometry.h"
+#include "screens/EditorMenu.h"
+#include "screens/HelpWindow.h"
+#include "ui/UiCallback.h"
+#include "ui/WaitWindow.h"
+
+namespace {
+
+const char QUICKSAVE_PATH[] = "WORLDS/quicksave.swd";
+
+constexpr int CURSOR_REACH = 10;  // cursor rows and cells reach this far from the cursor vertex
+constexpr int MAX_CURSOR_SIZE = 10;
+constexpr uint8_t HEIGHT_CEILING = 60;
+constexpr int ARROW_SCROLL = 100;
+constexpr uint8_t RIGHT_BUTTON_MASK = 4;  // SDL_BUTTON(3)
+
+// Every icon is 37 pixels wide; both ends of a hit range belong to it.
+constexpr int ICON_SPAN = 37;
+// Left edge of each bottom-bar icon relative to the middle of the view, in hit-test order.
+constexpr int BAR_ICON_LEFT[] = {-236, -199, -162, -125, -88, -51, -14, 96, 131, 166, 203};
+enum BarIcon { BarHeight, BarTerrain, BarTrees, BarResources, BarLandscape, BarAnimals, BarPlayers,
+               BarBuildHelp, BarOverview, BarWorld, BarMainMenu };
+// Top edge of the right-hand column's icons relative to the middle of the view.
+constexpr int QUICK_LOAD_TOP = 162;
+constexpr int QUICK_SAVE_TOP = 200;
+constexpr int CURSOR_WINDOW_TOP = -239;
+
+// Modes a held modifier turns into another while it is down; other modes stay as they are.
+struct ModeOverride {
+    SDLKey key;
+    int32_t base, held;
+};
+constexpr ModeOverride MODE_OVERRIDES[] = {
+    {SDLK_LSHIFT, ModeRaise, ModeLower},
+    {SDLK_LSHIFT, ModeSetPlayer, ModeRemovePlayer},
+    {SDLK_LSHIFT, ModeRaiseResource, ModeLowerResource},
+    {SDLK_LALT, ModeRaise, ModePlane},
+};
+
+// Pressing the modifier turns `base` into `held`, releasing it turns `held` back.
+int32_t overriddenMode(SDLKey key, int32_t mode, bool pressed) {
+    for (const ModeOverride& o : MODE_OVERRIDES) {
+        if (o.key != key) continue;
+        if (pressed && mode == o.base) return o.held;
+        if (!pressed && mode == o.held) return o.base;
+    }
+    return mode;
+}
+
+bool within(int value, int low, int high) { return value >= low && value <= high; }
+
+// Calls fn(cell, dy, j) for every cursor cell in storage order.
+template <typename Fn>
+void forEachCell(CursorEntry* cells, Fn fn) {
+    int index = 0;
+    for (int dy = -CURSOR_REACH; dy <= CURSOR_REACH; ++dy) {
+        int last = (dy % 2 == 0) ? CURSOR_REACH : CURSOR_REACH - 1;
+        for (int j = -CURSOR_REACH; j <= last; ++j) fn(cells[index++], dy, j);
+    }
+}
+
+// The scroll position wraps as soon as the view has moved a whole map past either edge.
+void wrapScroll(int32_t& scroll, int32_t mapPixels, int32_t viewPixels) {
+    if (scroll >= mapPixels)
+        scroll = 0;
+    else if (scroll <= -viewPixels)
+        scroll = mapPixels - viewPixels;
+}
+
+// Runs a whole-map operation inside the wait window, as every long operation does.
+template <typename Op>
+void withWaitWindow(Op op) {
+    waitWindow(Open);
+    op();
+    waitWindow(WAIT_WINDOW_CLOSE);
+}
+
+}  // namespace
+
+void MapEditorView::handleKey(const SDL_Event& event) {
+    onKey(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+}
+
+void MapEditorView::handleMouseMotion(const SDL_Event& event) {
+    onMouseMotion(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel);
+}
+
+void MapEditorView::handleMouseButton(const SDL_Event& event) {
+    onMouseButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y);
+}
+
+void MapEditorView::onMouseMotion(int x, int y, int xrel, int yrel) {
+    if (!map || map->vertices.empty()) return;
+    if (seam::mouseState(nullptr, nullptr) & RIGHT_BUTTON_MASK) {
+        if (!lockHorizontal) scrollX += xrel;
+        if (!lockVertical) scrollY += yrel;
+        // Putting the pointer back must not produce a motion event of its own.
+        SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+        int backX = x - xrel, backY = y - yrel;
+        seam::warpMouse(uint16_t(backX < 0 ? 0 : backX), uint16_t(backY < 0 ? 0 : backY));
+        SDL_EventState(SDL_MOUSEMOTION, SDL_ENABLE);
+        wrapScroll(scrollX, int32_t(map->width) * triangleWidth, viewWidth);
+        wrapScroll(scrollY, int32_t(map->height) * triangleHeight, viewHeight);
+    }
+    pickVertex(x, y);
+}
+
+void MapEditorView::onMouseButton(int button, bool pressed, int x, int y) {
+    if (button != SDL_BUTTON_LEFT) return;
+    if (!pressed) {
+        toolHeld = false;
+        return;
+    }
+    const int midX = viewWidth / 2, midY = viewHeight / 2;
+    if (within(y, viewHeight - 35, viewHeight - 3)) {
+        for (int icon = 0; icon < int(sizeof BAR_ICON_LEFT / sizeof BAR_ICON_LEFT[0]); ++icon) {
+            int left = midX + BAR_ICON_LEFT[icon];
+            if (!within(x, left, left + ICON_SPAN)) continue;
+            switch (icon) {
+            case BarHeight: mode = ModeRaise; break;
+            case BarTerrain: mode = ModeTexture; terrainWindow(Open); break;
+            case BarTrees: mode = ModeTrees; treesWindow(Open); break;
+            case BarResources: mode = ModeRaiseResource; resourcesWindow(Open); break;
+            case BarLandscape: mode = ModeLandscape; landscapeWindow(Open); break;
+            case BarAnimals: mode = ModeAnimals; animalsWindow(Open); break;
+            case BarPlayers:
+                mode = ModeSetPlayer;
+                cursorSize = 0;
+                shapeCursor();
+                playersWindow(Open);
+                break;
+            case BarBuildHelp: buildHelpVisible = !buildHelpVisible; break;
+            case BarOverview: minimap(Open); break;
+            case BarWorld: worldCreation(Open); break;
+            case BarMainMenu: editorMenu(Open); break;
+            }
+            return;
+        }
+    }
+    if (within(x, viewWidth - 37, viewWidth)) {
+        if (within(y, midY + QUICK_LOAD_TOP, midY + QUICK_LOAD_TOP + ICON_SPAN)) {
+            quickLoad();
+            return;
+        }
+        if (within(y, midY + QUICK_SAVE_TOP, midY + QUICK_SAVE_TOP + ICON_SPAN)) {
+            quickSave();
+            return;
+        }
+        if (within(y, midY + CURSOR_WINDOW_TOP, midY + CURSOR_WINDOW_TOP + ICON_SPAN)) {
+            cursorWindow(Open);
+            return;
+        }
+    }
+    toolHeld = true;
+    undoSnapshotPending = true;
+}
+
+void MapEditorView::onKey(SDLKey symbol, bool pressed) {
+    if (!pressed) {
+        switch (symbol) {
+        case SDLK_LSHIFT:
+        case SDLK_LALT: mode = overriddenMode(symbol, mode, false); break;
+        case SDLK_LCTRL: mode = savedMode; break;
+        case SDLK_b:
+        case SDLK_h:
+            mode = savedMode;
+            cursorSize = savedCursorSize;
+            shapeCursor();
+            break;
+        default: break;
+        }
+        return;
+    }
+
+    if (symbol >= SDLK_1 && symbol <= SDLK_9) {
+        cursorSize = symbol - SDLK_1;
+        shapeCursor();
+        return;
+    }
+    if (symbol >= SDLK_KP1 && symbol <= SDLK_KP9) {
+        cursorSize = symbol - SDLK_KP1;
+        shapeCursor();
+        return;
+    }
+    // The height limits are only adjustable while a height tool is chosen.
+    const bool heightMode = mode == ModeRaise || mode == ModeLower;
+    switch (symbol) {
+    case SDLK_SPACE: buildHelpVisible = !buildHelpVisible; break;
+    case SDLK_KP_PLUS:
+        if (cursorSize < MAX_CURSOR_SIZE) ++cursorSize;
+        shapeCursor();
+        break;
+    case SDLK_KP_MINUS:
+        if (cursorSize > 0) --cursorSize;
+        shapeCursor();
+        break;
+    case SDLK_LSHIFT:
+    case SDLK_LALT: mode = overriddenMode(symbol, mode, true); break;
+    case SDLK_LCTRL:
+        savedMode = mode;
+        mode = ModeCut;
+        break;
+    case SDLK_b:
+    case SDLK_h:
+        if (mode == ModeCastle || mode == ModeHarbour) break;
+        savedMode = mode;
+        savedCursorSize = cursorSize;
+        cursorSize = 0;
+        shapeCursor();
+        mode = symbol == SDLK_b ? ModeCastle : ModeHarbour;
+        break;
+    case SDLK_INSERT:
+        if (heightMode && maxHeight > 0) --maxHeight;
+        break;
+    case SDLK_HOME:
+        if (heightMode) maxHeight = HEIGHT_CEILING;
+        break;
+    case SDLK_PAGEUP:
+        if (heightMode && maxHeight < HEIGHT_CEILING) ++maxHeight;
+        break;
+    case SDLK_DELETE:
+        if (heightMode && minHeight > 0) --minHeight;
+        break;
+    case SDLK_END:
+        if (heightMode) minHeight = 0;
+        break;
+    case SDLK_PAGEDOWN:
+        if (heightMode && minHeight < HEIGHT_CEILING) ++minHeight;
+        break;
+    case SDLK_q: undo(); break;
+    case SDLK_F1: helpWindow(Open); break;
+    case SDLK_g: withWaitWindow([this] { switchLandscape(0); }); break;
+    case SDLK_o: withWaitWindow([this] { switchLandscape(1); }); break;
+    case SDLK_w: withWaitWindow([this] { switchLandscape(2); }); break;
+    case SDLK_p:
+        colourDepth = colourDepth == 8 ? 32 : 8;
+        surfaceStale = true;
+        break;
+    case SDLK_F9: lockHorizontal = !lockHorizontal; break;
+    case SDLK_F10: lockVertical = !lockVertical; break;
+    case SDLK_F11: bordersVisible = !bordersVisible; break;
+    case SDLK_x: withWaitWindow([this] { mirrorX(); }); break;
+    case SDLK_y: withWaitWindow([this] { mirrorY(); }); break;
+    case SDLK_r: withWaitWindow([this] { rotateHalf(); }); break;
+    case SDLK_UP:
+    case SDLK_DOWN:
+    case SDLK_LEFT:
+    case SDLK_RIGHT:
+        if (!map) break;
+        if (symbol == SDLK_UP) scrollY -= ARROW_SCROLL;
+        if (symbol == SDLK_DOWN) scrollY += ARROW_SCROLL;
+        if (symbol == SDLK_LEFT) scrollX -= ARROW_SCROLL;
+        if (symbol == SDLK_RIGHT) scrollX += ARROW_SCROLL;
+        wrapScroll(scrollX, int32_t(map->width) * triangleWidth, viewWidth);
+        wrapScroll(scrollY, int32_t(map->height) * triangleHeight, viewHeight);
+        break;
+    default: break;
+    }
+}
+
+void MapEditorView::vertexScreenPosition(int column, int row, int32_t& sx, int32_t& sy) const {
+    sx = sy = 0;
+    if (!map || map->vertices.empty()) return;
+    const MapVertex& v = map->at(wrapIndex(column, map->width), wrapIndex(row, map->height));
+    int32_t px = v.x, py = v.y;
+    const int32_t pixelWidth = int32_t(map->pixelWidth), pixelHeight = int32_t(map->pixelHeight);
+    if (px < scrollX)
+        px += pixelWidth;
+    else if (px > scrollX + viewWidth)
+        px -= pixelWidth;
+    if (py < scrollY)
+        py += pixelHeight;
+    else if (py > scrollY + viewHeight)
+        py -= pixelHeight;
+    sx = px - scrollX;
+    sy = py - scrollY;
+}
+
+void MapEditorView::pickVertex(int mouseX, int mouseY) {
+    if (!map || map->vertices.empty()) return;
+    const int32_t w = triangleWidth, h = triangleHeight;
+    const int32_t mapWidth = map->width, mapHeight = map->height;
+    const int32_t pixelHeight = int32_t(map->pixelHeight);
+    // A full wrap instead of one addition: on a map narrower than the view one is not enough.
+    const int32_t colLeft = wrapIndex((mouseX + scrollX - w / 2) / w, mapWidth);
+    const int32_t colRight = wrapIndex((mouseX + scrollX + w / 2) / w, mapWidth);
+    int32_t py = mouseY + scrollY;
+    if (py < 0)
+        py += pixelHeight;
+    else if (py > pixelHeight)
+        py -= pixelHeight;
+
+    int32_t column = 0, row = 0;
+    for (int32_t r = 0; r < mapHeight; ++r) {
+        const bool even = r % 2 == 0;
+        if (map->at(even ? colLeft : colRight, r).y >= py - h / 2) {
+            column = even ? colRight : colLeft;
+            row = r;
+            break;
+        }
+    }
+    cursorVertexX = column;
+    cursorVertexY = row;
+    vertexScreenPosition(column, row, cursorScreenX, cursorScreenY);
+    placeCursor();
+}
+
+void MapEditorView::placeCursor() {
+    if (!cursor || !map || map->vertices.empty()) return;
+    const int32_t oddShift = cursorVertexY % 2 != 0 ? 1 : 0;
+    forEachCell(cursor.get(), [&](CursorEntry& cell, int dy, int j) {
+        const int32_t shift = dy % 2 != 0 ? oddShift : 0;
+        cell.x = wrapIndex(cursorVertexX + j + shift, map->width);
+        cell.y = wrapIndex(cursorVertexY + dy, map->height);
+        vertexScreenPosition(cell.x, cell.y, cell.screenX, cell.screenY);
+    });
+    if (randomVertices || randomTriangles) shapeCursor();
+}
+
+void MapEditorView::shapeCursor() {
+    if (!cursor) return;
+    const int n = cursorSize;
+    forEachCell(cursor.get(), [&](CursorEntry& cell, int dy, int j) {
+        const int ady = dy < 0 ? -dy : dy;
+        const bool oddRow = dy % 2 != 0;
+        const int m = n - (hexagonCursor ? ady / 2 : 0);  // half-width of this row
+        const int last = oddRow ? m - 1 : m;               // odd-row cells sit half a column right
+        if (ady > n || j < -m || j > last) {
+            cell.vertexActive = cell.rsuActive = cell.usdActive = false;
+            return;
+        }
+        // The generator is called in this order per cell: vertex, RSU, USD.
+        cell.vertexActive = randomVertices ? (std::rand() & 1) != 0 : true;
+        cell.rsuActive = paintRsu ? true : (randomTriangles ? (std::rand() & 1) != 0 : false);
+        cell.usdActive = paintUsd ? true : (randomTriangles ? (std::rand() & 1) != 0 : false);
+        if (n == 0) return;
+
+        // Triangles with a corner outside the cursor are left out.
+        if (dy == n) {
+            cell.rsuActive = cell.usdActive = false;
+        } else if (hexagonCursor) {
+            if (dy < 0) {
+                if (j == last) cell.usdActive = false;
+            } else {
+                if (j == -m) cell.rsuActive = false;
+                if (j == last) cell.rsuActive = cell.usdActive = false;
+            }
+        } else if (!oddRow) {
+            if (j == -n) cell.rsuActive = false;
+            if (j == n) cell.rsuActive = cell.usdActive = false;
+        } else if (j == n - 1) {
+            cell.usdActive = false;
+        }
+    });
+}
+
+void MapEditorView::resetEditingState() {
+    scrollX = scrollY = 0;
+    if (theApp) {
+        viewWidth = theApp->screenWidth;
+        viewHeight = theApp->screenHeight;
+    }
+    buildHelpVisible = false;
+    bordersVisible = true;
+    if (colourDepth != 32) surfaceStale = true;
+    colourDepth = 32;
+    mode = savedMode = ModeRaise;
+    content = content2 = 0;
+    toolHeld = false;
+    undoSnapshotPending = false;
+    cursorSize = savedCursorSize = 1;
+    hexagonCursor = true;
+    paintRsu = paintUsd = true;
+    randomTriangles = randomVertices = false;
+    maxHeight = HEIGHT_CEILING;
+    minHeight = 0;
+    lockHorizontal = lockVertical = false;
+
+    if (!cursor) cursor.reset(new CursorEntry[CURSOR_CELLS]);
+    if (map && !map->vertices.empty()) {
+        cursorVertexX = wrapIndex(10, map->width);
+        cursorVertexY = wrapIndex(10, map->height);
+    } else {
+        cursorVertexX = cursorVertexY = 10;
+    }
+    vertexScreenPosition(cursorVertexX, cursorVertexY, cursorScreenX, cursorScreenY);
+    placeCursor();
+    shapeCursor();
+}
+
+void MapEditorView::quickLoad() {
+    withWaitWindow([this] {
+        closeToolWindows();
+        minimap(Close);
+        closeView();
+        openView(QUICKSAVE_PATH, 32, 32, 0, 8, 4, 5);
+    });
+}
+
+void MapEditorView::quickSave() {
+    withWaitWindow([this] { writeMapFile(QUICKSAVE_PATH, FILE_MAP_QUICK, map.get()); });
+}
