@@ -1,0 +1,89 @@
+#include "UiTestPictures.h"
+
+#include <cstdlib>
+
+#include "data/PictureIndex.h"
+#include "data/PictureStore.h"
+
+std::vector<int32_t> recordedCalls;
+
+int32_t recordCall(int32_t code) {
+    recordedCalls.push_back(code);
+    return 0;
+}
+
+SDL_Surface* solidSurface(int width, int height, uint32_t colour) {
+    SDL_Surface* surface = SDL_CreateRGBSurface(0, width, height, 32, 0, 0, 0, 0);
+    if (!surface) return nullptr;
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGB(surface->format, colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF));
+    return surface;
+}
+
+void UiTestPictures::set(int index, int width, int height) {
+    set(index, width, height, pictureColour(index));
+}
+
+void UiTestPictures::set(int index, int width, int height, uint32_t colour) {
+    clear(index);
+    PictureEntry& entry = PictureStore[index];
+    entry.width = static_cast<uint16_t>(width);
+    entry.height = static_cast<uint16_t>(height);
+    entry.surface = solidSurface(width, height, colour);
+}
+
+void UiTestPictures::clear(int index) {
+    PictureEntry& entry = PictureStore[index];
+    SDL_FreeSurface(entry.surface);
+    entry = PictureEntry();
+}
+
+UiTestPictures::UiTestPictures() {
+    const int bases[] = {PIC_FONT_9, PIC_FONT_11, PIC_FONT_14};
+    const int sizes[] = {9, 11, 14};
+    for (int font = 0; font < 3; ++font) {
+        for (int slot = 0; slot < FONT_GLYPH_SLOTS; ++slot) {
+            for (int colour = 0; colour < FONT_COLOURS; ++colour) {
+                set(bases[font] + FONT_COLOURS * slot + colour, glyphTestWidth(slot), sizes[font]);
+            }
+        }
+    }
+    set(PIC_WINDOW_TOP_LEFT, 10, 20);
+    set(PIC_WINDOW_TOP_RIGHT, 10, 20);
+    set(PIC_WINDOW_LEFT, 4, 8);
+    set(PIC_WINDOW_RIGHT, 5, 8);
+    set(PIC_WINDOW_BOTTOM, 8, 4);
+    set(PIC_WINDOW_BACKGROUND, 16, 16);
+    set(PIC_TITLE_BAR, 8, 20);
+    set(PIC_TITLE_BAR_FOCUSED, 8, 20);
+    set(PIC_TITLE_BAR_HOVER, 8, 20);
+    set(PIC_WINDOW_BOTTOM_CORNER, 10, 6);
+    for (int box : {PIC_CLOSE_BOX, PIC_CLOSE_BOX_HOVER, PIC_CLOSE_BOX_PRESSED, PIC_MINIMIZE_BOX,
+                    PIC_MINIMIZE_BOX_HOVER, PIC_MINIMIZE_BOX_PRESSED}) {
+        set(box, 16, 20);
+    }
+    for (int box : {PIC_RESIZE_BOX, PIC_RESIZE_BOX_HOVER, PIC_RESIZE_BOX_PRESSED}) set(box, 12, 12);
+    for (int texture = 2495; texture <= 2512; ++texture) set(texture, 8, 8);
+    set(PIC_SCROLL_UP, 10, 10);
+    set(PIC_SCROLL_DOWN, 10, 10);
+}
+
+UiTestPictures::~UiTestPictures() { resetStores(); }
+
+uint32_t pixelAt(SDL_Surface* surface, int x, int y) {
+    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0xFFFFFFFFu;
+    SDL_LockSurface(surface);
+    const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    const Uint32 value = *reinterpret_cast<const Uint32*>(row + x * 4);
+    SDL_UnlockSurface(surface);
+    Uint8 r, g, b;
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return Uint32(r) << 16 | Uint32(g) << 8 | b;
+}
+
+bool savePng(SDL_Surface* surface, const std::string& path) {
+    const std::string bmp = path + ".bmp";
+    if (SDL_SaveBMP(surface, bmp.c_str()) != 0) return false;
+    const std::string command = "convert '" + bmp + "' '" + path + "' && rm -f '" + bmp + "'";
+    return std::system(command.c_str()) == 0;
+}

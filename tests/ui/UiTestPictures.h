@@ -1,0 +1,42 @@
+#pragma once
+// Tiny stand-in pictures for the toolkit's tests: every picture a solid colour that names
+// its store index, so a probed pixel tells which picture was drawn there.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The colour of store entry `index` (never black).
+constexpr uint32_t pictureColour(int index) { return 0x800000u | static_cast<uint32_t>(index); }
+
+// Glyph widths vary by slot so that layouts are easy to tell apart: 2..5 pixels.
+constexpr int glyphTestWidth(int slot) { return 2 + slot % 4; }
+
+// Fills the fonts, frame, scheme textures and scroll pictures with small solid pictures.
+// The destructor empties the whole store again.
+class UiTestPictures {
+public:
+    UiTestPictures();
+    ~UiTestPictures();
+    UiTestPictures(const UiTestPictures&) = delete;
+    UiTestPictures& operator=(const UiTestPictures&) = delete;
+
+    // Replaces entry `index` with a solid picture of pictureColour(index) (or `colour`).
+    static void set(int index, int width, int height);
+    static void set(int index, int width, int height, uint32_t colour);
+    static void clear(int index);
+};
+
+// 0xRRGGBB of a pixel of any surface; 0xFFFFFFFF outside it.
+uint32_t pixelAt(SDL_Surface* surface, int x, int y);
+
+// A 32-bit surface filled with `colour`, owned by the caller.
+SDL_Surface* solidSurface(int width, int height, uint32_t colour);
+
+// Records every call of the recording callback.
+extern std::vector<int32_t> recordedCalls;
+int32_t recordCall(int32_t code);
+
+// Writes `surface` as a PNG (through a BMP and ImageMagick) for looking at it.
+bool savePng(SDL_Surface* surface, const std::string& path);
