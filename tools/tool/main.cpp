@@ -1,13 +1,48 @@
-// tervala-tool: the companion command-line program for modders.
+// tervala-tool: the companion command-line program for modders and for checking the
+// editor's loaders from outside.
 #include <cstdio>
 #include <cstring>
 
+#include "formats/StoreDump.h"
 #include "tool/Commands.h"
 
-int dumpCommand(int, char**) { return 1; }
-int exportCommand(int, char**) { return 1; }
+namespace {
 
-int main(int, char**) {
-    std::fprintf(stderr, "usage: tervala-tool COMMAND ...\n");
+struct Subcommand {
+    const char* name;
+    int (*run)(int argc, char** argv);
+    const char* synopsis;
+};
+
+const Subcommand SUBCOMMANDS[] = {
+    {"dump", dumpCommand, formats::DUMP_USAGE},
+    {"export", exportCommand, "export FILE DIR"},
+    {"new", newMapCommand, "new W H TYPE BASE BORDERWIDTH BORDERTEXTURE OUT"},
+    {"refresh", refreshCommand, "refresh IN OUT"},
+    {"info", infoCommand, "info FILE"},
+    {"render", renderCommand, "render [--data DIR] [--depth 8|32] [--zoom 1..10] [--build-help] MAP OUT.png"},
+    {"transform", transformCommand, "transform OP IN OUT"},
+};
+
+void listSubcommands(FILE* to) {
+    std::fprintf(to, "usage: tervala-tool COMMAND ...\ncommands:\n");
+    for (const Subcommand& command : SUBCOMMANDS) std::fprintf(to, "  %s\n", command.synopsis);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        listSubcommands(stderr);
+        return 2;
+    }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        listSubcommands(stdout);
+        return 0;
+    }
+    for (const Subcommand& command : SUBCOMMANDS)
+        if (std::strcmp(argv[1], command.name) == 0) return command.run(argc - 2, argv + 2);
+    std::fprintf(stderr, "tervala-tool: unknown command %s\n", argv[1]);
+    listSubcommands(stderr);
     return 2;
 }

@@ -1,0 +1,103 @@
+// export FILE DIR: every picture (and shadow) one load stores, as RGBA PNG files named by
+// store index, transparent where the surface's colour key is.
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/GameFile.h"
+#include "data/PictureStore.h"
+#include "formats/StoreDump.h"
+#include "tool/Commands.h"
+
+namespace {
+
+uint32_t rawPixel(const SDL_Surface* s, int x, int y) {
+    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch + size_t(x) * s->format->BytesPerPixel;
+    switch (s->format->BytesPerPixel) {
+    case 1:
+        return p[0];
+    case 2: {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    case 3:
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    default: {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    }
+}
+
+std::vector<uint8_t> rgbaRows(SDL_Surface* s) {
+    std::vector<uint8_t> rgba(size_t(s->w) * s->h * 4);
+    const bool locked = SDL_MUSTLOCK(s);
+    if (locked && SDL_LockSurface(s) != 0) return rgba;
+    const bool keyed = (s->flags & SDL_SRCCOLORKEY) != 0;
+    uint8_t* out = rgba.data();
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x, out += 4) {
+            const uint32_t value = rawPixel(s, x, y);
+            SDL_GetRGB(value, s->format, &out[0], &out[1], &out[2]);
+            out[3] = keyed && value == s->format->colorkey ? 0 : 255;
+        }
+    if (locked) SDL_UnlockSurface(s);
+    return rgba;
+}
+
+bool writePng(const std::string& path, SDL_Surface* s) {
+    if (s->w == 0 || s->h == 0) return true;  // PNG has no empty images
+    std::vector<uint8_t> rgba = rgbaRows(s);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    volatile bool ok = false;  // set after setjmp, read after a possible longjmp
+    if (info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, png_uint_32(s->w), png_uint_32(s->h), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < s->h; ++y) png_write_row(png, rgba.data() + size_t(y) * s->w * 4);
+        png_write_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && ok;
+}
+
+bool exportStore(const std::string& dir, const char* prefix, const PictureEntry* store, long count) {
+    bool ok = true;
+    for (long i = 0; i < count; ++i) {
+        if (!store[i].surface) continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "/%s%04ld.png", prefix, i);
+        if (!writePng(dir + name, store[i].surface)) {
+            std::fprintf(stderr, "tervala-tool: could not write %s%s\n", dir.c_str(), name);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
+int exportCommand(int argc, char** argv) {
+    const int type = argc == 2 ? formats::fileTypeForName(argv[0]) : -1;
+    if (type < 0 || type == FILE_MAP) {
+        std::fprintf(stderr, "usage: tervala-tool export FILE DIR\n");
+        return 2;
+    }
+    resetStores();
+    const bool loaded = loadGameFile(argv[0], type, false) != 0;
+    if (!loaded) std::fprintf(stderr, "tervala-tool: could not read %s\n", argv[0]);
+    const bool written = exportStore(argv[1], "", PictureStore, nextPicture - PictureStore) &
+                         exportStore(argv[1], "shadow", ShadowStore, nextShadow - ShadowStore);
+    resetStores();
+    return loaded && written ? 0 : 1;
+}
