@@ -83,6 +83,35 @@ AppHarness::GameData AppHarness::loadGameData() {
     return loaded ? GameData::Loaded : GameData::Failed;
 }
 
+SDL_Surface* AppHarness::setPicture(int index, int w, int h, uint32_t rgb, int16_t nx, int16_t ny) {
+    PictureEntry& entry = PictureStore[index];
+    SDL_FreeSurface(entry.surface);
+    entry = PictureEntry();
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    if (!surface) {
+        ADD_FAILURE() << "no " << w << " x " << h << " surface: " << SDL_GetError();
+        return nullptr;
+    }
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb)));
+    entry.nx = nx;
+    entry.ny = ny;
+    entry.width = uint16_t(w);
+    entry.height = uint16_t(h);
+    entry.surface = surface;
+    return surface;
+}
+
+MapEditorView* AppHarness::openMap(int width, int height) {
+    auto view = std::make_unique<MapEditorView>();
+    CapturedStdout capture;
+    const bool opened = view->openView(nullptr, width, height, 0, 8, 4, 5);
+    capture.finish();
+    if (!opened) return nullptr;
+    delete app_->mapView;
+    app_->mapView = view.release();
+    return app_->mapView;
+}
+
 void AppHarness::push(SDL_Event event) {
     if (SDL_PushEvent(&event) != 0) ADD_FAILURE() << "SDL event queue full";
 }

@@ -1,0 +1,366 @@
+// Which of the windows, the map view and the menus receive each kind of event.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/Recorders.h"
+#include "data/PictureIndex.h"
+#include "render/VertexGeometry.h"
+#include "support/AppHarness.h"
+#include "ui/UiMenu.h"
+#include "ui/UiTextField.h"
+#include "ui/UiWindow.h"
+
+namespace {
+
+SDL_Event keyEvent(Uint8 type, SDLKey key) {
+    SDL_Event event = {};
+    event.type = type;
+    event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+SDL_Event buttonEvent(Uint8 type, uint8_t button, int x, int y) {
+    SDL_Event event = {};
+    event.type = type;
+    event.button.type = type;
+    event.button.button = button;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = Uint16(x);
+    event.button.y = Uint16(y);
+    return event;
+}
+
+SDL_Event motionEvent(int x, int y, int xrel, int yrel, uint8_t state) {
+    SDL_Event event = {};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.state = state;
+    event.motion.x = Uint16(x);
+    event.motion.y = Uint16(y);
+    event.motion.xrel = Sint16(xrel);
+    event.motion.yrel = Sint16(yrel);
+    return event;
+}
+
+// Window `id` reports to recorder `id`; its close parameter is 100 + id.
+UiWindow* addWindow(EditorApp& app, int id, int x, int y, int w, int h, int32_t flags = 0) {
+    auto* window = new UiWindow(recorderFor(id), 100 + id, int16_t(x), int16_t(y), uint16_t(w), uint16_t(h),
+                                nullptr, -1, flags);
+    EXPECT_TRUE(app.registerWindow(window));
+    return window;
+}
+
+// A menu whose needsRedraw shows whether a mouse event reached it.
+UiMenu* addQuietMenu(EditorApp& app) {
+    auto* menu = new UiMenu(0);
+    EXPECT_TRUE(app.registerMenu(menu));
+    menu->needsRedraw = false;
+    return menu;
+}
+
+class RoutingTest : public AppTest {
+protected:
+    void SetUp() override { clearRecordedCalls(); }
+    UiWindow* addWindow(int id, int x, int y, int w, int hgt, int32_t flags = 0) {
+        return ::addWindow(app(), id, x, y, w, hgt, flags);
+    }
+    UiMenu* addQuietMenu() { return ::addQuietMenu(app()); }
+    void route(const SDL_Event& event) { app().routeEvent(event); }
+};
+TEST_F(RoutingTest, ButtonPressSetsTheButtonFlagsAndReleaseKeepsThem) {
+    struct Case {
+        uint8_t button;
+        bool left, right;
+    } cases[] = {{SDL_BUTTON_LEFT, true, false},
+                 {SDL_BUTTON_RIGHT, false, true},
+                 {SDL_BUTTON_MIDDLE, false, false},
+                 {SDL_BUTTON_WHEELUP, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("button " + std::to_string(c.button));
+        route(buttonEvent(SDL_MOUSEBUTTONDOWN, c.button, 5, 5));
+        EXPECT_TRUE(app().mouseDown);
+        EXPECT_EQ(app().leftButtonDown, c.left);
+        EXPECT_EQ(app().rightButtonDown, c.right);
+        route(buttonEvent(SDL_MOUSEBUTTONUP, c.button, 5, 5));
+        EXPECT_FALSE(app().mouseDown);
+        EXPECT_EQ(app().leftButtonDown, c.left);
+        EXPECT_EQ(app().rightButtonDown, c.right);
+    }
+}
+
+TEST_F(RoutingTest, TheFirstPressOnlyEndsTheSplash) {
+    UiMenu* menu = addQuietMenu();
+    MapEditorView* view = h.openMap();
+    ASSERT_NE(view, nullptr);
+    UiWindow* window = addWindow(0, 100, 100, 100, 100);
+    app().splashShown = true;
+
+    route(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 150, 150));
+    EXPECT_FALSE(app().splashShown);
+    EXPECT_TRUE(app().mouseDown);
+    EXPECT_TRUE(recordedCalls(0).empty()) << "the window under the click got it";
+    EXPECT_FALSE(view->toolHeld) << "the map view got the click";
+    EXPECT_FALSE(menu->needsRedraw) << "the menu got the click";
+
+    route(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 150, 150));
+    EXPECT_EQ(recordedCalls(0), std::vector<int32_t>{WindowTouched});
+    EXPECT_EQ(window->priority, 2);
+}
+
+TEST(Routing, TypedKeysGoToTheTopWindowsActiveTextFieldAndF2StillActs) {
+    struct Case {
+        const char* name;
+        void (*setup)(UiWindow* typing, EditorApp& app);
+        bool windowTakesKeys;
+    } cases[] = {
+        {"focused top window with an active field", [](UiWindow*, EditorApp&) {}, true},
+        {"field not active", [](UiWindow* w, EditorApp&) { w->textFields[0]->inputActive = false; }, false},
+        {"window not focused", [](UiWindow* w, EditorApp&) { w->focused = false; }, false},
+        {"window closing", [](UiWindow* w, EditorApp&) { w->closeRequested = true; }, false},
+        {"window below the top level",
+         [](UiWindow* w, EditorApp& app) {
+             addWindow(app, 1, 600, 600, 50, 50);
+             w->focused = true;  // still focused and typing, but no longer on top
+             w->textFields[0]->inputActive = true;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppHarness h;
+        EditorApp& app = h.app();
+        MapEditorView* view = h.openMap();
+        ASSERT_NE(view, nullptr);
+        auto* menu = new UiMenu(0);
+        ASSERT_TRUE(app.registerMenu(menu));
+        UiTextField* menuField = menu->addTextField(10, 10, 10, 1, 5, 2495, false);
+        ASSERT_NE(menuField, nullptr);
+        menuField->inputActive = true;
+        UiWindow* window = addWindow(app, 0, 100, 100, 200, 100);
+        UiTextField* field = window->addTextField(0, 0, 10, 1, 5, 2495, false);
+        ASSERT_NE(field, nullptr);
+        field->inputActive = true;
+        c.setup(window, app);
+
+        const bool helpBefore = view->buildHelpVisible;
+        app.routeEvent(keyEvent(SDL_KEYDOWN, SDLK_a));
+        app.routeEvent(keyEvent(SDL_KEYDOWN, SDLK_SPACE));
+        app.routeEvent(keyEvent(SDL_KEYDOWN, SDLK_F2));
+
+        EXPECT_EQ(std::string(field->text()).empty(), !c.windowTakesKeys) << "window field: '" << field->text() << "'";
+        EXPECT_EQ(std::string(menuField->text()).empty(), c.windowTakesKeys)
+            << "menu field: '" << menuField->text() << "'";
+        EXPECT_EQ(view->buildHelpVisible != helpBefore, !c.windowTakesKeys) << "whether the map view saw Space";
+        EXPECT_TRUE(app.fullscreen) << "F2 acts in every case";
+    }
+}
+
+TEST_F(RoutingTest, KeyReleasesGoToTheMapViewOnly) {
+    UiWindow* window = addWindow(0, 100, 100, 200, 100);
+    UiTextField* field = window->addTextField(0, 0, 10, 1, 5, 2495, false);
+    ASSERT_NE(field, nullptr);
+    field->inputActive = true;
+    route(keyEvent(SDL_KEYUP, SDLK_a));  // no map view: nobody
+    EXPECT_STREQ(field->text(), "");
+
+    MapEditorView* view = h.openMap();
+    ASSERT_NE(view, nullptr);
+    view->mode = ModeCut;  // as while Ctrl is held
+    view->savedMode = ModeLower;
+    route(keyEvent(SDL_KEYUP, SDLK_LCTRL));
+    EXPECT_EQ(view->mode, ModeLower) << "the map view did not see the release of Ctrl";
+    EXPECT_STREQ(field->text(), "");
+}
+
+TEST_F(RoutingTest, AClickInAnOverlapGoesToTheHigherWindowWhichRisesAboveTheOther) {
+    UiWindow* lower = addWindow(0, 100, 100, 200, 100);   // priority 1
+    UiWindow* higher = addWindow(1, 150, 120, 200, 100);  // priority 2
+    UiMenu* menu = addQuietMenu();
+
+    route(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 150));
+    EXPECT_TRUE(recordedCalls(0).empty());
+    EXPECT_EQ(recordedCalls(1), std::vector<int32_t>{WindowTouched});
+    EXPECT_EQ(higher->priority, 3) << "raised to the top level + 1";
+    EXPECT_TRUE(higher->active);
+    EXPECT_FALSE(lower->active);
+
+    // Only the lower one under the pointer now; it rises and the other one is deactivated.
+    route(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 110, 110));
+    EXPECT_EQ(recordedCalls(0), std::vector<int32_t>{WindowTouched});
+    EXPECT_EQ(lower->priority, 4);
+    EXPECT_TRUE(lower->active);
+    EXPECT_TRUE(lower->focused);
+    EXPECT_FALSE(higher->active);
+    EXPECT_FALSE(higher->focused);
+    EXPECT_EQ(higher->priority, 3) << "priorities only grow";
+
+    // The overlap belongs to the lower one now.
+    route(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 150));
+    EXPECT_EQ(recordedCalls(0).size(), 2u);
+    EXPECT_EQ(recordedCalls(1).size(), 1u);
+    EXPECT_FALSE(menu->needsRedraw) << "a click on a window reaches no menu";
+
+    // A click beside every window deactivates them and goes on to the menu.
+    route(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 900, 700));
+    EXPECT_FALSE(lower->active);
+    EXPECT_TRUE(menu->needsRedraw);
+}
+
+TEST_F(RoutingTest, WithinOneLevelTheLowerSlotIsHit) {
+    UiWindow* first = addWindow(0, 100, 100, 200, 100);
+    UiWindow* second = addWindow(1, 150, 120, 200, 100);
+    first->priority = second->priority = 5;
+    route(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 150));
+    EXPECT_EQ(recordedCalls(0), std::vector<int32_t>{WindowTouched});
+    EXPECT_TRUE(recordedCalls(1).empty());
+    EXPECT_EQ(first->priority, 6);
+}
+
+TEST_F(RoutingTest, AWindowBeingDraggedKeepsTheMotionOutsideItsRectangle) {
+    h.setPicture(PIC_TITLE_BAR, 8, 20, 0x404040);  // title drag zone: y + 4 .. y + 15
+    MapEditorView* view = h.openMap();
+    ASSERT_NE(view, nullptr);
+    UiWindow* window = addWindow(0, 100, 100, 200, 100, WINDOW_MOVABLE);
+    h.clearSplash();
+
+    h.buttonDown(SDL_BUTTON_LEFT, 150, 108);
+    h.mouseMotion(160, 110, 10, 2);
+    h.step();
+    ASSERT_TRUE(window->moving);
+    EXPECT_EQ(window->x, 110);
+    EXPECT_EQ(window->y, 102);
+
+    const int32_t cursorX = view->cursorVertexX, cursorY = view->cursorVertexY;
+    h.mouseMotion(700, 500, 540, 390);  // far outside the window
+    h.step();
+    EXPECT_EQ(window->x, 650);
+    EXPECT_EQ(window->y, 492);
+    EXPECT_EQ(view->cursorVertexX, cursorX) << "the map view got the drag";
+    EXPECT_EQ(view->cursorVertexY, cursorY);
+
+    h.buttonUp(SDL_BUTTON_LEFT, 700, 500);
+    h.mouseMotion(710, 500, 10, 0);
+    h.step();
+    EXPECT_FALSE(window->moving);
+    EXPECT_EQ(window->x, 650);
+}
+
+TEST(Routing, RightDragOverAMapKeepsTheCursorPosition) {
+    struct Case {
+        const char* name;
+        bool mapOpen;
+        bool overWindow;
+        uint8_t state;
+        bool positionFollows;
+    } cases[] = {
+        {"right drag over the map", true, false, SDL_BUTTON_RMASK, false},
+        {"right drag over a window", true, true, SDL_BUTTON_RMASK, false},
+        {"right and left held", true, false, SDL_BUTTON_RMASK | SDL_BUTTON_LMASK, false},
+        {"left drag over the map", true, false, SDL_BUTTON_LMASK, true},
+        {"plain motion over the map", true, false, 0, true},
+        {"right drag without a map", false, false, SDL_BUTTON_RMASK, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppHarness h;
+        if (c.mapOpen) {
+            ASSERT_NE(h.openMap(), nullptr);
+        }
+        if (c.overWindow) addWindow(h.app(), 0, 300, 300, 200, 100);
+        h.app().mouseX = 200;
+        h.app().mouseY = 200;
+        h.app().routeEvent(motionEvent(320, 310, 120, 110, c.state));
+        EXPECT_EQ(h.app().mouseX, c.positionFollows ? 320 : 200);
+        EXPECT_EQ(h.app().mouseY, c.positionFollows ? 310 : 200);
+    }
+}
+
+TEST_F(RoutingTest, MotionGoesToTheWindowUnderThePointerElseTheMapViewElseTheActiveMenu) {
+    UiMenu* menu = addQuietMenu();
+    UiWindow* window = addWindow(0, 100, 100, 200, 100);
+    window->needsRedraw = false;
+
+    route(motionEvent(900, 700, 1, 1, 0));
+    EXPECT_TRUE(menu->needsRedraw) << "no window, no map: the active menu";
+    EXPECT_FALSE(window->needsRedraw);
+
+    menu->needsRedraw = false;
+    route(motionEvent(150, 150, 1, 1, 0));
+    EXPECT_TRUE(window->needsRedraw);
+    EXPECT_FALSE(menu->needsRedraw);
+
+    MapEditorView* view = h.openMap();
+    ASSERT_NE(view, nullptr);
+    route(motionEvent(900, 700, 1, 1, 0));
+    EXPECT_FALSE(menu->needsRedraw) << "with a map open the menus get no motion";
+}
+
+TEST_F(RoutingTest, AReleaseOverAWindowReachesTheWindowAndTheMapViewButNoMenu) {
+    UiMenu* menu = addQuietMenu();
+    addWindow(0, 100, 100, 200, 100);
+
+    route(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, 150));
+    EXPECT_EQ(recordedCalls(0), std::vector<int32_t>{WindowTouched});
+    EXPECT_FALSE(menu->needsRedraw) << "the window got it, the menus get nothing";
+    route(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 900, 700));
+    EXPECT_TRUE(menu->needsRedraw) << "no window got it";
+
+    MapEditorView* view = h.openMap();
+    ASSERT_NE(view, nullptr);
+    menu->needsRedraw = false;
+    view->toolHeld = true;
+    route(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, 150));
+    EXPECT_EQ(recordedCalls(0).size(), 2u);
+    EXPECT_FALSE(view->toolHeld) << "the map view did not see the release";
+    view->toolHeld = true;
+    route(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 900, 700));
+    EXPECT_FALSE(view->toolHeld);
+    EXPECT_FALSE(menu->needsRedraw);
+}
+
+TEST_F(RoutingTest, APressBesideTheWindowsGoesToTheMapView) {
+    UiMenu* menu = addQuietMenu();
+    UiWindow* window = addWindow(0, 100, 100, 200, 100);
+    MapEditorView* view = h.openMap();
+    ASSERT_NE(view, nullptr);
+    route(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 500, 300));
+    EXPECT_TRUE(view->toolHeld);
+    EXPECT_FALSE(window->active);
+    EXPECT_FALSE(menu->needsRedraw);
+}
+
+TEST_F(RoutingTest, ZoomKeysStopAtTheirLimitsAndNeedAMap) {
+    h.clearSplash();
+    h.keyDown(SDLK_F5);
+    h.step();
+    EXPECT_EQ(heightStep, 5) << "no map: no zoom";
+
+    ASSERT_NE(h.openMap(), nullptr);
+    struct Case {
+        SDLKey key;
+        int presses;
+        int expected;
+    } cases[] = {{SDLK_F5, 12, 10}, {SDLK_F6, 1, 5}, {SDLK_F7, 12, 1}, {SDLK_F5, 2, 3}, {SDLK_F6, 2, 5}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.presses; ++i) h.keyDown(c.key);
+        h.step();
+        EXPECT_EQ(heightStep, c.expected) << "after " << c.presses << " x key " << c.key;
+        EXPECT_EQ(app().windowCount, 0) << "the wait window is gone in the same frame";
+    }
+}
+
+TEST_F(RoutingTest, QuitEndsTheLoopAfterTheCurrentPass) {
+    h.clearSplash();
+    h.quit();
+    h.keyDown(SDLK_F2);  // queued behind the quit, still handled in this pass
+    h.step();
+    EXPECT_FALSE(app().running);
+    EXPECT_TRUE(app().fullscreen);
+    EXPECT_EQ(app().frameCounter, 1u) << "the pass still draws its frame";
+}
+
+}  // namespace
