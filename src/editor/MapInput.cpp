@@ -405,7 +405,7 @@ void MapEditorView::quickLoad() {
     withWaitWindow([this] {
         closeToolWindows();
         minimap(Close);
-        closeView();
+        // openView closes the old map itself once the new one is ready, so a failure keeps it.
         openView(QUICKSAVE_PATH, 32, 32, 0, 8, 4, 5);
     });
 }

@@ -1,0 +1,247 @@
+// The editing cursor: which vertices and triangles it covers, random activity, the placement
+// of its cells with wrap-around, and picking the vertex under the pointer.
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "editor/EditorFixture.h"
+
+using editortest::makeView;
+
+namespace {
+
+// dy and j of every cell in storage order.
+std::vector<std::pair<int, int>> cellOffsets() {
+    std::vector<std::pair<int, int>> out;
+    for (int dy = -10; dy <= 10; ++dy)
+        for (int j = -10; j <= (dy % 2 == 0 ? 10 : 9); ++j) out.push_back({dy, j});
+    return out;
+}
+
+struct ShapeCase {
+    int size;
+    bool hexagon;
+    int vertices;
+    int triangles;
+};
+
+}  // namespace
+
+TEST(CursorShape, CoversVerticesAndOnlyTrianglesWithAllCornersInside) {
+    const ShapeCase cases[] = {
+        {0, true, 1, 2},     {1, true, 7, 6},     {2, true, 19, 24},    {10, true, 331, 600},
+        {0, false, 1, 2},    {1, false, 7, 6},    {2, false, 23, 28},   {10, false, 431, 780},
+    };
+    auto view = makeView(64, 64);
+    MapData& map = *view->map;
+    for (const ShapeCase& c : cases) {
+        for (int cursorRow : {10, 11}) {  // both row parities
+            SCOPED_TRACE(::testing::Message() << "size " << c.size << (c.hexagon ? " hexagon" : " square")
+                                              << ", cursor row " << cursorRow);
+            view->cursorVertexX = 20;
+            view->cursorVertexY = cursorRow;
+            view->cursorSize = c.size;
+            view->hexagonCursor = c.hexagon;
+            view->placeCursor();
+            view->shapeCursor();
+
+            std::set<std::pair<int, int>> covered;
+            for (int k = 0; k < CURSOR_CELLS; ++k)
+                if (view->cursor[k].vertexActive) covered.insert({view->cursor[k].x, view->cursor[k].y});
+            EXPECT_EQ(c.vertices, int(covered.size()));
+            auto inside = [&](GridPos p) { return covered.count({p.x, p.y}) > 0; };
+
+            int triangles = 0;
+            for (int k = 0; k < CURSOR_CELLS; ++k) {
+                const CursorEntry& cell = view->cursor[k];
+                triangles += cell.rsuActive + cell.usdActive;
+                if (!cell.vertexActive) {
+                    EXPECT_FALSE(cell.rsuActive || cell.usdActive) << "uncovered cell " << k;
+                    continue;
+                }
+                const GridPos lowerLeftCorner = lowerLeft(map.width, map.height, cell.x, cell.y);
+                const GridPos lowerRightCorner = lowerRight(map.width, map.height, cell.x, cell.y);
+                const GridPos rightCorner = rightOf(map.width, map.height, cell.x, cell.y);
+                // A single-vertex cursor keeps both of its own triangles.
+                const bool rsu = c.size == 0 || (inside(lowerLeftCorner) && inside(lowerRightCorner));
+                const bool usd = c.size == 0 || (inside(rightCorner) && inside(lowerRightCorner));
+                EXPECT_EQ(rsu, cell.rsuActive) << "RSU of (" << cell.x << ", " << cell.y << ")";
+                EXPECT_EQ(usd, cell.usdActive) << "USD of (" << cell.x << ", " << cell.y << ")";
+            }
+            EXPECT_EQ(c.triangles, triangles);
+        }
+    }
+}
+
+TEST(CursorShape, RandomFlagsDrawFromTheGeneratorInCellOrder) {
+    struct FlagCase {
+        bool randomVertices, randomTriangles, paintRsu, paintUsd;
+    };
+    const FlagCase cases[] = {
+        {true, false, true, true},  {false, true, false, false}, {false, true, true, false},
+        {true, true, false, true},  {true, true, false, false},  {false, false, false, false},
+    };
+    auto view = makeView(64, 64);
+    view->cursorSize = 3;
+    // The trimmed shape with every flag on: the mask the random draws are cut by.
+    view->shapeCursor();
+    std::vector<CursorEntry> mask(view->cursor.get(), view->cursor.get() + CURSOR_CELLS);
+
+    for (const FlagCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "randomVertices " << c.randomVertices << " randomTriangles "
+                                          << c.randomTriangles << " paintRsu " << c.paintRsu << " paintUsd "
+                                          << c.paintUsd);
+        view->randomVertices = c.randomVertices;
+        view->randomTriangles = c.randomTriangles;
+        view->paintRsu = c.paintRsu;
+        view->paintUsd = c.paintUsd;
+        std::srand(77);
+        view->shapeCursor();
+        const int nextAfterShape = std::rand();
+
+        std::srand(77);
+        for (int k = 0; k < CURSOR_CELLS; ++k) {
+            const CursorEntry& cell = view->cursor[k];
+            if (!mask[k].vertexActive) {
+                EXPECT_FALSE(cell.vertexActive || cell.rsuActive || cell.usdActive) << "cell " << k;
+                continue;
+            }
+            const bool vertex = c.randomVertices ? (std::rand() & 1) : true;
+            const bool rsu = c.paintRsu || (c.randomTriangles && (std::rand() & 1));
+            const bool usd = c.paintUsd || (c.randomTriangles && (std::rand() & 1));
+            EXPECT_EQ(vertex, cell.vertexActive) << "cell " << k;
+            EXPECT_EQ(rsu && mask[k].rsuActive, cell.rsuActive) << "cell " << k;
+            EXPECT_EQ(usd && mask[k].usdActive, cell.usdActive) << "cell " << k;
+        }
+        EXPECT_EQ(std::rand(), nextAfterShape) << "the shape drew a different number of random values";
+    }
+}
+
+TEST(CursorShape, RandomActivityIsDrawnAgainOnEveryMove) {
+    editortest::FakeSeam seam;
+    auto view = makeView(64, 64);
+    auto pattern = [&] {
+        std::vector<bool> out;
+        for (int k = 0; k < CURSOR_CELLS; ++k) out.push_back(view->cursor[k].vertexActive);
+        return out;
+    };
+    view->cursorSize = 5;
+    view->shapeCursor();
+    view->onMouseMotion(400, 300, 0, 0);
+    const std::vector<bool> fixed = pattern();
+    view->onMouseMotion(400, 300, 0, 0);
+    EXPECT_EQ(fixed, pattern()) << "without random activity a move keeps the pattern";
+
+    view->randomVertices = true;
+    std::srand(5);
+    view->onMouseMotion(400, 300, 0, 0);
+    const std::vector<bool> first = pattern();
+    view->onMouseMotion(400, 300, 0, 0);  // the same vertex again
+    const std::vector<bool> second = pattern();
+    EXPECT_NE(first, second);
+    int active = 0;
+    for (bool b : second) active += b;
+    EXPECT_GT(active, 0);
+    EXPECT_LT(active, 91) << "a 91-vertex cursor with every vertex active is no coin flip";
+}
+
+TEST(CursorCells, WrapAcrossEveryEdgeAndFollowTheCursorOnScreen) {
+    auto view = makeView(64, 64);
+    const MapData& map = *view->map;
+    const GridPos cursors[] = {{0, 0}, {63, 0}, {0, 63}, {63, 63}, {5, 62}, {60, 3}, {5, 6}};
+    const auto offsets = cellOffsets();
+    for (const GridPos& c : cursors) {
+        SCOPED_TRACE(::testing::Message() << "cursor (" << c.x << ", " << c.y << ")");
+        view->cursorVertexX = c.x;
+        view->cursorVertexY = c.y;
+        view->vertexScreenPosition(c.x, c.y, view->cursorScreenX, view->cursorScreenY);
+        view->placeCursor();
+        for (int k = 0; k < CURSOR_CELLS; ++k) {
+            const int dy = offsets[k].first, j = offsets[k].second;
+            const bool oddRow = dy % 2 != 0;
+            const int shift = oddRow && c.y % 2 != 0 ? 1 : 0;
+            const CursorEntry& cell = view->cursor[k];
+            EXPECT_EQ(wrapIndex(c.x + j + shift, map.width), cell.x) << "cell " << k;
+            EXPECT_EQ(wrapIndex(c.y + dy, map.height), cell.y) << "cell " << k;
+            // Flat ground, scroll 0: cells keep their distance from the cursor on screen.
+            EXPECT_EQ(view->cursorScreenX + 56 * j + (oddRow ? 28 : 0), cell.screenX) << "cell " << k;
+            EXPECT_EQ(view->cursorScreenY + 28 * dy, cell.screenY) << "cell " << k;
+        }
+    }
+}
+
+TEST(PickVertex, FindsTheRowAndColumnByTheRowTest) {
+    struct PickCase {
+        const char* name;
+        int mouseX, mouseY, scrollX, scrollY;
+        GridPos raised;  // raised by 4 units first; (-1, -1) for none
+        int expectX, expectY;
+    };
+    const PickCase cases[] = {
+        {"even row takes the right column", 100, 100, 0, 0, {-1, -1}, 2, 4},
+        {"odd row takes the left column", 100, 90, 0, 0, {-1, -1}, 1, 3},
+        {"a lifted vertex fails the row test", 100, 80, 0, 0, {2, 3}, 2, 4},
+        {"unlifted, the same pointer takes the odd row", 100, 80, 0, 0, {-1, -1}, 1, 3},
+        {"left column wraps past the left edge", 50, 30, -100, 0, {-1, -1}, 63, 1},
+        {"pointer above the map wraps to the bottom", 300, 20, 0, -50, {-1, -1}, 4, 63},
+        {"no row qualifies", 300, 1790, 0, 0, {-1, -1}, 0, 0},
+    };
+    for (const PickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = makeView(64, 64);
+        if (c.raised.x >= 0) {
+            editortest::setHeight(*view, c.raised.x, c.raised.y, 14);
+            editortest::refresh(*view);
+        }
+        view->scrollX = c.scrollX;
+        view->scrollY = c.scrollY;
+        view->pickVertex(c.mouseX, c.mouseY);
+        EXPECT_EQ(c.expectX, view->cursorVertexX);
+        EXPECT_EQ(c.expectY, view->cursorVertexY);
+        int32_t sx, sy;
+        view->vertexScreenPosition(c.expectX, c.expectY, sx, sy);
+        EXPECT_EQ(sx, view->cursorScreenX);
+        EXPECT_EQ(sy, view->cursorScreenY);
+        EXPECT_EQ(c.expectX, view->cursor[CURSOR_CELLS / 2].x) << "the middle cell is the cursor vertex";
+        EXPECT_EQ(c.expectY, view->cursor[CURSOR_CELLS / 2].y);
+    }
+}
+
+TEST(PickVertex, StaysInsideAMapNarrowerThanTheView) {
+    auto view = makeView(4, 4);  // 224 x 112 pixels under a 1024 x 768 view
+    for (int x : {0, 500, 1023})
+        for (int y : {0, 300, 767}) {
+            view->pickVertex(x, y);
+            EXPECT_TRUE(view->cursorVertexX >= 0 && view->cursorVertexX < 4) << x << ", " << y;
+            EXPECT_TRUE(view->cursorVertexY >= 0 && view->cursorVertexY < 4) << x << ", " << y;
+            for (int k = 0; k < CURSOR_CELLS; ++k)
+                ASSERT_TRUE(view->cursor[k].x < 4 && view->cursor[k].y < 4) << "cell " << k;
+        }
+}
+
+TEST(EditorState, DefaultsOfAFreshMap) {
+    auto view = makeView(64, 64);
+    EXPECT_EQ(0, view->scrollX);
+    EXPECT_EQ(0, view->scrollY);
+    EXPECT_EQ(10, view->cursorVertexX);
+    EXPECT_EQ(10, view->cursorVertexY);
+    EXPECT_EQ(28 + 56 * 10, view->cursorScreenX);
+    EXPECT_EQ(28 * 10, view->cursorScreenY);
+    EXPECT_EQ(ModeRaise, view->mode);
+    EXPECT_EQ(ModeRaise, view->savedMode);
+    EXPECT_EQ(32, view->colourDepth);
+    EXPECT_EQ(0, view->minHeight);
+    EXPECT_EQ(0x3C, view->maxHeight);
+    EXPECT_EQ(1, view->cursorSize);
+    EXPECT_EQ(1, view->savedCursorSize);
+    EXPECT_TRUE(view->hexagonCursor && view->paintRsu && view->paintUsd && view->bordersVisible);
+    EXPECT_FALSE(view->randomTriangles || view->randomVertices || view->buildHelpVisible || view->toolHeld ||
+                 view->undoSnapshotPending || view->lockHorizontal || view->lockVertical);
+    EXPECT_EQ(0, view->content);
+    EXPECT_EQ(0, view->content2);
+    int active = 0;
+    for (int k = 0; k < CURSOR_CELLS; ++k) active += view->cursor[k].vertexActive;
+    EXPECT_EQ(7, active) << "the cursor cells are computed";
+    ASSERT_NE(nullptr, view->undoCurrent);
+    EXPECT_EQ(nullptr, view->undoCurrent->prev);
+}
