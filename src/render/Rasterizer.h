@@ -69,3 +69,9 @@ void sge_FadedTexturedLine(SDL_Surface* dest, Sint16 x1, Sint16 x2, Sint16 y, SD
 // Passes the area to SDL_UpdateRect only when `screen` is the display surface and the area
 // starts left of its right edge and above its bottom edge; the area is cut to the display.
 void sge_UpdateRect(SDL_Surface* screen, Sint16 x, Sint16 y, Uint16 w, Uint16 h);
+
+// The cutting sge_UpdateRect applies for a display of the given size: false when the area
+// starts at or beyond the right or bottom edge; otherwise negative x and y become 0 and the
+// width and height end at the display's edges.
+bool cutUpdateArea(int displayWidth, int displayHeight, Sint16 x, Sint16 y, Uint16 w, Uint16 h,
+                   SDL_Rect& area);
