@@ -14,38 +14,6 @@
 
 namespace {
 
-SDL_Event keyEvent(Uint8 type, SDLKey key) {
-    SDL_Event event = {};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    return event;
-}
-
-SDL_Event buttonEvent(Uint8 type, uint8_t button, int x, int y) {
-    SDL_Event event = {};
-    event.type = type;
-    event.button.type = type;
-    event.button.button = button;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = Uint16(x);
-    event.button.y = Uint16(y);
-    return event;
-}
-
-SDL_Event motionEvent(int x, int y, int xrel, int yrel, uint8_t state) {
-    SDL_Event event = {};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.type = SDL_MOUSEMOTION;
-    event.motion.state = state;
-    event.motion.x = Uint16(x);
-    event.motion.y = Uint16(y);
-    event.motion.xrel = Sint16(xrel);
-    event.motion.yrel = Sint16(yrel);
-    return event;
-}
-
 // Window `id` reports to recorder `id`; its close parameter is 100 + id.
 UiWindow* addWindow(EditorApp& app, int id, int x, int y, int w, int h, int32_t flags = 0) {
     auto* window = new UiWindow(recorderFor(id), 100 + id, int16_t(x), int16_t(y), uint16_t(w), uint16_t(h),
@@ -81,11 +49,11 @@ TEST_F(RoutingTest, ButtonPressSetsTheButtonFlagsAndReleaseKeepsThem) {
                  {SDL_BUTTON_WHEELUP, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("button " + std::to_string(c.button));
-        route(buttonEvent(SDL_MOUSEBUTTONDOWN, c.button, 5, 5));
+        route(makeButtonEvent(SDL_MOUSEBUTTONDOWN, c.button, 5, 5));
         EXPECT_TRUE(app().mouseDown);
         EXPECT_EQ(app().leftButtonDown, c.left);
         EXPECT_EQ(app().rightButtonDown, c.right);
-        route(buttonEvent(SDL_MOUSEBUTTONUP, c.button, 5, 5));
+        route(makeButtonEvent(SDL_MOUSEBUTTONUP, c.button, 5, 5));
         EXPECT_FALSE(app().mouseDown);
         EXPECT_EQ(app().leftButtonDown, c.left);
         EXPECT_EQ(app().rightButtonDown, c.right);
@@ -99,14 +67,14 @@ TEST_F(RoutingTest, TheFirstPressOnlyEndsTheSplash) {
     UiWindow* window = addWindow(0, 100, 100, 100, 100);
     app().splashShown = true;
 
-    route(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 150, 150));
+    route(makeButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 150, 150));
     EXPECT_FALSE(app().splashShown);
     EXPECT_TRUE(app().mouseDown);
     EXPECT_TRUE(recordedCalls(0).empty()) << "the window under the click got it";
     EXPECT_FALSE(view->toolHeld) << "the map view got the click";
     EXPECT_FALSE(menu->needsRedraw) << "the menu got the click";
 
-    route(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 150, 150));
+    route(makeButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 150, 150));
     EXPECT_EQ(recordedCalls(0), std::vector<int32_t>{WindowTouched});
     EXPECT_EQ(window->priority, 2);
 }
@@ -147,9 +115,9 @@ TEST(Routing, TypedKeysGoToTheTopWindowsActiveTextFieldAndF2StillActs) {
         c.setup(window, app);
 
         const bool helpBefore = view->buildHelpVisible;
-        app.routeEvent(keyEvent(SDL_KEYDOWN, SDLK_a));
-        app.routeEvent(keyEvent(SDL_KEYDOWN, SDLK_SPACE));
-        app.routeEvent(keyEvent(SDL_KEYDOWN, SDLK_F2));
+        app.routeEvent(makeKeyEvent(SDL_KEYDOWN, SDLK_a));
+        app.routeEvent(makeKeyEvent(SDL_KEYDOWN, SDLK_SPACE));
+        app.routeEvent(makeKeyEvent(SDL_KEYDOWN, SDLK_F2));
 
         EXPECT_EQ(std::string(field->text()).empty(), !c.windowTakesKeys) << "window field: '" << field->text() << "'";
         EXPECT_EQ(std::string(menuField->text()).empty(), c.windowTakesKeys)
@@ -164,14 +132,14 @@ TEST_F(RoutingTest, KeyReleasesGoToTheMapViewOnly) {
     UiTextField* field = window->addTextField(0, 0, 10, 1, 5, 2495, false);
     ASSERT_NE(field, nullptr);
     field->inputActive = true;
-    route(keyEvent(SDL_KEYUP, SDLK_a));  // no map view: nobody
+    route(makeKeyEvent(SDL_KEYUP, SDLK_a));  // no map view: nobody
     EXPECT_STREQ(field->text(), "");
 
     MapEditorView* view = h.openMap();
     ASSERT_NE(view, nullptr);
     view->mode = ModeCut;  // as while Ctrl is held
     view->savedMode = ModeLower;
-    route(keyEvent(SDL_KEYUP, SDLK_LCTRL));
+    route(makeKeyEvent(SDL_KEYUP, SDLK_LCTRL));
     EXPECT_EQ(view->mode, ModeLower) << "the map view did not see the release of Ctrl";
     EXPECT_STREQ(field->text(), "");
 }
@@ -181,7 +149,7 @@ TEST_F(RoutingTest, AClickInAnOverlapGoesToTheHigherWindowWhichRisesAboveTheOthe
     UiWindow* higher = addWindow(1, 150, 120, 200, 100);  // priority 2
     UiMenu* menu = addQuietMenu();
 
-    route(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 150));
+    route(makeButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 150));
     EXPECT_TRUE(recordedCalls(0).empty());
     EXPECT_EQ(recordedCalls(1), std::vector<int32_t>{WindowTouched});
     EXPECT_EQ(higher->priority, 3) << "raised to the top level + 1";
@@ -189,7 +157,7 @@ TEST_F(RoutingTest, AClickInAnOverlapGoesToTheHigherWindowWhichRisesAboveTheOthe
     EXPECT_FALSE(lower->active);
 
     // Only the lower one under the pointer now; it rises and the other one is deactivated.
-    route(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 110, 110));
+    route(makeButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 110, 110));
     EXPECT_EQ(recordedCalls(0), std::vector<int32_t>{WindowTouched});
     EXPECT_EQ(lower->priority, 4);
     EXPECT_TRUE(lower->active);
@@ -199,13 +167,13 @@ TEST_F(RoutingTest, AClickInAnOverlapGoesToTheHigherWindowWhichRisesAboveTheOthe
     EXPECT_EQ(higher->priority, 3) << "priorities only grow";
 
     // The overlap belongs to the lower one now.
-    route(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 150));
+    route(makeButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 150));
     EXPECT_EQ(recordedCalls(0).size(), 2u);
     EXPECT_EQ(recordedCalls(1).size(), 1u);
     EXPECT_FALSE(menu->needsRedraw) << "a click on a window reaches no menu";
 
     // A click beside every window deactivates them and goes on to the menu.
-    route(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 900, 700));
+    route(makeButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 900, 700));
     EXPECT_FALSE(lower->active);
     EXPECT_TRUE(menu->needsRedraw);
 }
@@ -214,7 +182,7 @@ TEST_F(RoutingTest, WithinOneLevelTheLowerSlotIsHit) {
     UiWindow* first = addWindow(0, 100, 100, 200, 100);
     UiWindow* second = addWindow(1, 150, 120, 200, 100);
     first->priority = second->priority = 5;
-    route(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 150));
+    route(makeButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 150));
     EXPECT_EQ(recordedCalls(0), std::vector<int32_t>{WindowTouched});
     EXPECT_TRUE(recordedCalls(1).empty());
     EXPECT_EQ(first->priority, 6);
@@ -273,7 +241,7 @@ TEST(Routing, RightDragOverAMapKeepsTheCursorPosition) {
         if (c.overWindow) addWindow(h.app(), 0, 300, 300, 200, 100);
         h.app().mouseX = 200;
         h.app().mouseY = 200;
-        h.app().routeEvent(motionEvent(320, 310, 120, 110, c.state));
+        h.app().routeEvent(makeMotionEvent(320, 310, 120, 110, c.state));
         EXPECT_EQ(h.app().mouseX, c.positionFollows ? 320 : 200);
         EXPECT_EQ(h.app().mouseY, c.positionFollows ? 310 : 200);
     }
@@ -284,18 +252,18 @@ TEST_F(RoutingTest, MotionGoesToTheWindowUnderThePointerElseTheMapViewElseTheAct
     UiWindow* window = addWindow(0, 100, 100, 200, 100);
     window->needsRedraw = false;
 
-    route(motionEvent(900, 700, 1, 1, 0));
+    route(makeMotionEvent(900, 700, 1, 1, 0));
     EXPECT_TRUE(menu->needsRedraw) << "no window, no map: the active menu";
     EXPECT_FALSE(window->needsRedraw);
 
     menu->needsRedraw = false;
-    route(motionEvent(150, 150, 1, 1, 0));
+    route(makeMotionEvent(150, 150, 1, 1, 0));
     EXPECT_TRUE(window->needsRedraw);
     EXPECT_FALSE(menu->needsRedraw);
 
     MapEditorView* view = h.openMap();
     ASSERT_NE(view, nullptr);
-    route(motionEvent(900, 700, 1, 1, 0));
+    route(makeMotionEvent(900, 700, 1, 1, 0));
     EXPECT_FALSE(menu->needsRedraw) << "with a map open the menus get no motion";
 }
 
@@ -303,21 +271,21 @@ TEST_F(RoutingTest, AReleaseOverAWindowReachesTheWindowAndTheMapViewButNoMenu) {
     UiMenu* menu = addQuietMenu();
     addWindow(0, 100, 100, 200, 100);
 
-    route(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, 150));
+    route(makeButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, 150));
     EXPECT_EQ(recordedCalls(0), std::vector<int32_t>{WindowTouched});
     EXPECT_FALSE(menu->needsRedraw) << "the window got it, the menus get nothing";
-    route(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 900, 700));
+    route(makeButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 900, 700));
     EXPECT_TRUE(menu->needsRedraw) << "no window got it";
 
     MapEditorView* view = h.openMap();
     ASSERT_NE(view, nullptr);
     menu->needsRedraw = false;
     view->toolHeld = true;
-    route(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, 150));
+    route(makeButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, 150));
     EXPECT_EQ(recordedCalls(0).size(), 2u);
     EXPECT_FALSE(view->toolHeld) << "the map view did not see the release";
     view->toolHeld = true;
-    route(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 900, 700));
+    route(makeButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 900, 700));
     EXPECT_FALSE(view->toolHeld);
     EXPECT_FALSE(menu->needsRedraw);
 }
@@ -327,7 +295,7 @@ TEST_F(RoutingTest, APressBesideTheWindowsGoesToTheMapView) {
     UiWindow* window = addWindow(0, 100, 100, 200, 100);
     MapEditorView* view = h.openMap();
     ASSERT_NE(view, nullptr);
-    route(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 500, 300));
+    route(makeButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 500, 300));
     EXPECT_TRUE(view->toolHeld);
     EXPECT_FALSE(window->active);
     EXPECT_FALSE(menu->needsRedraw);

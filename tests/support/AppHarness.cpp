@@ -117,14 +117,7 @@ void AppHarness::push(SDL_Event event) {
 }
 
 void AppHarness::pushKey(Uint8 type, SDLKey key, SDLMod mod, uint16_t unicode) {
-    SDL_Event event = {};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.mod = mod;
-    event.key.keysym.unicode = unicode;
-    push(event);
+    push(makeKeyEvent(type, key, mod, unicode));
 }
 
 void AppHarness::keyDown(SDLKey key, SDLMod mod, uint16_t unicode) { pushKey(SDL_KEYDOWN, key, mod, unicode); }
@@ -132,28 +125,13 @@ void AppHarness::keyDown(SDLKey key, SDLMod mod, uint16_t unicode) { pushKey(SDL
 void AppHarness::keyUp(SDLKey key, SDLMod mod) { pushKey(SDL_KEYUP, key, mod, 0); }
 
 void AppHarness::mouseMotion(int x, int y, int xrel, int yrel) {
-    SDL_Event event = {};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.type = SDL_MOUSEMOTION;
-    event.motion.state = heldButtons_;
-    event.motion.x = Uint16(x);
-    event.motion.y = Uint16(y);
-    event.motion.xrel = Sint16(xrel);
-    event.motion.yrel = Sint16(yrel);
-    push(event);
+    push(makeMotionEvent(x, y, xrel, yrel, heldButtons_));
 }
 
 void AppHarness::pushButton(Uint8 type, uint8_t button, int x, int y) {
-    SDL_Event event = {};
-    event.type = type;
-    event.button.type = type;
-    event.button.button = button;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = Uint16(x);
-    event.button.y = Uint16(y);
     const uint8_t mask = button >= 1 && button <= 8 ? uint8_t(SDL_BUTTON(button)) : 0;
     heldButtons_ = type == SDL_MOUSEBUTTONDOWN ? uint8_t(heldButtons_ | mask) : uint8_t(heldButtons_ & ~mask);
-    push(event);
+    push(makeButtonEvent(type, button, x, y));
 }
 
 void AppHarness::buttonDown(uint8_t button, int x, int y) { pushButton(SDL_MOUSEBUTTONDOWN, button, x, y); }
@@ -192,6 +170,40 @@ uint32_t AppHarness::displayPixel(int x, int y) const {
     Uint8 r, g, b;
     SDL_GetRGB(value, display->format, &r, &g, &b);
     return Uint32(r) << 16 | Uint32(g) << 8 | b;
+}
+
+SDL_Event makeKeyEvent(Uint8 type, SDLKey key, SDLMod mod, uint16_t unicode) {
+    SDL_Event event = {};
+    event.type = type;
+    event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    event.key.keysym.unicode = unicode;
+    return event;
+}
+
+SDL_Event makeButtonEvent(Uint8 type, uint8_t button, int x, int y) {
+    SDL_Event event = {};
+    event.type = type;
+    event.button.type = type;
+    event.button.button = button;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = Uint16(x);
+    event.button.y = Uint16(y);
+    return event;
+}
+
+SDL_Event makeMotionEvent(int x, int y, int xrel, int yrel, uint8_t state) {
+    SDL_Event event = {};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.state = state;
+    event.motion.x = Uint16(x);
+    event.motion.y = Uint16(y);
+    event.motion.xrel = Sint16(xrel);
+    event.motion.yrel = Sint16(yrel);
+    return event;
 }
 
 CapturedStdout::CapturedStdout() {

@@ -103,6 +103,11 @@ private:
     std::string previousDir_;
 };
 
+// Events as SDL delivers them, for handing straight to routeEvent or a widget handler.
+SDL_Event makeKeyEvent(Uint8 type, SDLKey key, SDLMod mod = KMOD_NONE, uint16_t unicode = 0);
+SDL_Event makeButtonEvent(Uint8 type, uint8_t button, int x, int y);
+SDL_Event makeMotionEvent(int x, int y, int xrel, int yrel, uint8_t state);
+
 // In a test body or SetUp: skips the test while the stand-in data is not generated, fails
 // it (with the start-up log) when start-up loading fails on it.
 #define LOAD_GAME_DATA_OR_SKIP(harness)                                                    \
