@@ -10,7 +10,7 @@
 #include "map/MapFile.h"
 #include "map/NewMap.h"
 #include "render/VertexGeometry.h"
-#include "TempDir.h"
+#include "map/TempDir.h"
 
 namespace {
 
