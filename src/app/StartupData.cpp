@@ -72,21 +72,17 @@ constexpr StartupFile LATE_FILES[] = {
 };
 
 // The log names a file by its path without the leading ".".
-void logLoad(const char* intro, const char* path) {
-    startupLog((std::string(intro) + (path + 1) + "...").c_str());
-}
-
-bool loadLogged(const char* intro, const char* path, int type, bool paletteOnly) {
-    logLoad(intro, path);
+bool loadLogged(const char* intro, const char* path, const char* ending, int type, bool paletteOnly) {
+    startupLog((std::string(intro) + (path + 1) + ending).c_str());
     if (loadGameFile(path, type, paletteOnly) != 0) return true;
     startupLog("failure");
     return false;
 }
 
 bool load(const StartupFile& file) {
-    if (loadLogged("\nLoading file: ", file.path, file.type, false)) return true;
+    if (loadLogged("\nLoading file: ", file.path, "...", file.type, false)) return true;
     if (!file.fallback) return false;
-    return loadLogged(file.fallbackIntro, file.fallback, file.type, false);
+    return loadLogged(file.fallbackIntro, file.fallback, " instead...", file.type, false);
 }
 
 void showSplash() {
@@ -99,9 +95,9 @@ void showSplash() {
 // The pictures of an archive take the palette that the archive itself brings, so its
 // palettes are read first; afterwards the next palette loaded becomes the current one.
 bool loadArchive(const char* path) {
-    if (!loadLogged("\nLoading palette from file: ", path, FILE_IDX, true)) return false;
+    if (!loadLogged("\nLoading palette from file: ", path, "...", FILE_IDX, true)) return false;
     if (nextPalette > PaletteStore) currentPalette = nextPalette - 1;
-    if (!loadLogged("\nLoading file: ", path, FILE_IDX, false)) return false;
+    if (!loadLogged("\nLoading file: ", path, "...", FILE_IDX, false)) return false;
     // A full palette store has no slot after the last one to point at.
     if (nextPalette < PaletteStore + PALETTE_CAPACITY) currentPalette = nextPalette;
     return true;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "app/Seam.h"
@@ -72,9 +73,12 @@ bool AppHarness::setDisplaySize(int width, int height) {
 
 const char* AppHarness::gameDataDir() { return TERVALA_GAMEDATA_DIR; }
 
+// The last file start-up loads: present only when the generator has finished.
+bool AppHarness::gameDataPresent() { return fileExists(std::string(gameDataDir()) + "/DATA/MIS5BOBS.LST"); }
+
 AppHarness::GameData AppHarness::loadGameData() {
     const std::string dir = gameDataDir();
-    if (!fileExists(dir + "/DATA/MIS5BOBS.LST")) return GameData::Missing;
+    if (!gameDataPresent()) return GameData::Missing;
     if (previousDir_.empty()) previousDir_ = currentDir();
     if (chdir(dir.c_str()) != 0) return GameData::Missing;
     CapturedStdout capture;
@@ -204,6 +208,22 @@ SDL_Event makeMotionEvent(int x, int y, int xrel, int yrel, uint8_t state) {
     event.motion.xrel = Sint16(xrel);
     event.motion.yrel = Sint16(yrel);
     return event;
+}
+
+TemporaryWorkingDir::TemporaryWorkingDir() : previous_(currentDir()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tervala-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        ADD_FAILURE() << "no temporary directory";
+        return;
+    }
+    path_ = pattern;
+    if (chdir(path_.c_str()) != 0) ADD_FAILURE() << "could not enter " << path_;
+}
+
+TemporaryWorkingDir::~TemporaryWorkingDir() {
+    if (chdir(previous_.c_str()) != 0) ADD_FAILURE() << "could not return to " << previous_;
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
 CapturedStdout::CapturedStdout() {

@@ -55,6 +55,8 @@ public:
     GameData loadGameData();
     const std::string& startupLog() const { return startupLog_; }
     static const char* gameDataDir();
+    // Whether the stand-in game folder has been generated.
+    static bool gameDataPresent();
 
     // Puts a solid 32-bit picture of w x h in colour 0xRRGGBB at PictureStore[index] (any
     // picture there is freed); resetStores frees it at the end.
@@ -123,6 +125,21 @@ class AppTest : public ::testing::Test {
 protected:
     AppHarness h;
     EditorApp& app() { return h.app(); }
+};
+
+// A fresh empty directory that becomes the working directory; the previous working
+// directory comes back and the directory is removed with everything in it at the end.
+class TemporaryWorkingDir {
+public:
+    TemporaryWorkingDir();
+    ~TemporaryWorkingDir();
+    TemporaryWorkingDir(const TemporaryWorkingDir&) = delete;
+    TemporaryWorkingDir& operator=(const TemporaryWorkingDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string previous_;
 };
 
 // Captures everything written to standard output (the file descriptor, so stdio and

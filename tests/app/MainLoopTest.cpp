@@ -1,0 +1,197 @@
+// One frame of drawing, the video-mode check, and the program's run from start to end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+
+#include "app/Seam.h"
+#include "data/PictureIndex.h"
+#include "data/PictureStore.h"
+#include "support/AppHarness.h"
+#include "ui/UiMenu.h"
+#include "ui/UiWindow.h"
+
+namespace {
+
+constexpr uint32_t SPLASH_COLOUR = 0xC08020;
+constexpr uint32_t CURSOR_COLOUR = 0x10F010;
+constexpr uint32_t PRESSED_COLOUR = 0xF01010;
+constexpr uint32_t RIGHT_COLOUR = 0x1010F0;
+
+int32_t ignoreCalls(int32_t) { return 0; }
+
+class FrameTest : public AppTest {
+protected:
+    void SetUp() override {
+        h.setPicture(PIC_SPLASH, 4, 3, SPLASH_COLOUR);
+        // A hotspot that must not be applied to the mouse cursor.
+        h.setPicture(PIC_CURSOR, 5, 5, CURSOR_COLOUR, 3, 3);
+        h.setPicture(PIC_CURSOR_PRESSED, 5, 5, PRESSED_COLOUR, 3, 3);
+        h.setPicture(PIC_CURSOR_RIGHT, 5, 5, RIGHT_COLOUR, 3, 3);
+        app().mouseX = 200;
+        app().mouseY = 100;
+        app().frameDelayMs = 7;
+    }
+    UiWindow* addWindow(int x, int y, int w, int hgt, int32_t background) {
+        auto* window = new UiWindow(ignoreCalls, 0, int16_t(x), int16_t(y), uint16_t(w), uint16_t(hgt), nullptr,
+                                    background, 0);
+        EXPECT_TRUE(app().registerWindow(window));
+        return window;
+    }
+};
+
+TEST_F(FrameTest, TheSplashFrameShowsOnlyTheSplashAndIsNeitherCountedNorDelayed) {
+    addWindow(190, 90, 40, 40, -1);
+    app().splashShown = true;
+    const uint32_t before = seam::ticks();
+    app().renderFrame();
+    EXPECT_EQ(app().frameCounter, 0u);
+    EXPECT_EQ(seam::ticks(), before) << "the frame delay was applied";
+    const int w = app().display->w, hgt = app().display->h;
+    for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, hgt - 1}, {w - 1, hgt - 1}, {200, 100}})
+        EXPECT_EQ(h.displayPixel(x, y), SPLASH_COLOUR) << "at (" << x << ", " << y << ")";
+
+    app().splashShown = false;
+    app().renderFrame();
+    EXPECT_EQ(app().frameCounter, 1u);
+    EXPECT_EQ(seam::ticks(), before + 7);
+}
+
+TEST_F(FrameTest, TheCursorPictureFollowsTheButtonsAndIgnoresItsHotspot) {
+    struct Case {
+        bool down, left, right;
+        uint32_t colour;
+    } cases[] = {{false, false, false, CURSOR_COLOUR},
+                 {false, false, true, CURSOR_COLOUR},
+                 {true, true, false, PRESSED_COLOUR},
+                 {true, false, false, PRESSED_COLOUR},  // middle button or wheel
+                 {true, false, true, RIGHT_COLOUR}};
+    for (const Case& c : cases) {
+        app().mouseDown = c.down;
+        app().leftButtonDown = c.left;
+        app().rightButtonDown = c.right;
+        SDL_FillRect(app().display, nullptr, 0);
+        app().renderFrame();
+        SCOPED_TRACE("down " + std::to_string(c.down) + " right " + std::to_string(c.right));
+        EXPECT_EQ(h.displayPixel(200, 100), c.colour);
+        EXPECT_EQ(h.displayPixel(204, 104), c.colour);
+        EXPECT_EQ(h.displayPixel(199, 99), 0u) << "drawn with its hotspot";
+    }
+}
+
+TEST_F(FrameTest, WindowsAreDrawnByRisingPriorityOverTheActiveMenuOnly) {
+    h.setPicture(1, 2, 2, 0x202080);  // background of the covered menu
+    h.setPicture(2, 2, 2, 0x208020);  // background of the active menu
+    h.setPicture(PIC_WINDOW_BACKGROUND, 8, 8, 0x808080);
+    h.setPicture(PIC_WINDOW_BACKGROUND + 100, 8, 8, 0xE0E0E0);
+    ASSERT_TRUE(app().registerMenu(new UiMenu(1)));
+    ASSERT_TRUE(app().registerMenu(new UiMenu(2)));
+    UiWindow* top = addWindow(100, 100, 100, 100, PIC_WINDOW_BACKGROUND);  // slot 0
+    UiWindow* under = addWindow(150, 150, 100, 100, PIC_WINDOW_BACKGROUND + 100);
+    top->priority = 9;
+    under->priority = 4;
+    EXPECT_TRUE(top->active == false && under->active) << "the drawing order must not follow activity";
+
+    app().renderFrame();
+    EXPECT_EQ(h.displayPixel(600, 500), 0x208020u) << "the active menu";
+    EXPECT_EQ(h.displayPixel(175, 175), 0x808080u) << "the higher window on top in the overlap";
+    EXPECT_EQ(h.displayPixel(225, 225), 0xE0E0E0u) << "the lower window outside the overlap";
+    EXPECT_EQ(h.displayPixel(120, 120), 0x808080u) << "an inactive window is drawn too";
+}
+
+TEST(VideoMode, ChangesTakeEffectInTheNextFrame) {
+    struct Case {
+        const char* name;
+        int width, height;
+        bool fullscreen;
+    } cases[] = {{"resolution", 800, 600, false},
+                 {"full screen", 1024, 768, true},
+                 {"both", 1280, 1024, true},
+                 {"back to a window", 640, 480, false}};
+    AppHarness h;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.app().screenWidth = c.width;
+        h.app().screenHeight = c.height;
+        h.app().fullscreen = c.fullscreen;
+        h.app().renderFrame();
+        ASSERT_NE(h.app().display, nullptr);
+        EXPECT_EQ(h.app().display->w, c.width);
+        EXPECT_EQ(h.app().display->h, c.height);
+        EXPECT_EQ((h.app().display->flags & SDL_FULLSCREEN) != 0, c.fullscreen);
+        EXPECT_EQ(h.app().display->format->BitsPerPixel, 32);
+    }
+}
+
+TEST(VideoMode, ARefusedModeKeepsThePreviousOneAndItsSettings) {
+    for (bool wasFullscreen : {false, true}) {
+        SCOPED_TRACE(wasFullscreen ? "from full screen" : "from a window");
+        AppHarness h(800, 600);
+        h.app().fullscreen = wasFullscreen;
+        h.app().renderFrame();
+        seam::limitVideoModes(1024, 768);
+        h.app().screenWidth = 1920;
+        h.app().screenHeight = 1200;
+        h.app().fullscreen = !wasFullscreen;
+        h.app().renderFrame();
+        ASSERT_NE(h.app().display, nullptr) << "no display left after a refused mode";
+        EXPECT_EQ(h.app().display->w, 800);
+        EXPECT_EQ(h.app().display->h, 600);
+        EXPECT_EQ((h.app().display->flags & SDL_FULLSCREEN) != 0, wasFullscreen);
+        EXPECT_EQ(h.app().screenWidth, 800) << "the refused size would be tried every frame";
+        EXPECT_EQ(h.app().screenHeight, 600);
+        EXPECT_EQ(h.app().fullscreen, wasFullscreen);
+        EXPECT_EQ(h.app().frameCounter, 2u);
+    }
+}
+
+TEST(VideoMode, WithoutAnyDisplayTheFrameStillRunsAndLaterRecovers) {
+    AppHarness h(800, 600);
+    seam::limitVideoModes(320, 200);
+    h.app().display = nullptr;  // as after a mode that could not be set nor restored
+    h.app().renderFrame();
+    EXPECT_EQ(h.app().display, nullptr);
+    EXPECT_EQ(h.app().frameCounter, 1u);
+
+    seam::limitVideoModes(0, 0);
+    h.app().renderFrame();
+    ASSERT_NE(h.app().display, nullptr);
+    EXPECT_EQ(h.app().display->w, 800);
+}
+
+TEST(Run, StopsWithTheFailingStepsLogWhenTheGameFilesAreMissing) {
+    AppHarness h;
+    TemporaryWorkingDir empty;
+    CapturedStdout capture;
+    const int result = h.app().run();
+    const std::string log = capture.finish();
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(log,
+              "Tervala Mapeditor\n"
+              "\nInitializing SDL..."
+              "\nCreate Window..."
+              "\nLoading file: /GFX/PICS/SETUP997.LBM...failure"
+              "\nTry to load file: /GFX/PICS/SETUP998.LBM instead...failure");
+    EXPECT_EQ(h.app().menuCount, 0) << "the start menu opened after a failed start";
+}
+
+TEST(Run, RunsOnTheGameDataUntilQuitAndFreesEveryPicture) {
+    AppHarness h;
+    if (!AppHarness::gameDataPresent()) GTEST_SKIP() << "stand-in game data missing";
+    TemporaryWorkingDir restore;  // comes back to where it was after entering the game folder
+    ASSERT_EQ(chdir(AppHarness::gameDataDir()), 0);
+    h.quit();
+    CapturedStdout capture;
+    const int result = h.app().run();
+    const std::string log = capture.finish();
+    EXPECT_EQ(result, 0) << log;
+    EXPECT_EQ(log.find("failure"), std::string::npos) << log;
+    EXPECT_FALSE(h.app().running);
+    EXPECT_EQ(h.app().menuCount, 1) << "the start menu";
+    EXPECT_TRUE(h.app().splashShown) << "no click ended the splash";
+    EXPECT_EQ(h.app().frameCounter, 0u);
+    for (int i = 0; i < PICTURE_CAPACITY; ++i)
+        ASSERT_EQ(PictureStore[i].surface, nullptr) << "picture " << i << " left after cleanup";
+}
+
+}  // namespace
