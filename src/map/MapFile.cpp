@@ -17,15 +17,14 @@
 #include "map/MapData.h"
 #include "render/VertexGeometry.h"
 
-namespace {
-
-// The per-vertex blocks in file order. The reader and the writer both walk this table.
-uint8_t MapVertex::*const BLOCK_FIELDS[MAP_BLOCK_COUNT] = {
+uint8_t MapVertex::*const MAP_BLOCK_FIELDS[MAP_BLOCK_COUNT] = {
     &MapVertex::h,          &MapVertex::rsuTexture, &MapVertex::usdTexture, &MapVertex::road,
     &MapVertex::objectType, &MapVertex::objectInfo, &MapVertex::animal,     &MapVertex::unknown1,
     &MapVertex::build,      &MapVertex::unknown2,   &MapVertex::unknown3,   &MapVertex::resource,
     &MapVertex::shading,    &MapVertex::unknown5,
 };
+
+namespace {
 
 constexpr size_t OFFSET_NAME = 10;
 constexpr size_t OFFSET_RECORDS = 92;
@@ -94,7 +93,7 @@ std::vector<uint8_t> encodeMap(const MapData& map) {
     out.zeros(4);
     out.le<uint16_t>(map.width);
     out.le<uint16_t>(map.height);
-    for (uint8_t MapVertex::*field : BLOCK_FIELDS) {
+    for (uint8_t MapVertex::*field : MAP_BLOCK_FIELDS) {
         out.le<uint16_t>(BLOCK_MARK);
         out.le<uint32_t>(0);
         out.le<uint16_t>(map.width);
@@ -174,7 +173,7 @@ MapData* readMapFile(const uint8_t* data, size_t size) {
     }
 
     in.pos = MAP_HEADER_SIZE;
-    for (uint8_t MapVertex::*field : BLOCK_FIELDS) {
+    for (uint8_t MapVertex::*field : MAP_BLOCK_FIELDS) {
         in.pos += MAP_BLOCK_HEADER_SIZE;  // the block headers carry nothing the map needs
         for (size_t k = 0; k < count; ++k) map->vertices[k].*field = in.le<uint8_t>();
     }

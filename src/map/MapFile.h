@@ -4,12 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 
-struct MapData;
+#include "map/MapData.h"
 
 constexpr char MAP_MAGIC[] = "WORLD_V1.0";
 constexpr size_t MAP_HEADER_SIZE = 2352;
 constexpr size_t MAP_BLOCK_HEADER_SIZE = 16;
 constexpr int MAP_BLOCK_COUNT = 14;
+
+// The vertex field each of the 14 blocks holds, in file order; reader and writer both walk it.
+extern uint8_t MapVertex::*const MAP_BLOCK_FIELDS[MAP_BLOCK_COUNT];
 
 // Bytes a W x H map file takes, with the final 0xFF.
 inline size_t mapFileSize(size_t width, size_t height) {

@@ -1,14 +1,170 @@
-// Placeholder until the map subcommands arrive.
-#include <cstdio>
+// The map subcommands: dump, new, refresh and info.
+#include <zlib.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/GameFile.h"
+#include "map/MapData.h"
+#include "map/MapEditorView.h"
+#include "map/MapFile.h"
+#include "map/NewMap.h"
 #include "tool/Commands.h"
 
-static int notAvailable(const char* name) {
-    std::fprintf(stderr, "tervala-tool %s: not available yet\n", name);
+namespace {
+
+std::unique_ptr<MapData> readMap(const char* path) {
+    installMapFileReader();
+    return std::unique_ptr<MapData>(reinterpret_cast<MapData*>(loadGameFile(path, FILE_MAP, false)));
+}
+
+// Everything an opened map gets in the editor, without any graphics.
+void prepareAsOpened(std::unique_ptr<MapData>& map) {
+    MapEditorView view;
+    view.map = std::move(map);
+    view.computeDerivedValues();
+    view.scanHeadquarters();
+    map = std::move(view.map);
+}
+
+int failure(const char* command, const std::string& message) {
+    std::fprintf(stderr, "tervala-tool %s: %s\n", command, message.c_str());
     return 1;
 }
 
-int dumpMapCommand(const char*) { return notAvailable("dump (map files)"); }
-int newMapCommand(int, char**) { return notAvailable("new"); }
-int refreshCommand(int, char**) { return notAvailable("refresh"); }
-int infoCommand(int, char**) { return notAvailable("info"); }
+int usage(const char* synopsis) {
+    std::fprintf(stderr, "usage: tervala-tool %s\n", synopsis);
+    return 2;
+}
+
+bool parseInt(const char* text, long low, long high, int& value) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    long n = std::strtol(text, &end, 10);
+    if (*end || errno == ERANGE || n < low || n > high) return false;
+    value = int(n);
+    return true;
+}
+
+std::string hex(const char (&text)[20]) {
+    std::string out;
+    char digits[3];
+    for (char c : text) {
+        std::snprintf(digits, sizeof digits, "%02x", unsigned(uint8_t(c)));
+        out += digits;
+    }
+    return out;
+}
+
+std::string text(const char (&field)[20]) {
+    size_t n = 0;
+    while (n < sizeof field && field[n]) ++n;
+    return std::string(field, n);
+}
+
+const char* landscapeName(int type) {
+    switch (type) {
+    case 0: return "Greenland";
+    case 1: return "Wasteland";
+    case 2: return "Winterland";
+    default: return "Unknown";
+    }
+}
+
+void printPositions(const char* label, const uint16_t (&values)[MAP_PLAYER_SLOTS]) {
+    std::printf("%s", label);
+    for (int p = 0; p < MAP_PLAYER_SLOTS; ++p) std::printf("%c%u", p ? ',' : ' ', unsigned(values[p]));
+    std::printf("\n");
+}
+
+bool writeOut(const char* command, const char* path, const MapData& map) {
+    if (writeMapFile(path, FILE_MAP, &map)) return true;
+    failure(command, std::string("could not write ") + path);
+    return false;
+}
+
+}  // namespace
+
+int dumpMapCommand(const char* path) {
+    std::unique_ptr<MapData> map = readMap(path);
+    if (!map) {
+        std::printf("result 0\n");
+        return failure("dump", std::string("could not read ") + path);
+    }
+    std::printf("map %ux%u header %ux%u type %u players %u\n", unsigned(map->width), unsigned(map->height),
+                unsigned(map->headerWidth), unsigned(map->headerHeight), unsigned(map->type),
+                unsigned(map->playerCount));
+    std::printf("name %s\nauthor %s\n", hex(map->name).c_str(), hex(map->author).c_str());
+    printPositions("hqx", map->headquarterX);
+    printPositions("hqy", map->headquarterY);
+    std::vector<uint8_t> block(map->vertices.size());
+    for (int k = 0; k < MAP_BLOCK_COUNT; ++k) {
+        for (size_t v = 0; v < block.size(); ++v) block[v] = map->vertices[v].*MAP_BLOCK_FIELDS[k];
+        uLong crc = crc32(crc32(0L, Z_NULL, 0), block.data(), uInt(block.size()));
+        std::printf("block %d crc %08lx\n", k + 1, crc);
+    }
+    std::printf("result map\n");
+    return 0;
+}
+
+int newMapCommand(int argc, char** argv) {
+    const char* synopsis = "new W H TYPE BASE BORDERWIDTH BORDERTEXTURE OUT";
+    if (argc != 7) return usage(synopsis);
+    int width, height, type, base, borderWidth, borderTexture;
+    if (!parseInt(argv[0], 1, 0xFFFF, width) || !parseInt(argv[1], 1, 0xFFFF, height) ||
+        !parseInt(argv[2], 0, 255, type) || !parseInt(argv[3], 0, 255, base) ||
+        !parseInt(argv[4], 0, 0xFFFF, borderWidth) || !parseInt(argv[5], 0, 255, borderTexture))
+        return usage(synopsis);
+    std::unique_ptr<MapData> map(createNewMap(width, height, type, base, borderWidth, borderTexture));
+    if (!map) return failure("new", "could not make a " + std::to_string(width) + "x" + std::to_string(height) + " map");
+    prepareAsOpened(map);
+    return writeOut("new", argv[6], *map) ? 0 : 1;
+}
+
+int refreshCommand(int argc, char** argv) {
+    if (argc != 2) return usage("refresh IN OUT");
+    std::unique_ptr<MapData> map = readMap(argv[0]);
+    if (!map) return failure("refresh", std::string("could not read ") + argv[0]);
+    prepareAsOpened(map);
+    return writeOut("refresh", argv[1], *map) ? 0 : 1;
+}
+
+int infoCommand(int argc, char** argv) {
+    if (argc != 1) return usage("info FILE");
+    std::unique_ptr<MapData> map = readMap(argv[0]);
+    if (!map) return failure("info", std::string("could not read ") + argv[0]);
+    const MapData& m = *map;
+    std::printf("name: %s\n", text(m.name).c_str());
+    std::printf("author: %s\n", text(m.author).c_str());
+    std::printf("size: %u x %u vertices", unsigned(m.width), unsigned(m.height));
+    if (m.headerWidth != m.width || m.headerHeight != m.height)
+        std::printf(" (header says %u x %u)", unsigned(m.headerWidth), unsigned(m.headerHeight));
+    std::printf("\nlandscape: %u %s\n", unsigned(m.type), landscapeName(m.type));
+
+    std::map<unsigned, unsigned> textures;
+    unsigned trees = 0, landscapeObjects = 0, animals = 0, deposits = 0;
+    std::printf("players: %u in the header\n", unsigned(m.playerCount));
+    for (const MapVertex& v : m.vertices) {
+        ++textures[v.rsuTexture];
+        ++textures[v.usdTexture];
+        if (v.objectInfo == 0x80)
+            std::printf("  player %u: headquarters at %d,%d\n", unsigned(v.objectType), v.column, v.row);
+        else if (v.objectInfo == 0xC4 || v.objectInfo == 0xC5 || v.objectInfo == 0xC6)
+            ++trees;
+        else if (v.objectInfo != 0)
+            ++landscapeObjects;
+        if (v.animal) ++animals;
+        if (v.resource > 0x40 && v.resource < 0x60) ++deposits;
+    }
+    std::printf("textures (triangles):");
+    for (const auto& t : textures) std::printf(" 0x%02x:%u", t.first, t.second);
+    std::printf("\nobjects: %u trees, %u landscape objects\n", trees, landscapeObjects);
+    std::printf("animals: %u\nmining deposits: %u\n", animals, deposits);
+    return 0;
+}
