@@ -1,0 +1,499 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "UiTestPictures.h"
+#include "app/Seam.h"
+#include "data/PictureIndex.h"
+#include "support/AppHarness.h"
+#include "ui/UiButton.h"
+#include "ui/UiFont.h"
+#include "ui/UiPicture.h"
+#include "ui/UiSelectBox.h"
+#include "ui/UiTextField.h"
+#include "ui/UiWindow.h"
+
+// Frame of the test pictures: left border 4, right border 5, title bar 20 high, bottom
+// border 4, corners 10 wide, close and minimize boxes 16 x 20, resize handle 12 x 12,
+// bottom corners 10 x 6.
+namespace {
+
+constexpr int CLIENT_X = 4, CLIENT_Y = 20;
+
+SDL_Event motionAt(int x, int y, uint8_t state = 0, int xrel = 0, int yrel = 0) {
+    SDL_Event event = {};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = Uint16(x);
+    event.motion.y = Uint16(y);
+    event.motion.state = state;
+    event.motion.xrel = Sint16(xrel);
+    event.motion.yrel = Sint16(yrel);
+    return event;
+}
+
+SDL_Event buttonAt(Uint8 type, uint8_t button, int x, int y) {
+    SDL_Event event = {};
+    event.type = type;
+    event.button.button = button;
+    event.button.x = Uint16(x);
+    event.button.y = Uint16(y);
+    return event;
+}
+
+class UiWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.clearSplash();
+        recordedCalls.clear();
+    }
+    // A registered window with the recording callback and closeParam 99.
+    UiWindow* open(int x, int y, int width, int height, int32_t flags,
+                   int32_t background = PIC_WINDOW_BACKGROUND) {
+        UiWindow* window = new UiWindow(recordCall, 99, int16_t(x), int16_t(y), uint16_t(width),
+                                        uint16_t(height), "Titel", background, flags);
+        EXPECT_TRUE(h.app().registerWindow(window));
+        return window;
+    }
+    // Direct calls with the fake mouse following, as the main loop would do.
+    void motion(UiWindow* window, int x, int y, uint8_t state = 0, int xrel = 0, int yrel = 0) {
+        seam::setMouse(state, x, y);
+        window->handleMouseMotion(motionAt(x, y, state, xrel, yrel));
+    }
+    void press(UiWindow* window, uint8_t button, int x, int y) {
+        seam::setMouse(uint8_t(SDL_BUTTON(button)), x, y);
+        window->handleMouseButton(buttonAt(SDL_MOUSEBUTTONDOWN, button, x, y));
+    }
+    void release(UiWindow* window, uint8_t button, int x, int y) {
+        seam::setMouse(0, x, y);
+        window->handleMouseButton(buttonAt(SDL_MOUSEBUTTONUP, button, x, y));
+    }
+    AppHarness h;
+    UiTestPictures pictures;  // declared after the harness: emptied before it goes
+};
+
+}  // namespace
+
+TEST_F(UiWindowTest, FlagsAndInitialState) {
+    struct Case {
+        int32_t flags;
+        bool movable, closable, minimizable, resizable;
+    };
+    const Case cases[] = {{0, false, false, false, false}, {2, false, true, false, false},
+                          {3, true, true, false, false},   {7, true, true, true, false},
+                          {15, true, true, true, true},    {8, false, false, false, true}};
+    for (const Case& c : cases) {
+        UiWindow window(recordCall, 5, 10, 20, 100, 80, "T", 2478, c.flags);
+        EXPECT_EQ(window.movable, c.movable) << "flags " << c.flags;
+        EXPECT_EQ(window.closable, c.closable) << "flags " << c.flags;
+        EXPECT_EQ(window.minimizable, c.minimizable) << "flags " << c.flags;
+        EXPECT_EQ(window.resizable, c.resizable) << "flags " << c.flags;
+        EXPECT_TRUE(window.active && window.focused && window.needsSurface && window.needsRedraw);
+        EXPECT_FALSE(window.closeRequested || window.minimized || window.moving || window.resizing);
+        EXPECT_EQ(window.priority, 0);
+        EXPECT_EQ(window.closeParam, 5);
+        EXPECT_EQ(window.staticPictures[99].picture, -1);
+    }
+}
+
+TEST_F(UiWindowTest, AddsUseClientCoordinatesAndCapacities) {
+    UiWindow window(recordCall, 0, 0, 0, 300, 200, nullptr, 2478, 0);
+    UiButton* button = window.addButton(recordCall, 1, 10, 5, 40, 20, 2495, "OK", -1);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->x, 10 + CLIENT_X);
+    EXPECT_EQ(button->y, 5 + CLIENT_Y);
+    EXPECT_EQ(button->textColour, 5);
+    UiFont* text = window.addText("Hallo", -3, 2, 11, 4);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->x, -3 + CLIENT_X);
+    EXPECT_EQ(text->y, 2 + CLIENT_Y);
+    EXPECT_EQ(text->colour, 4);
+    ASSERT_NE(text->surface, nullptr) << "texts render at once";
+    UiPicture* picture = window.addPicture(recordCall, 2, 7, 8, 2496);
+    EXPECT_EQ(picture->x, 7 + CLIENT_X);
+    UiTextField* field = window.addTextField(1, 2, 5, 1, 5, 2495, true);
+    EXPECT_EQ(field->x, 1 + CLIENT_X);
+    EXPECT_EQ(field->y, 2 + CLIENT_Y);
+    const int slot = window.addStaticPicture(3, 4, 2496);
+    ASSERT_EQ(slot, 0);
+    EXPECT_EQ(window.staticPictures[0].x, 3 + CLIENT_X);
+    EXPECT_EQ(window.staticPictures[0].y, 4 + CLIENT_Y);
+    EXPECT_EQ(window.addStaticPicture(3, 4, -1), -1);
+    UiSelectBox* box = window.addSelectBox(30, 40, 100, 80, 11, 2495);
+    EXPECT_EQ(box->x, 30) << "select boxes take window coordinates";
+
+    struct Capacity {
+        const char* list;
+        int capacity;
+        bool (*addOne)(UiWindow&);
+    };
+    const Capacity lists[] = {
+        {"buttons", 50, [](UiWindow& w) { return w.addButton(nullptr, 0, 0, 0, 5, 5, 2495, nullptr, -1) != nullptr; }},
+        {"texts", 100, [](UiWindow& w) { return w.addText("a", 0, 0, 9, 5) != nullptr; }},
+        {"pictures", 100, [](UiWindow& w) { return w.addPicture(nullptr, 0, 0, 0, 2496) != nullptr; }},
+        {"static pictures", 100, [](UiWindow& w) { return w.addStaticPicture(0, 0, 2496) >= 0; }},
+        {"text fields", 20, [](UiWindow& w) { return w.addTextField(0, 0, 2, 1, 5, 2495, true) != nullptr; }},
+        {"select boxes", 20, [](UiWindow& w) { return w.addSelectBox(0, 0, 50, 50, 9, 2495) != nullptr; }},
+    };
+    for (const Capacity& list : lists) {
+        UiWindow full(recordCall, 0, 0, 0, 300, 200, nullptr, 2478, 0);
+        for (int i = 0; i < list.capacity; ++i) ASSERT_TRUE(list.addOne(full)) << list.list << " " << i;
+        EXPECT_FALSE(list.addOne(full)) << list.list << " beyond " << list.capacity;
+    }
+
+    // Select boxes are refused outside an existing surface, and only then.
+    UiWindow small(recordCall, 0, 0, 0, 100, 80, nullptr, 2478, 0);
+    EXPECT_NE(small.addSelectBox(150, 10, 20, 20, 9, 2495), nullptr) << "no surface yet";
+    ASSERT_TRUE(small.render());
+    EXPECT_EQ(small.addSelectBox(100, 10, 20, 20, 9, 2495), nullptr);
+    EXPECT_EQ(small.addSelectBox(10, 80, 20, 20, 9, 2495), nullptr);
+    EXPECT_NE(small.addSelectBox(99, 79, 20, 20, 9, 2495), nullptr);
+}
+
+TEST_F(UiWindowTest, RemovesByHandle) {
+    UiWindow window(recordCall, 0, 0, 0, 300, 200, nullptr, 2478, 0);
+    UiButton* button = window.addButton(nullptr, 0, 0, 0, 5, 5, 2495, nullptr, -1);
+    UiFont* text = window.addText("a", 0, 0, 9, 5);
+    const int slot = window.addStaticPicture(1, 2, 2496);
+    window.needsRedraw = false;
+    EXPECT_TRUE(window.removeButton(button));
+    EXPECT_TRUE(window.needsRedraw);
+    EXPECT_EQ(window.buttons[0], nullptr);
+    EXPECT_FALSE(window.removeButton(button)) << "already gone";
+    EXPECT_FALSE(window.removeButton(nullptr)) << "a refused add's handle";
+    EXPECT_TRUE(window.removeText(text));
+    EXPECT_FALSE(window.removeText(nullptr));
+    EXPECT_TRUE(window.removeStaticPicture(slot));
+    EXPECT_EQ(window.staticPictures[slot].picture, -1);
+    EXPECT_TRUE(window.removeStaticPicture(99));
+    EXPECT_FALSE(window.removeStaticPicture(100));
+    EXPECT_FALSE(window.removeStaticPicture(-1));
+}
+
+TEST_F(UiWindowTest, DragIsClampedToTheDisplay) {
+    // 212 wide, dragged right through the main loop: held at display width - 213.
+    UiWindow* window = open(700, 100, 212, 70, WINDOW_MOVABLE);
+    h.buttonDown(SDL_BUTTON_LEFT, 750, 110);
+    h.mouseMotion(751, 110, 1, 0);
+    h.step();
+    EXPECT_TRUE(window->moving);
+    EXPECT_EQ(window->x, 701);
+    h.mouseMotion(951, 110, 200, 0);  // outside the window, but it is moving
+    h.step();
+    EXPECT_EQ(window->x, 1024 - 213);
+    h.mouseMotion(951, 900, 0, 800);
+    h.step();
+    EXPECT_EQ(window->y, 768 - 70 - 1);
+    h.mouseMotion(0, 0, -2000, -2000);
+    h.step();
+    EXPECT_EQ(window->x, 0);
+    EXPECT_EQ(window->y, 0);
+    h.buttonUp(SDL_BUTTON_LEFT, 20, 10);
+    h.mouseMotion(25, 10, 5, 0);
+    h.step();
+    EXPECT_FALSE(window->moving);
+    EXPECT_EQ(window->x, 0) << "no move without the button";
+}
+
+TEST_F(UiWindowTest, UnmovableWindowOnlyShowsTheHover) {
+    UiWindow* window = open(300, 100, 212, 70, 0);
+    h.buttonDown(SDL_BUTTON_LEFT, 350, 110);
+    h.mouseMotion(351, 110, 1, 0);
+    h.mouseMotion(400, 110, 49, 0);
+    h.step();
+    EXPECT_TRUE(window->titleBarHover);
+    EXPECT_EQ(window->x, 300);
+    EXPECT_EQ(window->y, 100);
+    h.buttonUp(SDL_BUTTON_LEFT, 400, 110);
+    // The first motion after the release still counts as the drag; the next one leaves.
+    h.mouseMotion(400, 150, 0, 40);
+    h.mouseMotion(400, 151, 0, 1);
+    h.step();
+    EXPECT_FALSE(window->titleBarHover);
+}
+
+TEST_F(UiWindowTest, CallbackCallsByEvent) {
+    UiWindow* window = open(100, 100, 200, 150, WINDOW_CLOSABLE);
+    struct Step {
+        const char* what;
+        Uint8 type;
+        uint8_t button;  // 0 for motion; for motion `state` is the button state
+        uint8_t state;
+        int x, y;
+        std::vector<int32_t> calls;
+    };
+    const Step steps[] = {
+        {"right press", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 0, 150, 150, {99}},
+        {"right release", SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 0, 150, 150, {WindowTouched}},
+        {"left press", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 150, 150, {WindowTouched}},
+        {"left release", SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0, 150, 150, {WindowTouched}},
+        {"wheel", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_WHEELUP, 0, 150, 150, {WindowTouched}},
+        {"motion", SDL_MOUSEMOTION, 0, 0, 160, 150, {}},
+        {"motion, left held", SDL_MOUSEMOTION, 0, SDL_BUTTON_LMASK, 170, 150, {WindowTouched}},
+        {"motion, left and right", SDL_MOUSEMOTION, 0, SDL_BUTTON_LMASK | SDL_BUTTON_RMASK, 170, 150, {}},
+        {"motion, right held", SDL_MOUSEMOTION, 0, SDL_BUTTON_RMASK, 170, 150, {}},
+        // Pressed in the body, moved over the close box, released there: closeParam only.
+        {"left press", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 150, 150, {WindowTouched}},
+        {"drag onto the close box", SDL_MOUSEMOTION, 0, SDL_BUTTON_LMASK, 105, 105, {WindowTouched}},
+        {"left release on the close box", SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0, 105, 105, {99}},
+    };
+    for (const Step& step : steps) {
+        recordedCalls.clear();
+        if (step.type == SDL_MOUSEMOTION) {
+            motion(window, step.x, step.y, step.state);
+        } else if (step.type == SDL_MOUSEBUTTONDOWN) {
+            press(window, step.button, step.x, step.y);
+        } else {
+            release(window, step.button, step.x, step.y);
+        }
+        EXPECT_EQ(recordedCalls, step.calls) << step.what;
+    }
+    EXPECT_FALSE(window->closeRequested) << "closing is the screen's decision";
+}
+
+TEST_F(UiWindowTest, CloseBoxLooks) {
+    UiWindow* window = open(100, 100, 200, 150, WINDOW_CLOSABLE);
+    struct Step {
+        const char* what;
+        int action;  // 0 motion, 1 press, 2 release
+        int x, y;
+        int32_t picture;
+        bool hover, pressed;
+    };
+    const Step steps[] = {
+        {"motion beside", 0, 150, 150, PIC_CLOSE_BOX, false, false},
+        {"motion on the box", 0, 102, 102, PIC_CLOSE_BOX_HOVER, true, false},
+        {"press on the box", 1, 102, 102, PIC_CLOSE_BOX_PRESSED, true, true},
+        {"motion off, still held", 0, 150, 150, PIC_CLOSE_BOX_PRESSED, false, true},
+        {"release beside", 2, 150, 150, PIC_CLOSE_BOX, false, false},
+        {"motion at the box's far edge", 0, 113, 117, PIC_CLOSE_BOX_HOVER, true, false},
+        {"motion just past it", 0, 114, 117, PIC_CLOSE_BOX, false, false},
+    };
+    for (const Step& step : steps) {
+        if (step.action == 0) motion(window, step.x, step.y, step.action == 0 && step.pressed ? 1 : 0);
+        if (step.action == 1) press(window, SDL_BUTTON_LEFT, step.x, step.y);
+        if (step.action == 2) release(window, SDL_BUTTON_LEFT, step.x, step.y);
+        EXPECT_EQ(window->closeHover, step.hover) << step.what;
+        EXPECT_EQ(window->closePressed, step.pressed) << step.what;
+        ASSERT_TRUE(window->render());
+        EXPECT_EQ(pixelAt(window->surface, 8, 10), pictureColour(step.picture)) << step.what;
+    }
+}
+
+TEST_F(UiWindowTest, MinimizeAndRestoreTheRememberedHeight) {
+    UiWindow* window = open(100, 100, 200, 150, 7);
+    UiWindow* other = open(500, 100, 200, 150, 7);
+    const int boxX = 100 + 200 - 8, boxY = 110;  // inside the minimize box
+    h.mouseMotion(boxX, boxY);
+    h.click(SDL_BUTTON_LEFT, boxX, boxY);
+    h.step();
+    EXPECT_TRUE(window->minimized);
+    EXPECT_EQ(window->height, 20 + 6);
+    EXPECT_TRUE(window->needsSurface || window->surface->h == 26);
+    // Clicks on another window in between do not disturb the remembered height.
+    h.click(SDL_BUTTON_LEFT, 600, 200);
+    h.step();
+    EXPECT_EQ(other->height, 150);
+    // A minimized window shows no widgets and cannot be resized.
+    window->resizable = true;
+    window->resizing = true;
+    seam::setMouse(SDL_BUTTON_LMASK, boxX, boxY);
+    window->handleMouseMotion(motionAt(boxX, boxY, SDL_BUTTON_LMASK, 30, 30));
+    EXPECT_EQ(window->height, 26);
+    window->resizable = window->resizing = false;
+    h.mouseMotion(boxX, boxY);
+    h.click(SDL_BUTTON_LEFT, boxX, boxY);
+    h.step();
+    EXPECT_FALSE(window->minimized);
+    EXPECT_EQ(window->height, 150);
+    ASSERT_NE(window->surface, nullptr);
+    EXPECT_EQ(window->surface->h, 150);
+}
+
+TEST_F(UiWindowTest, ResizeStaysBetweenTheFrameAndTheDisplay) {
+    UiWindow* window = open(100, 100, 200, 150, 15);
+    const int hx = 100 + 200 - 5, hy = 100 + 150 - 5;  // inside the resize handle
+    motion(window, hx, hy);
+    EXPECT_TRUE(window->resizeHover);
+    motion(window, hx + 1, hy + 1, SDL_BUTTON_LMASK, 10, 20);
+    EXPECT_TRUE(window->resizing);
+    EXPECT_EQ(window->width, 210);
+    EXPECT_EQ(window->height, 170);
+    EXPECT_TRUE(window->needsSurface);
+    motion(window, 0, 0, SDL_BUTTON_LMASK, -1000, -1000);
+    EXPECT_EQ(window->width, 4 + 5) << "left and right borders";
+    EXPECT_EQ(window->height, 20 + 4) << "title bar and bottom border";
+    motion(window, 1000, 760, SDL_BUTTON_LMASK, 30000, 30000);
+    EXPECT_EQ(window->width, 1024);
+    EXPECT_EQ(window->height, 768);
+    motion(window, 1000, 760, 0, 10, 10);
+    EXPECT_FALSE(window->resizing);
+    EXPECT_EQ(window->width, 1024);
+}
+
+TEST_F(UiWindowTest, FrameTitleAndBoxesAreDrawnOverTheWidgets) {
+    UiWindow* window = open(100, 100, 120, 80, 15);
+    // A button over the whole window: the frame still lies on top of it.
+    window->addButton(nullptr, 0, uint16_t(-CLIENT_X), uint16_t(-CLIENT_Y), 120, 80, 2495, nullptr, -1);
+    window->buttons[0]->x = 0;
+    window->buttons[0]->y = 0;
+    struct Case {
+        const char* what;
+        bool hover, focused;
+        int32_t bar;
+    };
+    const Case cases[] = {{"hover", true, true, PIC_TITLE_BAR_HOVER},
+                          {"focused", false, true, PIC_TITLE_BAR_FOCUSED},
+                          {"unfocused", false, false, PIC_TITLE_BAR}};
+    for (const Case& c : cases) {
+        window->titleBarHover = c.hover;
+        window->focused = c.focused;
+        window->needsRedraw = true;
+        ASSERT_TRUE(window->render());
+        SDL_Surface* s = window->surface;
+        EXPECT_EQ(pixelAt(s, 20, 2), pictureColour(c.bar)) << c.what;
+        EXPECT_EQ(pixelAt(s, 99, 19), pictureColour(c.bar)) << c.what;
+    }
+    SDL_Surface* s = window->surface;
+    struct Probe {
+        const char* what;
+        int32_t flags;
+        int x, y;
+        int32_t picture;
+    };
+    const Probe probes[] = {
+        {"close box", 15, 0, 0, PIC_CLOSE_BOX},
+        {"minimize box", 15, 119, 0, PIC_MINIMIZE_BOX},
+        {"resize handle", 15, 119, 79, PIC_RESIZE_BOX},
+        {"title bar beside the close box", 15, 17, 19, PIC_TITLE_BAR},
+        {"top-left corner", 0, 9, 19, PIC_WINDOW_TOP_LEFT},
+        {"top-right corner", 0, 110, 19, PIC_WINDOW_TOP_RIGHT},
+        {"left border", 0, 3, 40, PIC_WINDOW_LEFT},
+        {"right border", 0, 115, 40, PIC_WINDOW_RIGHT},
+        {"bottom border", 0, 60, 76, PIC_WINDOW_BOTTOM},
+        {"bottom-left corner", 0, 9, 74, PIC_WINDOW_BOTTOM_CORNER},
+        {"bottom-right corner", 0, 110, 74, PIC_WINDOW_BOTTOM_CORNER},
+        {"button", 0, 60, 40, 2496},
+    };
+    for (const Probe& p : probes) {
+        window->closable = window->minimizable = window->resizable = p.flags != 0;
+        window->needsRedraw = true;
+        ASSERT_TRUE(window->render());
+        EXPECT_EQ(pixelAt(s, p.x, p.y), pictureColour(p.picture)) << p.what;
+    }
+    // The title in size 9, colour 5, at (20 - 9) / 2, centred.
+    const int titleWidth = glyphTestWidth('T' - 32) + glyphTestWidth('i' - 36) + glyphTestWidth('t' - 36) +
+                           glyphTestWidth('e' - 36) + glyphTestWidth('l' - 36);
+    EXPECT_EQ(pixelAt(s, 60 - titleWidth / 2, 5), pictureColour(glyphIndex(9, 5, 'T')));
+    EXPECT_EQ(pixelAt(s, 60 - titleWidth / 2, 4), pictureColour(PIC_TITLE_BAR));
+}
+
+TEST_F(UiWindowTest, WidgetsBelowAShrunkenWindowAreNotDrawnButSelectBoxesAre) {
+    UiWindow* window = open(100, 100, 200, 150, 0);
+    UiButton* button = window->addButton(nullptr, 0, 20, 100, 30, 20, 2495, "B", -1);
+    UiTextField* field = window->addTextField(60, 100, 2, 1, 5, 2495, true);
+    UiPicture* picture = window->addPicture(nullptr, 0, 100, 100, 2496);
+    UiSelectBox* box = window->addSelectBox(150, 125, 40, 40, 9, 2495);
+    UiButton* inside = window->addButton(nullptr, 0, 20, 10, 30, 20, 2495, "B", -1);
+    window->height = 110;
+    window->needsSurface = true;
+    ASSERT_TRUE(window->render());
+    EXPECT_EQ(button->surface, nullptr);
+    EXPECT_EQ(field->surface, nullptr);
+    EXPECT_EQ(picture->surface, nullptr);
+    EXPECT_NE(inside->surface, nullptr);
+    EXPECT_NE(box->surface, nullptr) << "select boxes are rendered without the corner test";
+}
+
+TEST_F(UiWindowTest, WithoutBackgroundEachRenderDrawsOverTheLast) {
+    for (int32_t background : {-1, int32_t(PIC_WINDOW_BACKGROUND)}) {
+        UiWindow window(recordCall, 0, 0, 0, 100, 80, nullptr, background, 0);
+        ASSERT_TRUE(window.render());
+        const uint32_t fresh = background < 0 ? 0u : pictureColour(PIC_WINDOW_BACKGROUND);
+        EXPECT_EQ(pixelAt(window.surface, 50, 50), fresh) << "background " << background;
+        SDL_Rect spot{50, 50, 1, 1};
+        SDL_FillRect(window.surface, &spot, SDL_MapRGB(window.surface->format, 1, 2, 3));
+        window.needsRedraw = true;
+        ASSERT_TRUE(window.render());
+        EXPECT_EQ(pixelAt(window.surface, 50, 50), background < 0 ? 0x010203u : fresh)
+            << "background " << background;
+    }
+}
+
+TEST_F(UiWindowTest, WidgetsGetEventsInWindowCoordinates) {
+    UiWindow* window = open(100, 100, 300, 200, 0);
+    UiButton* button = window->addButton(recordCall, 1, 10, 10, 40, 20, 2495, "B", -1);
+    UiPicture* picture = window->addPicture(recordCall, 2, 60, 10, 2496);  // 8 x 8
+    UiTextField* first = window->addTextField(10, 60, 5, 1, 5, 2495, true);
+    UiTextField* second = window->addTextField(10, 90, 5, 1, 5, 2495, true);
+    UiSelectBox* box = window->addSelectBox(200, 40, 80, 100, 11, 2495);
+    // Motion over the button marks it (window (14..54) x (30..50) is display +100).
+    motion(window, 100 + 20, 100 + 35);
+    EXPECT_TRUE(button->marked);
+    EXPECT_FALSE(picture->marked);
+    motion(window, 100 + 70, 100 + 35);
+    EXPECT_FALSE(button->marked);
+    EXPECT_TRUE(picture->marked);
+    motion(window, 100 + 200 + 70, 100 + 45);
+    EXPECT_TRUE(box->scrollUpButton->marked);
+    // A press in a field activates it and deactivates the others.
+    press(window, SDL_BUTTON_LEFT, 100 + 20, 100 + 20 + 62);
+    EXPECT_TRUE(first->inputActive);
+    EXPECT_FALSE(second->inputActive);
+    press(window, SDL_BUTTON_LEFT, 100 + 20, 100 + 20 + 92);
+    EXPECT_FALSE(first->inputActive);
+    EXPECT_TRUE(second->inputActive);
+    // Keys go to the active field and redraw the window.
+    SDL_Event key = {};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_x;
+    window->needsRedraw = false;
+    window->handleKey(key);
+    EXPECT_STREQ(second->text(), "x");
+    EXPECT_STREQ(first->text(), "");
+    EXPECT_TRUE(window->needsRedraw);
+    // An active field keeps its window redrawing through `redrawn`.
+    ASSERT_TRUE(window->render());
+    EXPECT_FALSE(window->needsRedraw);
+    ASSERT_TRUE(window->render());  // the field rendered again while the window drew
+    EXPECT_TRUE(second->redrawn);
+    ASSERT_TRUE(window->render());
+    EXPECT_TRUE(second->redrawn) << "polled, cleared and rendered again";
+    // Losing the focus stops the typing.
+    window->deactivateWindow();
+    EXPECT_FALSE(window->active || window->focused || window->titleBarHover || second->inputActive);
+    EXPECT_TRUE(window->needsRedraw);
+}
+
+namespace {
+
+// Buttons whose callbacks remove buttons of their own window while it hands out the release.
+UiWindow* removingWindow = nullptr;
+UiButton* removable[3] = {};
+
+int32_t removeButtons(int32_t code) {
+    recordedCalls.push_back(code);
+    if (code == 0) {
+        removingWindow->removeButton(removable[0]);  // itself
+        removingWindow->removeButton(removable[1]);
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(UiWindowTest, CallbacksMayRemoveButtonsDuringTheEvent) {
+    removingWindow = open(100, 100, 300, 200, 0);
+    // Three overlapping buttons, all marked by the motion, all clicked by one release.
+    for (int i = 0; i < 3; ++i) {
+        removable[i] = removingWindow->addButton(removeButtons, i, 10, 10, 40, 20, 2495, "B", -1);
+    }
+    motion(removingWindow, 120, 135);
+    release(removingWindow, SDL_BUTTON_LEFT, 120, 135);
+    EXPECT_EQ(recordedCalls, (std::vector<int32_t>{0, 2, WindowTouched}));
+    EXPECT_EQ(removingWindow->buttons[0], nullptr);
+    EXPECT_EQ(removingWindow->buttons[1], nullptr);
+    EXPECT_EQ(removingWindow->buttons[2], removable[2]);
+    // Removed outside any event, a button is freed at once (the sanitizers watch both).
+    EXPECT_TRUE(removingWindow->removeButton(removable[2]));
+    removingWindow = nullptr;
+}
