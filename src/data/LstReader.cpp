@@ -28,7 +28,8 @@ bool readPictureHeader(ByteReader& in, PictureHeader& h) {
     in.skip(2);
     in.le32(h.dataLength);
     h.dataStart = in.tell();
-    return !in.failed();
+    // A data block reaching past the file's end is a truncated file, in every mode.
+    return !in.failed() && h.end() <= in.size();
 }
 
 // The entry the next picture goes to, or none when the store is full.
@@ -80,7 +81,7 @@ bool readPairPicture(ByteReader& in, bool paletteOnly, bool withColours) {
         return true;
     }
     std::vector<uint16_t> offsets;
-    if (!entry || !readLineOffsets(in, h, offsets) || h.end() > in.size()) return false;
+    if (!entry || !readLineOffsets(in, h, offsets)) return false;
     if (!createEntrySurface(*entry, h, withColours ? SDL_SRCCOLORKEY | SDL_RLEACCEL : 0)) return false;
     SDL_Surface* s = entry->surface;
     const uint32_t clear = SDL_MapRGB(s->format, 0, 0, 0);
@@ -210,7 +211,7 @@ bool readRawPicture(ByteReader& in, bool paletteOnly) {
     in.le16(h.height);
     in.skip(8);
     const uint64_t recordEnd = in.tell();
-    if (in.failed()) return false;
+    if (in.failed() || recordEnd > in.size()) return false;
     PictureEntry* entry = nextEntry(nextPicture, PictureStore, PICTURE_CAPACITY);
     storeHeader(entry, h);
     if (paletteOnly) return true;

@@ -78,7 +78,8 @@ Bytes playerColourLine(const Picture& p, int y, uint8_t transparent) {
     return w.bytes;
 }
 
-// Picture header, line offsets and lines. Identical lines share their data.
+// Picture header, line offsets and lines. Identical lines share their data, except that the
+// last line's data always come last: the reader takes the final terminator from right after them.
 Bytes pictureRecord(const Picture& p, Bytes (*encodeLine)(const Picture&, int, uint8_t), uint8_t transparent,
                     bool finalTerminator) {
     checkSize(p);
@@ -86,7 +87,8 @@ Bytes pictureRecord(const Picture& p, Bytes (*encodeLine)(const Picture&, int, u
     std::vector<size_t> lineOf(p.height);
     for (int y = 0; y < p.height; ++y) {
         Bytes line = encodeLine(p, y, transparent);
-        size_t i = 0;
+        const bool last = y == p.height - 1;
+        size_t i = last && !lines.empty() ? lines.size() - 1 : 0;
         while (i < lines.size() && lines[i] != line) ++i;
         if (i == lines.size()) lines.push_back(std::move(line));
         lineOf[y] = i;
