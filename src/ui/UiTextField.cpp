@@ -38,8 +38,8 @@ size_t UiTextField::capacity() const {
     return static_cast<size_t>(rows) * (static_cast<size_t>(columns) + 1) - 1;
 }
 
-bool UiTextField::contains(int px, int py) const {
-    return insideRect(px, py, x, y, width, height);
+bool UiTextField::contains(UiPosition position) const {
+    return insideRect(position.x, position.y, x, y, width, height);
 }
 
 void UiTextField::setText(const char* text) {

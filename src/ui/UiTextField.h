@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "ui/UiPosition.h"
+
 class UiFont;
 
 class UiTextField {
@@ -43,7 +45,7 @@ public:
     const char* text() const { return buffer; }
     bool render();
     void handleKey(const SDL_Event& event);
-    bool contains(int px, int py) const;
+    bool contains(UiPosition position) const;
     // The longest text the grid holds: every row full, newlines between them.
     size_t capacity() const;
 };
