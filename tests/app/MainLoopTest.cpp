@@ -49,7 +49,7 @@ TEST_F(FrameTest, TheSplashFrameShowsOnlyTheSplashAndIsNeitherCountedNorDelayed)
     EXPECT_EQ(seam::ticks(), before) << "the frame delay was applied";
     const int w = app().display->w, hgt = app().display->h;
     for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, hgt - 1}, {w - 1, hgt - 1}, {200, 100}})
-        EXPECT_EQ(h.displayPixel(x, y), SPLASH_COLOUR) << "at (" << x << ", " << y << ")";
+        EXPECT_EQ(hexColour(h.displayPixel(x, y)), hexColour(SPLASH_COLOUR)) << "at (" << x << ", " << y << ")";
 
     app().splashShown = false;
     app().renderFrame();
@@ -73,9 +73,9 @@ TEST_F(FrameTest, TheCursorPictureFollowsTheButtonsAndIgnoresItsHotspot) {
         SDL_FillRect(app().display, nullptr, 0);
         app().renderFrame();
         SCOPED_TRACE("down " + std::to_string(c.down) + " right " + std::to_string(c.right));
-        EXPECT_EQ(h.displayPixel(200, 100), c.colour);
-        EXPECT_EQ(h.displayPixel(204, 104), c.colour);
-        EXPECT_EQ(h.displayPixel(199, 99), 0u) << "drawn with its hotspot";
+        EXPECT_EQ(hexColour(h.displayPixel(200, 100)), hexColour(c.colour));
+        EXPECT_EQ(hexColour(h.displayPixel(204, 104)), hexColour(c.colour));
+        EXPECT_EQ(hexColour(h.displayPixel(199, 99)), hexColour(0u)) << "drawn with its hotspot";
     }
 }
 
@@ -93,10 +93,10 @@ TEST_F(FrameTest, WindowsAreDrawnByRisingPriorityOverTheActiveMenuOnly) {
     EXPECT_TRUE(top->active == false && under->active) << "the drawing order must not follow activity";
 
     app().renderFrame();
-    EXPECT_EQ(h.displayPixel(600, 500), 0x208020u) << "the active menu";
-    EXPECT_EQ(h.displayPixel(175, 175), 0x808080u) << "the higher window on top in the overlap";
-    EXPECT_EQ(h.displayPixel(225, 225), 0xE0E0E0u) << "the lower window outside the overlap";
-    EXPECT_EQ(h.displayPixel(120, 120), 0x808080u) << "an inactive window is drawn too";
+    EXPECT_EQ(hexColour(h.displayPixel(600, 500)), hexColour(0x208020u)) << "the active menu";
+    EXPECT_EQ(hexColour(h.displayPixel(175, 175)), hexColour(0x808080u)) << "the higher window on top in the overlap";
+    EXPECT_EQ(hexColour(h.displayPixel(225, 225)), hexColour(0xE0E0E0u)) << "the lower window outside the overlap";
+    EXPECT_EQ(hexColour(h.displayPixel(120, 120)), hexColour(0x808080u)) << "an inactive window is drawn too";
 }
 
 TEST(VideoMode, ChangesTakeEffectInTheNextFrame) {

@@ -176,6 +176,12 @@ uint32_t AppHarness::displayPixel(int x, int y) const {
     return Uint32(r) << 16 | Uint32(g) << 8 | b;
 }
 
+std::string hexColour(uint32_t rgb) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%06x", unsigned(rgb & 0xFFFFFF));
+    return text;
+}
+
 SDL_Event makeKeyEvent(Uint8 type, SDLKey key, SDLMod mod, uint16_t unicode) {
     SDL_Event event = {};
     event.type = type;

@@ -105,6 +105,9 @@ private:
     std::string previousDir_;
 };
 
+// 0xRRGGBB as "#rrggbb", so that failing colour comparisons read as colours.
+std::string hexColour(uint32_t rgb);
+
 // Events as SDL delivers them, for handing straight to routeEvent or a widget handler.
 SDL_Event makeKeyEvent(Uint8 type, SDLKey key, SDLMod mod = KMOD_NONE, uint16_t unicode = 0);
 SDL_Event makeButtonEvent(Uint8 type, uint8_t button, int x, int y);
