@@ -19,6 +19,7 @@
 #include "screens/LoadDialog.h"
 #include "screens/PictureViewer.h"
 #include "screens/SaveDialog.h"
+#include "ui/UiTextField.h"
 #include "ui/WaitWindow.h"
 
 namespace {
@@ -48,6 +49,10 @@ void closeScreens() {
 AppHarness::AppHarness(int width, int height) {
     seam::installFake(0);
     std::srand(1);
+    // The text-field cursor blinks on one clock for all fields; each test starts it afresh.
+    UiTextField::blinkOn = false;
+    UiTextField::lastBlinkToggle = 0;
+    UiTextField::blinkClockStarted = false;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) ADD_FAILURE() << "SDL_Init failed: " << SDL_GetError();
     app_ = std::make_unique<EditorApp>();
     if (!setDisplaySize(width, height))
