@@ -159,10 +159,12 @@ TEST(MouseButtons, LeftPressOutsideTheIconsStartsTheToolUntilReleased) {
     for (const PressCase& c : cases) {
         SCOPED_TRACE(c.name);
         MapHarness m(w, h);
+        editortest::primeToolClock(*m.view);
+        const MapData before = *m.view->map;
         m.h.buttonDown(c.button, c.x, c.y);
         m.h.step();
         EXPECT_EQ(c.starts, m.view->toolHeld);
-        EXPECT_EQ(c.starts, m.view->undoSnapshotPending) << "no snapshot is taken while the map is not edited";
+        EXPECT_EQ(c.starts, !editortest::sameVertices(before, *m.view->map)) << "the frame applied the tool";
         m.h.buttonUp(c.button, c.x, c.y);
         m.h.step();
         EXPECT_FALSE(m.view->toolHeld);
