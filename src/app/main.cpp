@@ -1,7 +1,7 @@
-// Program entry: the console already shows standard output here, so the start-up log
-// needs no reopening. Always exits with 0, as the game's own tools do.
+// Program entry. Standard output already reaches the console here, so the start-up log needs
+// no reopening of it. The exit code is 0 in every case, also after a failed start: the log
+// says which step failed.
 #include <cstdio>
-#include <exception>
 
 #include "app/EditorApp.h"
 
