@@ -4,13 +4,9 @@
 
 #include "map/MapData.h"
 #include "map/MapGrid.h"
+#include "map/TextureGroups.h"
 
 namespace {
-
-// Texture bytes are compared whole, so a harbour-marked texture belongs to no set.
-bool isMining(uint8_t t) { return t == 0x01 || t == 0x0B || t == 0x0C || t == 0x0D; }
-bool isUnbuildable(uint8_t t) { return t == 0x02 || t == 0x10; }
-bool isWaterLike(uint8_t t) { return t == 0x03 || t == 0x05; }
 
 bool isTree(uint8_t info) { return info == 0xC4 || info == 0xC5 || info == 0xC6; }
 bool isBlockingObject(uint8_t info) { return info == 0xCC || info == 0xCD; }
@@ -32,7 +28,7 @@ int buildValue(const MapData& map, int x, int y) {
     int b;
     bool skipObjects = false;
     // Slope.
-    if (isMining(self.rsuTexture)) {
+    if (isMiningTexture(self.rsuTexture)) {
         b = BUILD_MINE;
         if (rise(NB_LR) >= 4) {
             b = BUILD_FLAG;
@@ -73,14 +69,14 @@ int buildValue(const MapData& map, int x, int y) {
     // The vertex itself and unbuildable ground.
     if (isTree(self.objectInfo) || isBlockingObject(self.objectInfo)) return BUILD_NOTHING;
     for (uint8_t t : six)
-        if (isUnbuildable(t)) return BUILD_NOTHING;
-    if (b > BUILD_FLAG && (isUnbuildable(at(NB_R).rsuTexture) || isUnbuildable(at(NB_LL).usdTexture) ||
-                           isUnbuildable(at(NB_LR).rsuTexture) || isUnbuildable(at(NB_LR).usdTexture)))
+        if (isUnbuildableTexture(t)) return BUILD_NOTHING;
+    if (b > BUILD_FLAG && (isUnbuildableTexture(at(NB_R).rsuTexture) || isUnbuildableTexture(at(NB_LL).usdTexture) ||
+                           isUnbuildableTexture(at(NB_LR).rsuTexture) || isUnbuildableTexture(at(NB_LR).usdTexture)))
         b = BUILD_FLAG;
 
     // Water.
     int water = 0;
-    for (uint8_t t : six) water += isWaterLike(t);
+    for (uint8_t t : six) water += isWaterLikeTexture(t);
     if (water == 6) return BUILD_NOTHING;
     if (water > 0) {
         b = BUILD_FLAG;
@@ -88,7 +84,7 @@ int buildValue(const MapData& map, int x, int y) {
         int mining = 0;
         bool texture4 = false;
         for (uint8_t t : six) {
-            mining += isMining(t);
+            mining += isMiningTexture(t);
             texture4 |= t == 0x04;
         }
         if (texture4)

@@ -1,19 +1,10 @@
 #include "map/MapData.h"
 #include "map/MapEditorView.h"
 #include "map/MapGrid.h"
+#include "map/TextureGroups.h"
 
 namespace {
 
-// Harbour-capable ground counts with or without the harbour mark (bit 0x40).
-bool isHarbourCapable(uint8_t t) {
-    switch (t & 0xBF) {
-        case 0x00: case 0x08: case 0x09: case 0x0A: case 0x0E: case 0x0F: case 0x12: return true;
-        default: return false;
-    }
-}
-bool isMining(uint8_t t) { return t == 0x01 || t == 0x0B || t == 0x0C || t == 0x0D; }
-
-constexpr uint8_t TEXTURE_5 = 0x05;
 constexpr uint8_t RESOURCE_NONE = 0x00;
 constexpr uint8_t RESOURCE_HARBOUR_GROUND = 0x21;
 constexpr uint8_t RESOURCE_SHORE = 0x87;
@@ -40,11 +31,11 @@ void MapEditorView::classifyResource(int x, int y) {
     const uint8_t six[6] = {self.rsuTexture,    self.usdTexture,    at(NB_UL).rsuTexture,
                             at(NB_UL).usdTexture, at(NB_UR).rsuTexture, at(NB_L).usdTexture};
 
-    if (allOf(six, isHarbourCapable)) {
+    if (allOf(six, isHarbourCapableTexture)) {
         self.resource = RESOURCE_HARBOUR_GROUND;
         return;
     }
-    if (allOf(six, [](uint8_t t) { return t == TEXTURE_5; })) {
+    if (allOf(six, [](uint8_t t) { return t == TEXTURE_WATER; })) {
         // Open water has texture 5 on every triangle touching the six neighbours too.
         const uint8_t further[18] = {
             at(NB_UR).usdTexture, at(NB_L).rsuTexture,  at(NB_R).rsuTexture,  at(NB_R).usdTexture,
@@ -53,11 +44,11 @@ void MapEditorView::classifyResource(int x, int y) {
             at(10).rsuTexture,    at(10).usdTexture,    at(9).rsuTexture,     at(11).rsuTexture,
             at(12).usdTexture,    at(14).usdTexture};
         bool open = true;
-        for (uint8_t t : further) open &= t == TEXTURE_5;
+        for (uint8_t t : further) open &= t == TEXTURE_WATER;
         self.resource = open ? RESOURCE_NONE : RESOURCE_SHORE;
         return;
     }
-    if (allOf(six, isMining)) {
+    if (allOf(six, isMiningTexture)) {
         int r = self.resource;
         if (mode == ModeRaiseResource) {
             if (r == RESOURCE_NO_DEPOSIT || r < content || r > content + 6)

@@ -17,6 +17,7 @@
 #include "map/MapFile.h"
 #include "map/MapGrid.h"
 #include "map/NewMap.h"
+#include "map/TextureGroups.h"
 #include "render/VertexGeometry.h"
 
 namespace {
@@ -176,8 +177,6 @@ int countEntries(const uint8_t (*list)[3]) {
     while (list[n][2]) ++n;
     return n;
 }
-
-bool isMiningTexture(uint8_t t) { return t == 0x01 || t == 0x0B || t == 0x0C || t == 0x0D; }
 
 class SampleBuilder {
 public:
