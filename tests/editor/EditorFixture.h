@@ -38,6 +38,31 @@ inline std::unique_ptr<MapEditorView> makeView(int width, int height, int textur
     return view;
 }
 
+// The application with a new 64 x 64 map open and one frame drawn.
+struct MapHarness {
+    AppHarness h;
+    MapEditorView* view = nullptr;
+    explicit MapHarness(int width = 1024, int height = 768) : h(width, height) {
+        view = h.openMap(64, 64);
+        EXPECT_NE(nullptr, view);
+        h.step();
+    }
+    // Points at a vertex, holds the left button for `frames` frames and lets go.
+    void press(int x, int y, int frames) {
+        h.mouseMotion(x, y);
+        h.step();
+        h.buttonDown(SDL_BUTTON_LEFT, x, y);
+        h.steps(frames);
+        h.buttonUp(SDL_BUTTON_LEFT, x, y);
+        h.step();
+    }
+    void key(SDLKey key) {
+        h.keyDown(key);
+        h.keyUp(key);
+        h.step();
+    }
+};
+
 // Sets heights without any tool, then recomputes everything the opened map would have.
 inline void setHeight(MapEditorView& view, int x, int y, int h) {
     view.map->at(x, y).h = uint8_t(h);

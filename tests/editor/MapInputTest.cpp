@@ -6,19 +6,7 @@
 
 #include "editor/EditorFixture.h"
 
-namespace {
-
-struct MapHarness {
-    AppHarness h;
-    MapEditorView* view = nullptr;
-    explicit MapHarness(int width = 1024, int height = 768) : h(width, height) {
-        view = h.openMap(64, 64);
-        EXPECT_NE(nullptr, view);
-        h.step();
-    }
-};
-
-}  // namespace
+using editortest::MapHarness;
 
 TEST(Scrolling, RightDragMovesTheMapUnderAStillPointerUnlessLocked) {
     struct DragCase {
