@@ -40,9 +40,7 @@ bool UiButton::render() {
 
     // The tile size always comes from the normal inner texture, also for the marked look.
     const int32_t inner = marked && !pressed ? markedPicture : innerPicture;
-    tilePicture(surface, inner, 2, 2, width - 2, height - 2,
-                std::min<int>(pictureWidth(innerPicture), width),
-                std::min<int>(pictureHeight(innerPicture), height));
+    tileInsideBevel(surface, inner, innerPicture);
 
     if (picture >= 0) {
         const int pw = pictureWidth(picture);

@@ -150,3 +150,26 @@ bool retireButton(UiButton* (&slots)[N], UiButton* button, int depth,
     }
     return true;
 }
+
+// Removal for windows and menus; a successful one marks the container for redraw.
+template <class Container>
+bool removeContainerButton(Container& container, UiButton* button) {
+    const bool removed = retireButton(container.buttons, button, container.dispatching,
+                                      container.retiredButtons);
+    container.needsRedraw = container.needsRedraw || removed;
+    return removed;
+}
+
+template <class Container>
+bool removeContainerText(Container& container, UiFont* text) {
+    const bool removed = deleteWidget(container.texts, text);
+    container.needsRedraw = container.needsRedraw || removed;
+    return removed;
+}
+
+template <class Container>
+bool removeContainerStaticPicture(Container& container, int index) {
+    const bool removed = clearStaticPicture(container.staticPictures, index);
+    container.needsRedraw = container.needsRedraw || removed;
+    return removed;
+}

@@ -67,6 +67,22 @@ void tileWholeSurface(SDL_Surface* dest, int32_t index) {
                 std::min<int>(entry.height, dest->h));
 }
 
+void tileInsideBevel(SDL_Surface* dest, int32_t picture, int32_t sizePicture) {
+    if (!dest) return;
+    const PictureEntry& size = pictureEntry(sizePicture);
+    tilePicture(dest, picture, 2, 2, dest->w - 2, dest->h - 2, std::min<int>(size.width, dest->w),
+                std::min<int>(size.height, dest->h));
+}
+
+void drawFieldGround(SDL_Surface* dest, int32_t innerPicture, int32_t framePicture,
+                     int32_t tiledPicture) {
+    if (innerPicture == -1 || framePicture == -1) {
+        fillBlack(dest);
+    } else {
+        tileWholeSurface(dest, tiledPicture);
+    }
+}
+
 static void fillBlackRect(SDL_Surface* dest, int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) return;
     SDL_Rect rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(width),

@@ -32,6 +32,12 @@ void tilePicture(SDL_Surface* dest, int32_t index, int x0, int y0, int x1, int y
 // Tiles over the whole surface with tiles of min(picture, surface) size.
 void tileWholeSurface(SDL_Surface* dest, int32_t index);
 
+// Tiles `picture` inside the bevel, (2, 2) to (w - 2, h - 2), in tiles of `sizePicture`'s size.
+void tileInsideBevel(SDL_Surface* dest, int32_t picture, int32_t sizePicture);
+// The ground of text fields and select boxes: black when the scheme had no textures.
+void drawFieldGround(SDL_Surface* dest, int32_t innerPicture, int32_t framePicture,
+                     int32_t tiledPicture);
+
 // The two-pixel black bevel: raised (right and bottom) or pressed (left and top).
 void drawBevel(SDL_Surface* dest, bool pressed);
 void fillBlack(SDL_Surface* dest);

@@ -67,22 +67,12 @@ UiSelectBox* UiMenu::addSelectBox(uint16_t x, uint16_t y, uint16_t width, uint16
     return placeWidget(selectBoxes, new UiSelectBox(x, y, width, height, fontSize, colourScheme));
 }
 
-bool UiMenu::removeButton(UiButton* button) {
-    const bool removed = retireButton(buttons, button, dispatching, retiredButtons);
-    needsRedraw = needsRedraw || removed;
-    return removed;
-}
+bool UiMenu::removeButton(UiButton* button) { return removeContainerButton(*this, button); }
 
-bool UiMenu::removeText(UiFont* text) {
-    const bool removed = deleteWidget(texts, text);
-    needsRedraw = needsRedraw || removed;
-    return removed;
-}
+bool UiMenu::removeText(UiFont* text) { return removeContainerText(*this, text); }
 
 bool UiMenu::removeStaticPicture(int index) {
-    const bool removed = clearStaticPicture(staticPictures, index);
-    needsRedraw = needsRedraw || removed;
-    return removed;
+    return removeContainerStaticPicture(*this, index);
 }
 
 bool UiMenu::render() {

@@ -59,6 +59,8 @@ public:
     void handleKey(const SDL_Event& event);
 
 private:
+    template <class Container>
+    friend bool removeContainerButton(Container& container, UiButton* button);
     int dispatching = 0;
     std::vector<UiButton*> retiredButtons;
     bool insideSurface(int x, int y) const;

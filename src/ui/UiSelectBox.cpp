@@ -119,11 +119,7 @@ bool UiSelectBox::render() {
     if (!needsRedraw) return true;
     needsRedraw = false;
     if (!refreshSurface(surface, needsSurface, width, height)) return false;
-    if (framePicture == -1 || innerPicture == -1) {
-        fillBlack(surface);
-    } else {
-        tileWholeSurface(surface, innerPicture);
-    }
+    drawFieldGround(surface, innerPicture, framePicture, innerPicture);
     for (int i = 0; i < SELECT_BOX_CAPACITY && options[i]; ++i) {
         blitSurface(surface, options[i]->surface, options[i]->x, options[i]->y);
     }

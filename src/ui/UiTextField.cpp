@@ -153,16 +153,10 @@ bool UiTextField::render() {
     needsRedraw = false;
     if (!refreshSurface(surface, needsSurface, width, height)) return false;
 
-    if (framePicture == -1 || innerPicture == -1) {
-        fillBlack(surface);
-    } else {
-        tileWholeSurface(surface, framed ? framePicture : innerPicture);
-        if (framed) {
-            drawBevel(surface, inputActive);
-            tilePicture(surface, innerPicture, 2, 2, width - 2, height - 2,
-                        std::min<int>(pictureWidth(innerPicture), width),
-                        std::min<int>(pictureHeight(innerPicture), height));
-        }
+    drawFieldGround(surface, innerPicture, framePicture, framed ? framePicture : innerPicture);
+    if (framed && framePicture != -1 && innerPicture != -1) {
+        drawBevel(surface, inputActive);
+        tileInsideBevel(surface, innerPicture, innerPicture);
     }
 
     const bool cursorShown = blinkOn && inputActive;

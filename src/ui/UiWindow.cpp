@@ -123,22 +123,12 @@ UiSelectBox* UiWindow::addSelectBox(uint16_t x, uint16_t y, uint16_t width, uint
     return placeWidget(selectBoxes, new UiSelectBox(x, y, width, height, fontSize, colourScheme));
 }
 
-bool UiWindow::removeButton(UiButton* button) {
-    const bool removed = retireButton(buttons, button, dispatching, retiredButtons);
-    needsRedraw = needsRedraw || removed;
-    return removed;
-}
+bool UiWindow::removeButton(UiButton* button) { return removeContainerButton(*this, button); }
 
-bool UiWindow::removeText(UiFont* text) {
-    const bool removed = deleteWidget(texts, text);
-    needsRedraw = needsRedraw || removed;
-    return removed;
-}
+bool UiWindow::removeText(UiFont* text) { return removeContainerText(*this, text); }
 
 bool UiWindow::removeStaticPicture(int index) {
-    const bool removed = clearStaticPicture(staticPictures, index);
-    needsRedraw = needsRedraw || removed;
-    return removed;
+    return removeContainerStaticPicture(*this, index);
 }
 
 void UiWindow::deactivateWindow() {

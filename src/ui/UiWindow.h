@@ -109,6 +109,8 @@ public:
     static int clientY();
 
 private:
+    template <class Container>
+    friend bool removeContainerButton(Container& container, UiButton* button);
     // Buttons removed while an event is being handed out are freed when that is over, so a
     // callback may remove any button, even the one calling it.
     int dispatching = 0;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "UiTestPictures.h"
+#include "UiTestKit.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "ui/UiButton.h"
@@ -10,20 +10,6 @@
 #include "ui/UiPicture.h"
 
 namespace {
-
-SDL_Event motionEvent(uint8_t state) {
-    SDL_Event event = {};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.state = state;
-    return event;
-}
-
-SDL_Event buttonEvent(Uint8 type, uint8_t button) {
-    SDL_Event event = {};
-    event.type = type;
-    event.button.button = button;
-    return event;
-}
 
 constexpr uint32_t BLACK = 0;
 
@@ -208,24 +194,24 @@ void runClickScript(Widget& widget, const char* name) {
     };
     const UiPosition over{12, 12}, beside{40, 40};
     const Step script[] = {
-        {"motion over", motionEvent(0), over, {6}, true, false},
-        {"motion over again", motionEvent(0), over, {6}, true, false},
-        {"motion with the right button", motionEvent(SDL_BUTTON_RMASK), over, {6}, true, false},
-        {"leave", motionEvent(0), beside, {7}, false, false},
-        {"leave again", motionEvent(0), beside, {}, false, false},
+        {"motion over", motionEvent(0, 0, 0), over, {6}, true, false},
+        {"motion over again", motionEvent(0, 0, 0), over, {6}, true, false},
+        {"motion with the right button", motionEvent(0, 0, SDL_BUTTON_RMASK), over, {6}, true, false},
+        {"leave", motionEvent(0, 0, 0), beside, {7}, false, false},
+        {"leave again", motionEvent(0, 0, 0), beside, {}, false, false},
         // Pressed elsewhere, dragged on with the left button alone: not marked, no click.
         {"press beside", buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), beside, {}, false, false},
-        {"drag over", motionEvent(SDL_BUTTON_LMASK), over, {}, false, false},
+        {"drag over", motionEvent(0, 0, SDL_BUTTON_LMASK), over, {}, false, false},
         {"release over", buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), over, {}, false, false},
         // Press and release over it: one click.
         {"press over", buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), over, {}, true, true},
         {"release over", buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), over, {-9}, true, false},
         // Pressed, then moved out: leave is reported, the release clicks nothing.
         {"press over", buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), over, {}, true, true},
-        {"drag out", motionEvent(SDL_BUTTON_LMASK), beside, {7}, false, true},
+        {"drag out", motionEvent(0, 0, SDL_BUTTON_LMASK), beside, {7}, false, true},
         {"release beside", buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), beside, {}, false, false},
         // Still marked when the left button comes up elsewhere: the release clicks.
-        {"motion over", motionEvent(0), over, {6}, true, false},
+        {"motion over", motionEvent(0, 0, 0), over, {6}, true, false},
         {"press beside", buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), beside, {}, true, false},
         {"release beside", buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), beside, {-9}, true, false},
         // Other buttons only redraw.
@@ -272,13 +258,13 @@ TEST(UiClickable, HitTestEdgesAndNoCallback) {
                           {9, 20, false}, {10, 19, false}, {65535, 65535, false}};
     for (const Case& c : cases) EXPECT_EQ(button.contains({c.x, c.y}), c.inside) << c.x << ", " << c.y;
     // Without a callback nothing is called, but the looks still follow the mouse.
-    button.handleMouseMotion(motionEvent(0), {11, 21});
+    button.handleMouseMotion(motionEvent(0, 0, 0), {11, 21});
     EXPECT_TRUE(button.marked);
     button.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), {11, 21});
     // Without enter or leave parameters motion calls nothing.
     UiButton quiet(recordCall, 3, 0, 0, 10, 10, 2495, nullptr, -1);
     recordedCalls.clear();
-    quiet.handleMouseMotion(motionEvent(0), {1, 1});
-    quiet.handleMouseMotion(motionEvent(0), {50, 50});
+    quiet.handleMouseMotion(motionEvent(0, 0, 0), {1, 1});
+    quiet.handleMouseMotion(motionEvent(0, 0, 0), {50, 50});
     EXPECT_TRUE(recordedCalls.empty());
 }

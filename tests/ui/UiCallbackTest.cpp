@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "UiTestPictures.h"
+#include "UiTestKit.h"
 #include "data/PictureIndex.h"
 #include "support/AppHarness.h"
 #include "ui/UiButton.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "UiTestPictures.h"
+#include "UiTestKit.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "ui/UiFont.h"

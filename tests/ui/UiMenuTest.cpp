@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "UiTestPictures.h"
+#include "UiTestKit.h"
 #include "app/Seam.h"
 #include "data/PictureStore.h"
 #include "support/AppHarness.h"
@@ -26,23 +26,6 @@ void setQuadrantBackground(int index) {
         SDL_Rect pixel{Sint16(i % 2 * 2), Sint16(i / 2 * 2), 2, 2};
         SDL_FillRect(s, &pixel, SDL_MapRGB(s->format, colours[i] >> 16, colours[i] >> 8 & 0xFF, colours[i] & 0xFF));
     }
-}
-
-SDL_Event buttonAt(Uint8 type, uint8_t button, int x, int y) {
-    SDL_Event event = {};
-    event.type = type;
-    event.button.button = button;
-    event.button.x = Uint16(x);
-    event.button.y = Uint16(y);
-    return event;
-}
-
-SDL_Event motionAt(int x, int y) {
-    SDL_Event event = {};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = Uint16(x);
-    event.motion.y = Uint16(y);
-    return event;
 }
 
 class UiMenuTest : public ::testing::Test {
@@ -150,16 +133,16 @@ TEST_F(UiMenuTest, EventsReachItsWidgets) {
     UiPicture* picture = menu.addPicture(recordCall, 2, 200, 100, 2496);
     UiTextField* field = menu.addTextField(100, 200, 5, 1, 5, 2495, true);
     UiSelectBox* box = menu.addSelectBox(300, 100, 100, 100, 11, 2495);
-    menu.handleMouseMotion(motionAt(110, 110));
+    menu.handleMouseMotion(motionEvent(110, 110));
     EXPECT_TRUE(button->marked);
-    menu.handleMouseMotion(motionAt(395, 105));
+    menu.handleMouseMotion(motionEvent(395, 105));
     EXPECT_FALSE(button->marked);
     EXPECT_TRUE(box->scrollUpButton->marked);
-    menu.handleMouseMotion(motionAt(202, 102));
-    menu.handleMouseButton(buttonAt(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 202, 102));
+    menu.handleMouseMotion(motionEvent(202, 102));
+    menu.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 202, 102));
     EXPECT_EQ(recordedCalls, std::vector<int32_t>{2}) << "a click, and no WindowTouched";
     EXPECT_TRUE(picture->marked);
-    menu.handleMouseButton(buttonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 110, 205));
+    menu.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 110, 205));
     EXPECT_TRUE(field->inputActive);
     // Keys reach the field but do not redraw the menu.
     ASSERT_TRUE(menu.render());
@@ -169,7 +152,7 @@ TEST_F(UiMenuTest, EventsReachItsWidgets) {
     menu.handleKey(key);
     EXPECT_STREQ(field->text(), "k");
     EXPECT_FALSE(menu.needsRedraw);
-    menu.handleMouseButton(buttonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10));
+    menu.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10));
     EXPECT_FALSE(field->inputActive);
     EXPECT_TRUE(menu.needsRedraw);
 }
@@ -192,15 +175,15 @@ TEST_F(UiMenuTest, PictureCallbackRemovingAButtonWhileTheListIsWalked) {
     menu.addPicture(removeFirstButton, 100, 10, 10, 2496);
     menu.addButton(removeFirstButton, 0, 0, 0, 40, 40, 2495, nullptr, -1);
     menu.addButton(removeFirstButton, 1, 0, 0, 40, 40, 2495, nullptr, -1);
-    menu.handleMouseMotion(motionAt(12, 12));
-    menu.handleMouseButton(buttonAt(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 12, 12));
+    menu.handleMouseMotion(motionEvent(12, 12));
+    menu.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 12, 12));
     EXPECT_EQ(menu.buttons[0], nullptr);
     EXPECT_EQ(recordedCalls, (std::vector<int32_t>{100, 1}));
     // A button removing itself from its own click.
     recordedCalls.clear();
     menu.addButton(removeFirstButton, 100, 0, 0, 40, 40, 2495, nullptr, -1);
-    menu.handleMouseMotion(motionAt(12, 12));
-    menu.handleMouseButton(buttonAt(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 12, 12));
+    menu.handleMouseMotion(motionEvent(12, 12));
+    menu.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 12, 12));
     EXPECT_EQ(menu.buttons[0], nullptr);
     removingMenu = nullptr;
 }

@@ -2,24 +2,17 @@
 
 #include <vector>
 
-#include "UiTestPictures.h"
+#include "UiTestKit.h"
 #include "ui/UiButton.h"
 #include "ui/UiFont.h"
 #include "ui/UiSelectBox.h"
 
 namespace {
 
-SDL_Event buttonEvent(Uint8 type, uint8_t button = SDL_BUTTON_LEFT) {
-    SDL_Event event = {};
-    event.type = type;
-    event.button.button = button;
-    return event;
-}
-
 // A press and a release at container positions.
 void click(UiSelectBox& box, UiPosition down, UiPosition up) {
-    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN), down);
-    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP), up);
+    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), down);
+    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), up);
 }
 
 int count(const UiSelectBox& box) {
@@ -155,7 +148,7 @@ TEST_F(UiSelectBoxTest, ScrollZonesUseSharedFlags) {
         {"release in the up zone", SDL_MOUSEBUTTONUP, UP_ZONE, false, false, -30},
     };
     for (const Step& step : steps) {
-        box.handleMouseButton(buttonEvent(step.type), step.at);
+        box.handleMouseButton(buttonEvent(step.type, SDL_BUTTON_LEFT), step.at);
         EXPECT_EQ(UiSelectBox::scrollUpPressed, step.upFlag) << step.what;
         EXPECT_EQ(UiSelectBox::scrollDownPressed, step.downFlag) << step.what;
         EXPECT_EQ(box.options[0]->y, step.firstY) << step.what;
@@ -166,8 +159,8 @@ TEST_F(UiSelectBoxTest, ScrollZonesUseSharedFlags) {
     fill(other, 48);
     click(other, {300 + BW - 5, BY + BH - 5}, {300 + BW - 5, BY + BH - 5});
     ASSERT_EQ(other.options[0]->y, 0);
-    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN), UP_ZONE);
-    other.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP), {300 + BW - 5, BY + 5});
+    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), UP_ZONE);
+    other.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), {300 + BW - 5, BY + 5});
     EXPECT_EQ(other.options[0]->y, 10);
 }
 
@@ -182,20 +175,20 @@ TEST_F(UiSelectBoxTest, OptionPressAndRelease) {
     EXPECT_EQ(box.options[0]->colour, 5);
     EXPECT_TRUE(recordedCalls.empty());
 
-    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN), onChosen);
+    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), onChosen);
     EXPECT_EQ(box.options[1]->colour, 2) << "pressed look";
     EXPECT_EQ(box.options[2]->colour, 5);
     ASSERT_TRUE(box.render());
     EXPECT_EQ(pixelAt(box.surface, 10, 24), pictureColour(glyphIndex(11, 2, 'c')));
-    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP), onChosen);
+    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), onChosen);
     EXPECT_EQ(recordedCalls, std::vector<int32_t>{2});
     EXPECT_EQ(box.options[1]->colour, 2) << "stays pressed";
 
     // Pressed, then released beside it in the box: nothing is reported, the look stays.
     recordedCalls.clear();
     const UiPosition onOther{BX + 11, BY + 39};
-    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN), onOther);
-    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP), {BX + 150, BY + 39});
+    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), onOther);
+    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), {BX + 150, BY + 39});
     EXPECT_TRUE(recordedCalls.empty());
     EXPECT_EQ(box.options[2]->colour, 2);
     // A right click does nothing to a line; a release outside the box reaches no line.

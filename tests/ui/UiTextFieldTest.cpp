@@ -2,20 +2,12 @@
 
 #include <string>
 
-#include "UiTestPictures.h"
+#include "UiTestKit.h"
 #include "app/Seam.h"
 #include "ui/UiFont.h"
 #include "ui/UiTextField.h"
 
 namespace {
-
-SDL_Event keyEvent(SDLKey sym, SDLMod mod = KMOD_NONE, Uint8 type = SDL_KEYDOWN) {
-    SDL_Event event = {};
-    event.type = type;
-    event.key.keysym.sym = sym;
-    event.key.keysym.mod = mod;
-    return event;
-}
 
 void type(UiTextField& field, const std::string& letters) {
     for (char c : letters) field.handleKey(keyEvent(static_cast<SDLKey>(c)));

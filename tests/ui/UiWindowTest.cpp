@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "UiTestPictures.h"
+#include "UiTestKit.h"
 #include "app/Seam.h"
 #include "data/PictureIndex.h"
 #include "support/AppHarness.h"
@@ -19,26 +19,6 @@
 namespace {
 
 constexpr int CLIENT_X = 4, CLIENT_Y = 20;
-
-SDL_Event motionAt(int x, int y, uint8_t state = 0, int xrel = 0, int yrel = 0) {
-    SDL_Event event = {};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = Uint16(x);
-    event.motion.y = Uint16(y);
-    event.motion.state = state;
-    event.motion.xrel = Sint16(xrel);
-    event.motion.yrel = Sint16(yrel);
-    return event;
-}
-
-SDL_Event buttonAt(Uint8 type, uint8_t button, int x, int y) {
-    SDL_Event event = {};
-    event.type = type;
-    event.button.button = button;
-    event.button.x = Uint16(x);
-    event.button.y = Uint16(y);
-    return event;
-}
 
 class UiWindowTest : public ::testing::Test {
 protected:
@@ -57,15 +37,15 @@ protected:
     // Direct calls with the fake mouse following, as the main loop would do.
     void motion(UiWindow* window, int x, int y, uint8_t state = 0, int xrel = 0, int yrel = 0) {
         seam::setMouse(state, x, y);
-        window->handleMouseMotion(motionAt(x, y, state, xrel, yrel));
+        window->handleMouseMotion(motionEvent(x, y, state, xrel, yrel));
     }
     void press(UiWindow* window, uint8_t button, int x, int y) {
         seam::setMouse(uint8_t(SDL_BUTTON(button)), x, y);
-        window->handleMouseButton(buttonAt(SDL_MOUSEBUTTONDOWN, button, x, y));
+        window->handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN, button, x, y));
     }
     void release(UiWindow* window, uint8_t button, int x, int y) {
         seam::setMouse(0, x, y);
-        window->handleMouseButton(buttonAt(SDL_MOUSEBUTTONUP, button, x, y));
+        window->handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, button, x, y));
     }
     AppHarness h;
     UiTestPictures pictures;  // declared after the harness: emptied before it goes
@@ -297,7 +277,7 @@ TEST_F(UiWindowTest, MinimizeAndRestoreTheRememberedHeight) {
     window->resizable = true;
     window->resizing = true;
     seam::setMouse(SDL_BUTTON_LMASK, boxX, boxY);
-    window->handleMouseMotion(motionAt(boxX, boxY, SDL_BUTTON_LMASK, 30, 30));
+    window->handleMouseMotion(motionEvent(boxX, boxY, SDL_BUTTON_LMASK, 30, 30));
     EXPECT_EQ(window->height, 26);
     window->resizable = window->resizing = false;
     h.mouseMotion(boxX, boxY);

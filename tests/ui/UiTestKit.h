@@ -1,11 +1,13 @@
 #pragma once
-// Tiny stand-in pictures for the toolkit's tests: every picture a solid colour that names
+// Test kit of the toolkit: tiny stand-in pictures, every picture a solid colour that names
 // its store index, so a probed pixel tells which picture was drawn there.
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "support/AppHarness.h"
 
 // The colour of store entry `index` (never black).
 constexpr uint32_t pictureColour(int index) { return 0x800000u | static_cast<uint32_t>(index); }
@@ -37,6 +39,17 @@ SDL_Surface* solidSurface(int width, int height, uint32_t colour);
 // Records every call of the recording callback.
 extern std::vector<int32_t> recordedCalls;
 int32_t recordCall(int32_t code);
+
+// The harness's events with the defaults widget tests want.
+inline SDL_Event motionEvent(int x, int y, uint8_t state = 0, int xrel = 0, int yrel = 0) {
+    return makeMotionEvent(x, y, xrel, yrel, state);
+}
+inline SDL_Event buttonEvent(Uint8 type, uint8_t button, int x = 0, int y = 0) {
+    return makeButtonEvent(type, button, x, y);
+}
+inline SDL_Event keyEvent(SDLKey sym, SDLMod mod = KMOD_NONE, Uint8 type = SDL_KEYDOWN) {
+    return makeKeyEvent(type, sym, mod);
+}
 
 // Writes `surface` as a PNG (through a BMP and ImageMagick) for looking at it.
 bool savePng(SDL_Surface* surface, const std::string& path);

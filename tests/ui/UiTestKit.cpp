@@ -1,4 +1,4 @@
-#include "UiTestPictures.h"
+#include "UiTestKit.h"
 
 #include <cstdlib>
 
