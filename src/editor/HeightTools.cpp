@@ -4,27 +4,16 @@
 #include "editor/BuildHelp.h"
 #include "map/MapEditorView.h"
 #include "map/MapGrid.h"
+#include "map/TextureGroups.h"
 #include "render/VertexGeometry.h"
 
 namespace {
 
 constexpr int HEIGHT_CEILING = 60;
 constexpr int MAX_SLOPE = 5;  // adjacent vertices may differ by this many units
-constexpr uint8_t HARBOUR_MARK = 0x40;
-
-bool harbourMarked(uint8_t texture) {
-    switch (texture) {
-    case 0x40: case 0x48: case 0x49: case 0x4A: case 0x4E: case 0x4F: case 0x52: return true;
-    default: return false;
-    }
-}
-
-bool harbourCapable(uint8_t texture) {
-    switch (texture) {
-    case 0x00: case 0x08: case 0x09: case 0x0A: case 0x0E: case 0x0F: case 0x12: return true;
-    default: return false;
-    }
-}
+// The harbour mark sits only on ground that can carry it.
+bool harbourMarked(uint8_t texture) { return (texture & HARBOUR_MARK_BIT) && isHarbourCapableTexture(texture); }
+bool harbourCapable(uint8_t texture) { return !(texture & HARBOUR_MARK_BIT) && isHarbourCapableTexture(texture); }
 
 // Build help and table shading of the 19 vertices within two steps of (x, y).
 void recomputeAround(MapData& map, int x, int y) {
@@ -133,12 +122,12 @@ void MapEditorView::flattenForCastle(int x, int y) {
     for (int k = NEIGHBOURHOOD_RADIUS1; k < NEIGHBOURHOOD_RADIUS2; ++k) bringWithin(around[k], 3, 3);
 
     MapVertex& v = map->at(x, y);
-    if (harbourMarked(v.rsuTexture)) v.rsuTexture = uint8_t(v.rsuTexture - HARBOUR_MARK);
+    if (harbourMarked(v.rsuTexture)) v.rsuTexture = uint8_t(v.rsuTexture - HARBOUR_MARK_BIT);
 }
 
 void MapEditorView::flattenForHarbour(int x, int y) {
     if (!map || map->vertices.empty()) return;
     flattenForCastle(x, y);
     MapVertex& v = map->at(wrapIndex(x, map->width), wrapIndex(y, map->height));
-    if (harbourCapable(v.rsuTexture)) v.rsuTexture = uint8_t(v.rsuTexture + HARBOUR_MARK);
+    if (harbourCapable(v.rsuTexture)) v.rsuTexture = uint8_t(v.rsuTexture + HARBOUR_MARK_BIT);
 }

@@ -4,12 +4,12 @@
 #include "editor/BuildHelp.h"
 #include "map/MapEditorView.h"
 #include "map/MapGrid.h"
+#include "map/TextureGroups.h"
 
 namespace {
 
 constexpr int RANDOM_GROUND = 0xBF;          // one of the three meadow textures
 constexpr int RANDOM_HARBOUR_GROUND = 0xFF;  // the same with the harbour mark
-constexpr uint8_t HARBOUR_MARK = 0x40;
 constexpr uint8_t HEADQUARTERS = 0x80;
 constexpr uint8_t TREE_ANIMATED = 0xC4;
 constexpr uint8_t TREE_ALTERNATE = 0xC5;
@@ -34,7 +34,7 @@ void MapEditorView::paintTexture(int x, int y, bool rsu, bool usd) {
     uint8_t texture = uint8_t(content);
     if (content == RANDOM_GROUND || content == RANDOM_HARBOUR_GROUND) {
         texture = uint8_t(0x08 + std::rand() % 3);
-        if (content == RANDOM_HARBOUR_GROUND) texture |= HARBOUR_MARK;
+        if (content == RANDOM_HARBOUR_GROUND) texture |= HARBOUR_MARK_BIT;
     }
     MapVertex& v = map->at(x, y);
     if (rsu) v.rsuTexture = texture;
