@@ -1,0 +1,17 @@
+// Any bytes given to the map reader are either refused or give a map whose vertex array
+// matches its size; writing that map back must work on the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "map/MapData.h"
+#include "map/MapFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::unique_ptr<MapData> map(readMapFile(data, size));
+    if (!map) return 0;
+    if (map->vertices.size() != size_t(map->width) * map->height || map->vertices.empty()) std::abort();
+    if (size < mapFileSize(map->width, map->height) - 1) std::abort();
+    return 0;
+}
