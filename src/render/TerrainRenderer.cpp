@@ -12,6 +12,7 @@
 #include "render/VertexGeometry.h"
 
 TerrainAnimation terrainAnimation;
+TerrainPass terrainPass = PASS_TEXTURES;
 
 void TerrainAnimation::advance(uint32_t now) {
     if (!started) {
@@ -31,10 +32,6 @@ void TerrainAnimation::advance(uint32_t now) {
 }
 
 namespace {
-
-enum TerrainPass { PASS_TEXTURES = 1, PASS_BORDERS = 2 };
-// Both passes walk the same triangles; which one runs is process-wide state.
-TerrainPass currentPass = PASS_TEXTURES;
 
 // The furthest texels any source triangle or border rectangle reaches: (245, 249).
 constexpr int TEXTURE_MIN_WIDTH = 246;
@@ -297,7 +294,7 @@ void drawBordersAndOverlays(const TerrainFrame& f, const MapVertex& c1, const Ma
 
 // One triangle of the current pass; corners by value so seam triangles can carry virtual
 // positions without touching the map.
-void drawTriangle(const TerrainFrame& f, MapVertex c1, MapVertex c2, MapVertex c3) {
+void drawFrameTriangle(const TerrainFrame& f, MapVertex c1, MapVertex c2, MapVertex c3) {
     const int sx = f.scrollX, sy = f.scrollY, ex = f.scrollX + f.viewWidth, ey = f.scrollY + f.viewHeight;
     const bool off = (c1.x < sx && c2.x < sx && c3.x < sx) || (c1.x > ex && c2.x > ex && c3.x > ex) ||
                      (c1.y < sy && c2.y < sy && c3.y < sy) || (c1.y > ey && c2.y > ey && c3.y > ey);
@@ -309,7 +306,7 @@ void drawTriangle(const TerrainFrame& f, MapVertex c1, MapVertex c2, MapVertex c
     for (const ScreenCorner& p : s)
         if (p.x < -SCREEN_LIMIT || p.x > SCREEN_LIMIT || p.y < -SCREEN_LIMIT || p.y > SCREEN_LIMIT) return;
 
-    if (currentPass == PASS_TEXTURES)
+    if (terrainPass == PASS_TEXTURES)
         drawTextures(f, c1, c2, c3, s);
     else
         drawBordersAndOverlays(f, c1, c2, c3, s);
@@ -319,11 +316,11 @@ void drawTriangle(const TerrainFrame& f, MapVertex c1, MapVertex c2, MapVertex c
 // left and right seams.
 void drawRsu(const TerrainFrame& f, int c, int r) {
     const int e = (r % 2 == 0) ? 1 : 0;
-    drawTriangle(f, f.map.at(c, r), f.map.at(c - e, r + 1), f.map.at(c - e + 1, r + 1));
+    drawFrameTriangle(f, f.map.at(c, r), f.map.at(c - e, r + 1), f.map.at(c - e + 1, r + 1));
 }
 void drawUsd(const TerrainFrame& f, int c, int r) {
     const int e = (r % 2 == 0) ? 1 : 0;
-    drawTriangle(f, f.map.at(c - e + 1, r + 1), f.map.at(c, r), f.map.at(c + 1, r));
+    drawFrameTriangle(f, f.map.at(c - e + 1, r + 1), f.map.at(c, r), f.map.at(c + 1, r));
 }
 
 void walkSweep(const TerrainFrame& f, const SweepRange& range) {
@@ -333,14 +330,14 @@ void walkSweep(const TerrainFrame& f, const SweepRange& range) {
         if (r % 2 == 0) {
             MapVertex ll = f.map.at(w - 1, r + 1);
             ll.x = 0;
-            drawTriangle(f, f.map.at(0, r), ll, f.map.at(0, r + 1));
+            drawFrameTriangle(f, f.map.at(0, r), ll, f.map.at(0, r + 1));
             for (int c = std::max(c0, 1); c < w && c <= c1; ++c) {
                 drawRsu(f, c, r);
                 drawUsd(f, c - 1, r);
             }
             MapVertex right = f.map.at(0, r);
             right.x = f.map.at(w - 1, r).x + f.tw;
-            drawTriangle(f, f.map.at(w - 1, r + 1), f.map.at(w - 1, r), right);
+            drawFrameTriangle(f, f.map.at(w - 1, r + 1), f.map.at(w - 1, r), right);
         } else {
             for (int c = c0; c < w - 1 && c <= c1; ++c) {
                 drawRsu(f, c, r);
@@ -350,8 +347,8 @@ void walkSweep(const TerrainFrame& f, const SweepRange& range) {
             lr.x = f.map.at(w - 1, r + 1).x + f.tw;
             MapVertex right = f.map.at(0, r);
             right.x = f.map.at(w - 1, r).x + f.tw;
-            drawTriangle(f, f.map.at(w - 1, r), f.map.at(w - 1, r + 1), lr);
-            drawTriangle(f, lr, f.map.at(w - 1, r), right);
+            drawFrameTriangle(f, f.map.at(w - 1, r), f.map.at(w - 1, r + 1), lr);
+            drawFrameTriangle(f, lr, f.map.at(w - 1, r), right);
         }
     }
     // The last row's lower neighbours are row 0, one map height further down.
@@ -360,8 +357,8 @@ void walkSweep(const TerrainFrame& f, const SweepRange& range) {
         MapVertex ll = f.map.at(c, 0), lr = f.map.at(c + 1, 0);
         ll.y += down;
         lr.y += down;
-        drawTriangle(f, f.map.at(c, last), ll, lr);
-        drawTriangle(f, lr, f.map.at(c, last), f.map.at(c + 1, last));
+        drawFrameTriangle(f, f.map.at(c, last), ll, lr);
+        drawFrameTriangle(f, lr, f.map.at(c, last), f.map.at(c + 1, last));
     }
 }
 
@@ -376,8 +373,25 @@ void drawCornerVertex(const TerrainFrame& f) {
     lr.x = f.map.at(w - 1, 0).x + f.tw;
     MapVertex right = f.map.at(0, h - 1);
     right.x = x.x + f.tw;
-    drawTriangle(f, x, ll, lr);
-    drawTriangle(f, lr, x, right);
+    drawFrameTriangle(f, x, ll, lr);
+    drawFrameTriangle(f, lr, x, right);
+}
+
+bool drawable(const MapData& map) {
+    return map.width > 0 && map.height > 0 && map.vertices.size() == size_t(map.width) * map.height &&
+           triangleWidth > 0 && triangleHeight > 0;
+}
+
+TerrainFrame makeFrame(SDL_Surface* surface, const MapData& map, int scrollX, int scrollY, int viewWidth,
+                       int viewHeight, MapEditorView& view) {
+    const int type = map.type <= 2 ? map.type : 0;
+    const bool tableShading = view.colourDepth == 8;
+    SDL_Surface* texture = PictureStore[PIC_TEX_GREENLAND + 2 * type + (tableShading ? 0 : 1)].surface;
+    if (texture && (texture->w < TEXTURE_MIN_WIDTH || texture->h < TEXTURE_MIN_HEIGHT)) texture = nullptr;
+
+    return TerrainFrame{surface, map, view, scrollX, scrollY, viewWidth, viewHeight,
+                        triangleWidth, triangleHeight, int32_t(map.pixelWidth), int32_t(map.pixelHeight), texture,
+                        &shadingTables[type], tableShading, type == 2, view.bordersVisible, surface->clip_rect};
 }
 
 }  // namespace
@@ -436,39 +450,22 @@ SweepPlan planSweeps(const MapData& map, int scrollX, int scrollY, int viewWidth
 
 void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scrollY, int viewWidth,
                  int viewHeight, MapEditorView& view) {
-    if (!surface || map.width == 0 || map.height == 0 ||
-        map.vertices.size() != size_t(map.width) * map.height || triangleWidth == 0 || triangleHeight == 0)
-        return;
+    if (!surface || !drawable(map)) return;
 
-    const int type = map.type <= 2 ? map.type : 0;
-    const bool tableShading = view.colourDepth == 8;
-    SDL_Surface* texture = PictureStore[PIC_TEX_GREENLAND + 2 * type + (tableShading ? 0 : 1)].surface;
-    if (texture && (texture->w < TEXTURE_MIN_WIDTH || texture->h < TEXTURE_MIN_HEIGHT)) texture = nullptr;
-
-    TerrainFrame frame{surface,
-                       map,
-                       view,
-                       scrollX,
-                       scrollY,
-                       viewWidth,
-                       viewHeight,
-                       triangleWidth,
-                       triangleHeight,
-                       int32_t(map.pixelWidth),
-                       int32_t(map.pixelHeight),
-                       texture,
-                       &shadingTables[type],
-                       tableShading,
-                       type == 2,
-                       view.bordersVisible,
-                       surface->clip_rect};
-
+    const TerrainFrame frame = makeFrame(surface, map, scrollX, scrollY, viewWidth, viewHeight, view);
     const SweepPlan plan = planSweeps(map, scrollX, scrollY, viewWidth, viewHeight);
     for (TerrainPass pass : {PASS_TEXTURES, PASS_BORDERS}) {
-        currentPass = pass;
+        terrainPass = pass;
         for (int k = 0; k < 4; ++k)
             if (plan.active[k]) walkSweep(frame, plan.sweeps[k]);
         drawCornerVertex(frame);
     }
-    currentPass = PASS_TEXTURES;
+    terrainPass = PASS_TEXTURES;
+}
+
+void drawTriangle(SDL_Surface* surface, const MapData& map, MapEditorView& view, int scrollX, int scrollY,
+                  int viewWidth, int viewHeight, MapVertex corner1, MapVertex corner2, MapVertex corner3) {
+    if (!surface || !drawable(map)) return;
+    drawFrameTriangle(makeFrame(surface, map, scrollX, scrollY, viewWidth, viewHeight, view), corner1, corner2,
+                      corner3);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct MapData;
+struct MapVertex;
 class MapEditorView;
 
 // The two animation counters, advanced while triangles are drawn (process-wide).
@@ -37,8 +38,18 @@ struct SweepPlan {
 };
 SweepPlan planSweeps(const MapData& map, int scrollX, int scrollY, int viewWidth, int viewHeight);
 
+// Pass 1 textures the triangles, pass 2 draws the border strips and the vertex overlays.
+enum TerrainPass { PASS_TEXTURES = 1, PASS_BORDERS = 2 };
+extern TerrainPass terrainPass;  // process-wide; drawTerrain sets it for each pass
+
 // Both passes over the view (scrollX, scrollY, viewWidth x viewHeight) in map pixels. The
 // view supplies the shading mode (`colourDepth`), `bordersVisible` and, in the second pass,
 // `drawVertexOverlays` of every vertex whose triangles are drawn.
 void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scrollY, int viewWidth,
                  int viewHeight, MapEditorView& view);
+
+// One triangle of the current pass, corners in drawing order (the apex first). The corners
+// are copies, so a seam triangle can carry a virtual position; whether it counts as an RSU
+// or a USD triangle (and so which texture byte it shows) follows from the corner order.
+void drawTriangle(SDL_Surface* surface, const MapData& map, MapEditorView& view, int scrollX, int scrollY,
+                  int viewWidth, int viewHeight, MapVertex corner1, MapVertex corner2, MapVertex corner3);
