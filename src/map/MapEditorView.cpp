@@ -80,9 +80,7 @@ bool MapEditorView::openView(const char* path, int width, int height, int type, 
     computeDerivedValues();
 
     if (!cursor) cursor.reset(new CursorEntry[CURSOR_CELLS]);
-    resetEditingState();
-    placeCursor();
-    shapeCursor();
+    resetEditingState();  // also places and shapes the cursor cells
     createHistory();
 
     scanHeadquarters();
