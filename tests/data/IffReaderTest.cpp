@@ -51,6 +51,7 @@ TEST_F(IffTest, LbmRoundTrip) {
         {"uncompressed, odd width", runPicture(13, 5), {LbmCompression::None, {}}},
         {"ByteRun1", runPicture(300, 4), {LbmCompression::ByteRun1, {}}},
         {"ByteRun1, 1x1", runPicture(1, 1), {LbmCompression::ByteRun1, {}}},
+        {"empty", runPicture(0, 0), {LbmCompression::ByteRun1, {}}},
         {"CMAP not directly after BMHD", runPicture(8, 2),
          {LbmCompression::ByteRun1, {{"CAMG", {0, 0, 0x80, 4}}, {"DPPS", Bytes(111, 0x43)}}}},
     };
