@@ -122,6 +122,9 @@ void MapEditorView::onMouseButton(int button, bool pressed, int x, int y) {
     if (button != SDL_BUTTON_LEFT) return;
     if (!pressed) {
         toolHeld = false;
+        // A click too short for the tool to run edited nothing; a pending snapshot would only
+        // keep Q from working until the next press.
+        undoSnapshotPending = false;
         return;
     }
     const int midX = viewWidth / 2, midY = viewHeight / 2;

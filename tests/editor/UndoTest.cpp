@@ -112,6 +112,18 @@ TEST(Undo, QBeforeTheToolHasRunDoesNothing) {
     EXPECT_TRUE(sameVertices(s1, u.map()));
 }
 
+TEST(Undo, AClickTooShortForTheToolLeavesUndoWorking) {
+    UndoHarness u;
+    const MapData s0 = u.map();
+    u.press(200, 200, 3);
+    u.h.mouseMotion(800, 500);
+    u.h.step();
+    u.h.click(SDL_BUTTON_LEFT, 800, 500);  // press and release within one frame
+    u.h.step();
+    u.key(SDLK_q);
+    EXPECT_TRUE(sameVertices(s0, u.map()));
+}
+
 TEST(Undo, RestoresWrappedVerticesAcrossTheMapEdge) {
     UndoHarness u;
     const MapData before = u.map();
