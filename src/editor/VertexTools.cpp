@@ -143,12 +143,16 @@ void MapEditorView::setPlayer(int x, int y) {
         v.objectType = uint8_t(p);
         v.objectInfo = HEADQUARTERS;
         const bool hadOne = holdsPosition(hqX[p], hqY[p]);
+        // Only the old headquarters itself goes: a position left stale by a whole-map
+        // operation must not wipe whatever object stands there now.
         if (hadOne && hqX[p] < map->width && hqY[p] < map->height) {
-            oldX = hqX[p];
-            oldY = hqY[p];
-            MapVertex& old = map->at(oldX, oldY);
-            old.objectType = old.objectInfo = 0;
-            movedAway = true;
+            MapVertex& old = map->at(hqX[p], hqY[p]);
+            if (old.objectInfo == HEADQUARTERS && old.objectType == p) {
+                oldX = hqX[p];
+                oldY = hqY[p];
+                old.objectType = old.objectInfo = 0;
+                movedAway = true;
+            }
         }
         hqX[p] = uint16_t(x);
         hqY[p] = uint16_t(y);

@@ -257,6 +257,21 @@ TEST(SetPlayer, RefusedWhereNoLargeBuildingFitsOrThePlayerIsUnknown) {
     }
 }
 
+TEST(SetPlayer, AStalePositionDoesNotWipeTheObjectStandingThere) {
+    auto view = makeView(32, 32);
+    view->mode = ModeSetPlayer;
+    view->content = 3;
+    view->setPlayer(8, 8);
+    MapVertex& old = view->map->at(8, 8);
+    old.objectInfo = 0xC4;  // overwritten since, as a mirror copy would
+    old.objectType = 0x31;
+    view->setPlayer(20, 20);
+    EXPECT_EQ(0xC4, old.objectInfo);
+    EXPECT_EQ(0x31, old.objectType);
+    EXPECT_EQ(20, view->hqX[3]);
+    EXPECT_EQ(0x80, view->map->at(20, 20).objectInfo);
+}
+
 TEST(SetPlayer, RemovingWithAStaleCountDoesNotWrapIt) {
     auto view = makeView(32, 32);
     view->map->at(8, 8).objectInfo = 0x80;
