@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/Seam.h"
+#include "app/StartupLog.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "support/AppHarness.h"
@@ -185,7 +186,7 @@ TEST(Run, RunsOnTheGameDataUntilQuitAndFreesEveryPicture) {
     const int result = h.app().run();
     const std::string log = capture.finish();
     EXPECT_EQ(result, 0) << log;
-    EXPECT_EQ(log.find("failure"), std::string::npos) << log;
+    EXPECT_EQ(log, "Tervala Mapeditor\n\nInitializing SDL...\nCreate Window..." + fullStartupLog());
     EXPECT_FALSE(h.app().running);
     EXPECT_EQ(h.app().menuCount, 1) << "the start menu";
     EXPECT_TRUE(h.app().splashShown) << "no click ended the splash";

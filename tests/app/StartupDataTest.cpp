@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/StartupData.h"
+#include "app/StartupLog.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "formats/GameFormats.h"
@@ -83,26 +84,6 @@ void writeGameFolder(const std::set<std::string>& omitted) {
         if (wanted(path)) check(formats::writeLbmFile(path, formats::solidPicture(8, 8, 1), paletteWith(SPLASH_997)), path);
 }
 
-// The complete log of a start-up on a full folder.
-std::string fullLog() {
-    std::string log;
-    for (const char* name : SCREEN_PICTURES)
-        if (std::string(name) != "SETUP998") log += std::string("\nLoading file: /GFX/PICS/") + name + ".LBM...";
-    log += "\nLoading file: /DATA/TEXTURES/GOU5.DAT..."
-           "\nLoading file: /DATA/TEXTURES/GOU6.DAT..."
-           "\nLoading file: /DATA/TEXTURES/GOU7.DAT..."
-           "\nLoading palette from file: /DATA/EDITRES.IDX..."
-           "\nLoading file: /DATA/EDITRES.IDX..."
-           "\nLoading palette from file: /DATA/IO/EDITIO.IDX..."
-           "\nLoading file: /DATA/IO/EDITIO.IDX..."
-           "\nLoading file: /DATA/EDITBOB.LST..."
-           "\nLoading file: /GFX/TEXTURES/TEX5.LBM..."
-           "\nLoading file: /GFX/TEXTURES/TEX6.LBM..."
-           "\nLoading file: /GFX/TEXTURES/TEX7.LBM...";
-    for (int i = 0; i <= 5; ++i) log += "\nLoading file: /DATA/MIS" + std::to_string(i) + "BOBS.LST...";
-    return log;
-}
-
 struct Loaded {
     bool ok;
     std::string log;
@@ -158,7 +139,7 @@ TEST_F(StartupTest, AFullFolderLoadsInOrderWithTheSplashOnScreen) {
     SDL_FillRect(app().display, nullptr, 0);
     const Loaded result = startUp({});
     ASSERT_TRUE(result.ok) << result.log;
-    EXPECT_EQ(result.log, fullLog());
+    EXPECT_EQ(result.log, fullStartupLog());
     EXPECT_EQ(screenPictureNames(), expectedNames({}));
     EXPECT_TRUE(app().splashShown);
     EXPECT_EQ(hexColour(h.displayPixel(0, 0)), rgb(SPLASH_997));
