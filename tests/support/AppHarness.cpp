@@ -53,6 +53,8 @@ AppHarness::AppHarness(int width, int height) {
     UiTextField::blinkOn = false;
     UiTextField::lastBlinkToggle = 0;
     UiTextField::blinkClockStarted = false;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) ADD_FAILURE() << "SDL_Init failed: " << SDL_GetError();
     app_ = std::make_unique<EditorApp>();
     if (!setDisplaySize(width, height))
@@ -63,6 +65,7 @@ AppHarness::~AppHarness() {
     closeScreens();
     app_.reset();
     resetStores();
+    startupCursors = StoreCursors{};
     zoomReset(nullptr);
     SDL_Quit();
     seam::removeFake();
