@@ -6,7 +6,7 @@
 // app/Seam.h, seeds the C random generator with 1 and restarts the text-field blink clock. Its destructor tears everything down again: the screens that can be closed
 // are sent Close (so their long-lived handles are emptied), the application is destroyed
 // with every window, menu, map view and callback it holds, the stores are reset
-// (resetStores), the zoom goes back to normal, SDL is quit, the fake removed and the
+// (resetStores, and the recorded start-up cursors), the zoom goes back to normal, SDL is quit, the fake removed and the
 // working directory restored.
 //
 //   TEST(Something, Works) {
