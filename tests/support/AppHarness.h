@@ -2,12 +2,13 @@
 // Test harness for everything that needs the application object.
 //
 // An AppHarness brings up SDL with the dummy video driver and a display of the given size,
-// creates a fresh EditorApp (the global theApp), installs the fake clock (at 0) and mouse of
-// app/Seam.h, seeds the C random generator with 1 and restarts the text-field blink clock. Its destructor tears everything down again: the screens that can be closed
-// are sent Close (so their long-lived handles are emptied), the application is destroyed
-// with every window, menu, map view and callback it holds, the stores are reset
-// (resetStores, and the recorded start-up cursors), the zoom goes back to normal, SDL is quit, the fake removed and the
-// working directory restored.
+// creates a fresh EditorApp (the global theApp), installs the fake clock (at 0) and mouse
+// of app/Seam.h, seeds the C random generator with 1 and restarts the text-field blink
+// clock. Its destructor tears everything down again: the screens that can be closed are
+// sent Close (so their long-lived handles are emptied), the application is destroyed with
+// every window, menu, map view and callback it holds, the stores are reset (resetStores,
+// and the recorded start-up cursors), the zoom goes back to normal, SDL is quit, the fake
+// removed and the working directory restored.
 //
 //   TEST(Something, Works) {
 //       AppHarness h;                       // 1024 x 768
