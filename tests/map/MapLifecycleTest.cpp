@@ -201,6 +201,28 @@ TEST_F(MapLifecycle, LandscapeGraphicsByTypeAndLogLines) {
     }
 }
 
+TEST_F(MapLifecycle, ClosingReleasesWhatTheLandscapeAddedToTheStores) {
+    restoreCursors(startupCursors);
+    MapEditorView view;
+    open(view, nullptr, 8, 6, 0);
+    // Stand in for a landscape archive with pictures and shadows, wherever loading left off.
+    const StoreCursors startup = startupCursors;
+    PictureEntry* pictures[] = {PictureStore + PIC_LANDSCAPE_FIRST, PictureStore + PIC_LANDSCAPE_LAST};
+    for (PictureEntry* p : pictures) p->surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 8, 0, 0, 0, 0);
+    for (int k = 0; k < 3; ++k) startup.shadow[k].surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 8, 0, 0, 0, 0);
+    nextPicture = PictureStore + PIC_LANDSCAPE_LAST + 1;
+    nextShadow = startup.shadow + 3;
+    nextPalette = startup.nextPalette + 2;
+    currentPalette = startup.nextPalette + 1;
+    close(view);
+    for (PictureEntry* p : pictures) EXPECT_FALSE(p->surface) << "picture " << p - PictureStore;
+    for (int k = 0; k < 3; ++k) EXPECT_FALSE(startup.shadow[k].surface) << "shadow " << k;
+    EXPECT_EQ(nextPicture, startup.picture);
+    EXPECT_EQ(nextShadow, startup.shadow);
+    EXPECT_EQ(nextPalette, startup.nextPalette);
+    EXPECT_EQ(currentPalette, startup.currentPalette);
+}
+
 TEST_F(MapLifecycle, ReopeningFillsTheSameLandscapeRange) {
     LOAD_GAME_DATA_OR_SKIP(h);
     struct stat st;
