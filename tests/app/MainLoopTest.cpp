@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t SPLASH_COLOUR = 0xC08020;
 constexpr uint32_t CURSOR_COLOUR = 0x10F010;
 constexpr uint32_t PRESSED_COLOUR = 0xF01010;
 constexpr uint32_t RIGHT_COLOUR = 0x1010F0;
@@ -24,7 +23,6 @@ int32_t ignoreCalls(int32_t) { return 0; }
 class FrameTest : public AppTest {
 protected:
     void SetUp() override {
-        h.setPicture(PIC_SPLASH, 4, 3, SPLASH_COLOUR);
         // A hotspot that must not be applied to the mouse cursor.
         h.setPicture(PIC_CURSOR, 5, 5, CURSOR_COLOUR, 3, 3);
         h.setPicture(PIC_CURSOR_PRESSED, 5, 5, PRESSED_COLOUR, 3, 3);
@@ -42,6 +40,15 @@ protected:
 };
 
 TEST_F(FrameTest, TheSplashFrameShowsOnlyTheSplashAndIsNeitherCountedNorDelayed) {
+    // Four quadrants of different colours show that the picture is stretched corner to corner.
+    SDL_Surface* splash = h.setPicture(PIC_SPLASH, 4, 2, 0x000000);
+    ASSERT_NE(splash, nullptr);
+    const uint32_t quadrant[4] = {0xC08020, 0x20C080, 0x8020C0, 0xC0C0C0};
+    for (int q = 0; q < 4; ++q) {
+        SDL_Rect r = {Sint16(q % 2 * 2), Sint16(q / 2), 2, 1};
+        SDL_FillRect(splash, &r, SDL_MapRGB(splash->format, Uint8(quadrant[q] >> 16), Uint8(quadrant[q] >> 8),
+                                            Uint8(quadrant[q])));
+    }
     addWindow(190, 90, 40, 40, -1);
     app().splashShown = true;
     const uint32_t before = seam::ticks();
@@ -49,8 +56,11 @@ TEST_F(FrameTest, TheSplashFrameShowsOnlyTheSplashAndIsNeitherCountedNorDelayed)
     EXPECT_EQ(app().frameCounter, 0u);
     EXPECT_EQ(seam::ticks(), before) << "the frame delay was applied";
     const int w = app().display->w, hgt = app().display->h;
-    for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, hgt - 1}, {w - 1, hgt - 1}, {200, 100}})
-        EXPECT_EQ(hexColour(h.displayPixel(x, y)), hexColour(SPLASH_COLOUR)) << "at (" << x << ", " << y << ")";
+    const std::pair<int, int> corners[4] = {{0, 0}, {w - 1, 0}, {0, hgt - 1}, {w - 1, hgt - 1}};
+    for (int q = 0; q < 4; ++q)
+        EXPECT_EQ(hexColour(h.displayPixel(corners[q].first, corners[q].second)), hexColour(quadrant[q]))
+            << "at (" << corners[q].first << ", " << corners[q].second << ")";
+    EXPECT_EQ(hexColour(h.displayPixel(200, 100)), hexColour(quadrant[0])) << "window or cursor drawn";
 
     app().splashShown = false;
     app().renderFrame();
