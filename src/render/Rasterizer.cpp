@@ -2,237 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
-// The arithmetic below is fixed: the terrain depends on every rounding. All 16.16 values live
-// in uint32_t so that they wrap modulo 2^32 like 32-bit registers instead of overflowing.
+#include "render/RasterizerFixed.h"
+#include "render/RasterizerPixels.h"
 
 namespace {
 
-using Fixed = uint32_t;
-
-inline Fixed toFixed(int v) { return Fixed(v) << 16; }
-inline int fixedToInt(Fixed f) { return int32_t(f) >> 16; }
-// ((d << 16) / n), truncating toward zero; the product is formed in 64 bits because a 16-bit
-// difference shifted by 16 does not always fit 32.
-inline Fixed fixedStep(int d, int n) { return Fixed(int64_t(d) * 65536 / n); }
-
-// What a corner's light is and how it is interpolated.
-struct NoLight {
-    using Value = int;
-    static Value of(int32_t) { return 0; }
-    static Value step(Value, Value, int) { return 0; }
-    static Value add(Value, Value) { return 0; }
-    static Value skip(Value, Value, int) { return 0; }
-};
-
-// 16.16 light factor, 65536 = unchanged.
-struct FactorLight {
-    using Value = uint32_t;
-    static Value of(int32_t v) { return Value(v); }
-    static Value step(Value from, Value to, int n) {
-        return Value((int64_t(int32_t(to)) - int32_t(from)) / n);
-    }
-    static Value add(Value l, Value s) { return l + s; }
-    static Value skip(Value l, Value s, int k) { return l + s * Value(k); }
-};
-
-// 8.8 table light; steps and sums are held in 16 bits and wrap, only the high byte matters.
-struct TableLight {
-    using Value = uint16_t;
-    static Value of(int32_t v) { return Value(v); }
-    static Value step(Value from, Value to, int n) { return Value((int(to) - int(from)) / n); }
-    static Value add(Value l, Value s) { return Value(l + s); }
-    static Value skip(Value l, Value s, int k) { return Value(uint32_t(l) + uint32_t(s) * uint32_t(k)); }
-};
-
-template <int B>
-inline Uint32 readPixel(const Uint8* p) {
-    if constexpr (B == 1) {
-        return *p;
-    } else if constexpr (B == 2) {
-        Uint16 v;
-        std::memcpy(&v, p, 2);
-        return v;
-    } else if constexpr (B == 3) {
-#if SDL_BYTEORDER == SDL_LIL_ENDIAN
-        return Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16;
-#else
-        return Uint32(p[0]) << 16 | Uint32(p[1]) << 8 | Uint32(p[2]);
-#endif
-    } else {
-        Uint32 v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
-}
-
-template <int B>
-inline void writePixel(Uint8* p, Uint32 v) {
-    if constexpr (B == 1) {
-        *p = Uint8(v);
-    } else if constexpr (B == 2) {
-        Uint16 w = Uint16(v);
-        std::memcpy(p, &w, 2);
-    } else if constexpr (B == 3) {
-#if SDL_BYTEORDER == SDL_LIL_ENDIAN
-        p[0] = Uint8(v);
-        p[1] = Uint8(v >> 8);
-        p[2] = Uint8(v >> 16);
-#else
-        p[0] = Uint8(v >> 16);
-        p[1] = Uint8(v >> 8);
-        p[2] = Uint8(v);
-#endif
-    } else {
-        std::memcpy(p, &v, 4);
-    }
-}
-
-// ---- Pixel rules: what a span does with one source pixel. Each names the light it needs,
-// so that rules which ignore the light do not interpolate one.
-
-template <int B>
-struct CopyRule {
-    using Light = NoLight;
-    static constexpr int srcBytes = B, dstBytes = B;
-    void put(Uint8* d, const Uint8* s, int) const { std::memcpy(d, s, B); }
-};
-
-template <int B>
-struct KeyedCopyRule {
-    using Light = NoLight;
-    static constexpr int srcBytes = B, dstBytes = B;
-    Uint32 key;
-    void put(Uint8* d, const Uint8* s, int) const {
-        Uint32 v = readPixel<B>(s);
-        if (v != key) writePixel<B>(d, v);
-    }
-};
-
-struct ShadeRule8 {
-    using Light = TableLight;
-    static constexpr int srcBytes = 1, dstBytes = 1;
-    const ShadingTable* table;
-    void put(Uint8* d, const Uint8* s, Uint16 l) const { *d = table->rows[l >> 8][*s]; }
-};
-
-struct KeyedShadeRule8 {
-    using Light = TableLight;
-    static constexpr int srcBytes = 1, dstBytes = 1;
-    const ShadingTable* table;
-    Uint32 key;
-    void put(Uint8* d, const Uint8* s, Uint16 l) const {
-        if (*s != key) *d = table->rows[l >> 8][*s];
-    }
-};
-
-// Keys compare by their low byte with the palette index, precomputed as one flag per index.
-struct KeyListShadeRule8 {
-    using Light = TableLight;
-    static constexpr int srcBytes = 1, dstBytes = 1;
-    const ShadingTable* table;
-    const bool* skipIndex;
-    void put(Uint8* d, const Uint8* s, Uint16 l) const {
-        if (!skipIndex[*s]) *d = table->rows[l >> 8][*s];
-    }
-};
-
-// Channel split and rebuild with the destination's masks and shifts; alpha bits end up 0.
-struct ChannelLayout {
-    Uint32 rMask, gMask, bMask;
-    int rShift, gShift, bShift;
-
-    static ChannelLayout of(const SDL_PixelFormat* f) {
-        return {f->Rmask, f->Gmask, f->Bmask, f->Rshift, f->Gshift, f->Bshift};
-    }
-    // channel * light / 65536 rounded down, kept within 0..255.
-    static Uint32 scale(Uint32 channel, int64_t light) {
-        int64_t v = (int64_t(channel) * light) >> 16;
-        return Uint32(v < 0 ? 0 : v > 255 ? 255 : v);
-    }
-    Uint32 scaled(Uint32 v, int64_t light) const {
-        return scale((v & rMask) >> rShift, light) << rShift |
-               scale((v & gMask) >> gShift, light) << gShift |
-               scale((v & bMask) >> bShift, light) << bShift;
-    }
-};
-
-struct ScaleRule32 {
-    using Light = FactorLight;
-    static constexpr int srcBytes = 4, dstBytes = 4;
-    ChannelLayout layout;
-    void put(Uint8* d, const Uint8* s, Uint32 l) const {
-        writePixel<4>(d, layout.scaled(readPixel<4>(s), int32_t(l)));
-    }
-};
-
-struct KeyedScaleRule32 {
-    using Light = FactorLight;
-    static constexpr int srcBytes = 4, dstBytes = 4;
-    ChannelLayout layout;
-    Uint32 key;
-    void put(Uint8* d, const Uint8* s, Uint32 l) const {
-        Uint32 v = readPixel<4>(s);
-        if (v != key) writePixel<4>(d, layout.scaled(v, int32_t(l)));
-    }
-};
-
-struct KeyListScaleRule32 {
-    using Light = FactorLight;
-    static constexpr int srcBytes = 4, dstBytes = 4;
-    ChannelLayout layout;
-    const Uint32* keys;
-    int keyCount;
-    void put(Uint8* d, const Uint8* s, Uint32 l) const {
-        Uint32 v = readPixel<4>(s);
-        for (int i = 0; i < keyCount; ++i)
-            if (keys[i] == v) return;
-        writePixel<4>(d, layout.scaled(v, int32_t(l)));
-    }
-};
-
-// The 16-bit table light read as a 0.16 fraction.
-struct TableScaleRule32 {
-    using Light = TableLight;
-    static constexpr int srcBytes = 4, dstBytes = 4;
-    ChannelLayout layout;
-    void put(Uint8* d, const Uint8* s, Uint16 l) const {
-        writePixel<4>(d, layout.scaled(readPixel<4>(s), l));
-    }
-};
-
-// Source and destination of different depths: colours go through SDL's own conversion.
-inline Uint32 packWithLosses(const SDL_PixelFormat* f, Uint8 r, Uint8 g, Uint8 b) {
-    return Uint32(r >> f->Rloss) << f->Rshift | Uint32(g >> f->Gloss) << f->Gshift |
-           Uint32(b >> f->Bloss) << f->Bshift;
-}
-
-template <int SB, int DB>
-struct ConvertRule {
-    using Light = NoLight;
-    static constexpr int srcBytes = SB, dstBytes = DB;
-    const SDL_PixelFormat* srcFormat;
-    const SDL_PixelFormat* dstFormat;
-    void put(Uint8* d, const Uint8* s, int) const {
-        Uint8 r, g, b;
-        SDL_GetRGB(readPixel<SB>(s), const_cast<SDL_PixelFormat*>(srcFormat), &r, &g, &b);
-        if constexpr (DB == 1)
-            *d = Uint8(SDL_MapRGB(const_cast<SDL_PixelFormat*>(dstFormat), r, g, b));
-        else
-            writePixel<DB>(d, packWithLosses(dstFormat, r, g, b));
-    }
-};
-
-// An 8-bit source has only 256 colours: convert each once per operation.
-template <int DB>
-struct PaletteConvertRule {
-    using Light = NoLight;
-    static constexpr int srcBytes = 1, dstBytes = DB;
-    const Uint32* converted;
-    void put(Uint8* d, const Uint8* s, int) const { writePixel<DB>(d, converted[*s]); }
-};
+using namespace rasterizer;
 
 // ---- Spans
 
@@ -267,7 +44,7 @@ inline void drawSpan(const Rule& rule, const Target& t, int x1, int x2, int y, i
         std::swap(l1, l2);
     }
     if (x2 < t.left || x1 > t.right || y < t.top || y > t.bottom) return;
-    const int n = x2 - x1 + 1;
+    const Divisor n(x2 - x1 + 1);
     const Fixed dsx = fixedStep(sx2 - sx1, n);
     const Fixed dsy = fixedStep(sy2 - sy1, n);
     const typename Light::Value dl = Light::step(l1, l2, n);
@@ -287,16 +64,8 @@ inline void drawSpan(const Rule& rule, const Target& t, int x1, int x2, int y, i
         !t.inSource(sx + dsx * Fixed(count - 1), sy + dsy * Fixed(count - 1)))
         return;
 
-    Uint8* d = t.dst + ptrdiff_t(y) * t.dstPitch + ptrdiff_t(x1) * Rule::dstBytes;
-    const Uint8* src = t.src;
-    const ptrdiff_t pitch = t.srcPitch;
-    for (int i = 0; i < count; ++i) {
-        rule.put(d, src + ptrdiff_t(sy >> 16) * pitch + ptrdiff_t(sx >> 16) * Rule::srcBytes, l);
-        d += Rule::dstBytes;
-        sx += dsx;
-        sy += dsy;
-        l = Light::add(l, dl);
-    }
+    runSpan(rule, t.dst + ptrdiff_t(y) * t.dstPitch + ptrdiff_t(x1) * Rule::dstBytes, t.src,
+            t.srcPitch, count, sx, sy, dsx, dsy, l, dl);
 }
 
 // One edge of a shape, walked one destination row at a time.
@@ -310,7 +79,7 @@ struct Edge {
 
     Edge(const Corner& a, const Corner& b)
         : x(toFixed(a.x)), sx(toFixed(a.sx)), sy(toFixed(a.sy)), l(Light::of(a.light)) {
-        const int h = b.y - a.y;
+        const Divisor h(b.y - a.y);
         dx = fixedStep(b.x - a.x, h);
         dsx = fixedStep(b.sx - a.sx, h);
         dsy = fixedStep(b.sy - a.sy, h);
@@ -424,6 +193,20 @@ void withConvertRule(int dstBytes, const SDL_PixelFormat* sf, const SDL_PixelFor
     }
 }
 
+template <class Layout, class F>
+void withScaleRule(Behaviour behaviour, const Layout& layout, Uint32 key, const Uint32* keys,
+                   int keyCount, F&& f) {
+    switch (behaviour) {
+        case Behaviour::Textured: break;
+        case Behaviour::Faded: f(ScaleRule32<Layout>{layout}); break;
+        case Behaviour::FadedSourceKey: f(KeyedScaleRule32<Layout>{layout, key}); break;
+        case Behaviour::FadedKeyList: f(KeyListScaleRule32<Layout>{layout, keys, keyCount}); break;
+        case Behaviour::Table:
+        case Behaviour::TableSourceKey:
+        case Behaviour::TableKeyList: f(TableScaleRule32<Layout>{layout}); break;
+    }
+}
+
 // Calls f with the pixel rule for this behaviour at the two surfaces' depths. Returns nothing
 // drawn (f not called) when a table is needed and missing.
 template <class F>
@@ -481,20 +264,15 @@ void withRule(Behaviour behaviour, SDL_Surface* dest, SDL_Surface* source, const
         }
         case 2: f(CopyRule<2>{}); return;
         case 3: f(CopyRule<3>{}); return;
-        case 4: {
-            const ChannelLayout layout = ChannelLayout::of(df);
-            switch (behaviour) {
-                case Behaviour::Textured: f(KeyedCopyRule<4>{key}); return;
-                case Behaviour::Faded: f(ScaleRule32{layout}); return;
-                case Behaviour::FadedSourceKey: f(KeyedScaleRule32{layout, key}); return;
-                case Behaviour::FadedKeyList:
-                    f(KeyListScaleRule32{layout, shading.keys, keyCount});
-                    return;
-                case Behaviour::Table:
-                case Behaviour::TableSourceKey:
-                case Behaviour::TableKeyList: f(TableScaleRule32{layout}); return;
+        case 4:
+            if (behaviour == Behaviour::Textured) {
+                f(KeyedCopyRule<4>{key});
+            } else if (ByteLayout::matches(df)) {
+                withScaleRule(behaviour, ByteLayout(df), key, shading.keys, keyCount, f);
+            } else {
+                withScaleRule(behaviour, AnyLayout(df), key, shading.keys, keyCount, f);
             }
-        }
+            return;
     }
 }
 

@@ -19,8 +19,8 @@ using ref::Span;
 
 constexpr int DEST_W = 24, DEST_H = 20, SRC_SIZE = 32;
 
-const Format kFormats[] = {Format::Indexed8, Format::Rgb565, Format::Rgb24, Format::Xrgb32,
-                           Format::Bgra32};
+const Format kFormats[] = {Format::Indexed8, Format::Rgb565, Format::Rgb24,
+                           Format::Xrgb32,   Format::Bgra32, Format::Shifted32};
 
 struct Clip {
     const char* name;

@@ -248,6 +248,7 @@ const char* formatName(Format f) {
         case Format::Rgb24: return "24-bit";
         case Format::Xrgb32: return "32-bit";
         case Format::Bgra32: return "32-bit BGRA";
+        case Format::Shifted32: return "32-bit shifted channels";
     }
     return "?";
 }
@@ -267,6 +268,10 @@ Surface makeSurface(Format f, int w, int h) {
             break;
         case Format::Bgra32:
             s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF00, 0xFF0000, 0xFF000000, 0xFF);
+            break;
+        case Format::Shifted32:
+            s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x0FF00000, 0x000FF000, 0x00000FF0,
+                                     0);
             break;
     }
     if (s && f == Format::Indexed8) {

@@ -48,7 +48,8 @@ void strip(SDL_Surface* dest, SDL_Surface* source, Span kind, const Shade& shade
 
 namespace ref {
 
-enum class Format { Indexed8, Rgb565, Rgb24, Xrgb32, Bgra32 };
+// Shifted32 has byte-sized channels that do not sit on byte boundaries.
+enum class Format { Indexed8, Rgb565, Rgb24, Xrgb32, Bgra32, Shifted32 };
 
 struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
