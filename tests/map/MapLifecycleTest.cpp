@@ -14,6 +14,7 @@
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/NewMap.h"
+#include "render/VertexGeometry.h"
 
 namespace {
 
@@ -70,6 +71,27 @@ TEST(NewMap, StartsFlatNamelessAndWithoutPlayers) {
     EXPECT_EQ(createNewMap(0, 6, 0, 8, 0, 8), nullptr);
     EXPECT_EQ(createNewMap(6, 0, 0, 8, 0, 8), nullptr);
     EXPECT_EQ(createNewMap(-2, 6, 0, 8, 0, 8), nullptr);
+}
+
+// Maps narrower than a neighbourhood wrap onto themselves; nothing may read outside them.
+TEST(NewMap, TinyMapsGetTheirDerivedValuesSafely) {
+    const struct {
+        int width, height;
+    } sizes[] = {{1, 1}, {1, 2}, {2, 1}, {3, 3}, {1, 7}, {5, 1}, {2, 2}};
+    for (const auto& k : sizes) {
+        SCOPED_TRACE(testing::Message() << k.width << "x" << k.height);
+        MapEditorView view;
+        view.map.reset(createNewMap(k.width, k.height, 0, 8, 0, 8));
+        ASSERT_TRUE(view.map);
+        view.map->at(0, 0).h = 14;
+        view.map->at(0, 0).objectInfo = 0x80;
+        view.computeDerivedValues();
+        view.scanHeadquarters();
+        for (int r = 0; r < k.height; ++r)
+            for (int c = 0; c < k.width; ++c) updateVertexVectorsAround(*view.map, c, r);
+        EXPECT_EQ(view.map->playerCount, 1);
+        EXPECT_LE(view.map->at(0, 0).shading, 128);
+    }
 }
 
 class MapLifecycle : public AppTest {
