@@ -77,7 +77,7 @@ TerrainPictures::TerrainPictures() {
     }
     for (int t = 0; t < SHADING_TABLE_CAPACITY; ++t)
         for (int row = 0; row < 256; ++row)
-            for (int k = 0; k < 256; ++k) shadingTables[t].rows[row][k] = uint8_t(k + 2 * (row - 64));
+            for (int k = 0; k < 256; ++k) shadingTables[t].rows[row][k] = uint8_t(k + (2 + t) * (row - 64));
 }
 
 TerrainPictures::~TerrainPictures() { resetStores(); }

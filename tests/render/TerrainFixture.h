@@ -8,8 +8,9 @@
 //   - the id-16 region below it: REGION16_BASE + (x - y) mod 40;
 //   - the five border rectangles: BORDER_BASE + 0..4 (y = 176, 192, 208, 224, 240);
 //   - in the id-2 cell the pixels with x + y even are the ice key colour ICE_KEY_INDEX.
-// The 32-bit pictures hold the palette colours of the same indices. Shading table row L maps
-// index k to (k + 2 * (L - 64)) mod 256, so row 64 leaves indices unchanged.
+// The 32-bit pictures hold the palette colours of the same indices. Row L of the shading table
+// of landscape type t maps index k to (k + (2 + t) * (L - 64)) mod 256, so row 64 leaves
+// indices unchanged.
 #include <SDL.h>
 
 #include <cstdint>
