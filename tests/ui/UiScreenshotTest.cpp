@@ -6,6 +6,7 @@
 #include <string>
 
 #include "UiTestKit.h"
+#include "app/Seam.h"
 
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
@@ -95,19 +96,34 @@ TEST(UiScreenshot, EveryWidgetInEachLook) {
     h.clearSplash();
     UiWindow* window = widgetWindow();
     ASSERT_TRUE(h.app().registerWindow(window));
-    // A second, unfocused window below and a minimized one.
+    // A minimized window (unfocused) and one with the pointer on its title bar.
     auto* minimized = new UiWindow(ignore, 0, 740, 20, 260, 200, "Minimiert", PIC_WINDOW_BACKGROUND, 7);
     minimized->minimized = true;
     minimized->height = uint16_t(PictureStore[PIC_TITLE_BAR].height + PictureStore[PIC_WINDOW_BOTTOM_CORNER].height);
     ASSERT_TRUE(h.app().registerWindow(minimized));
-    auto* unfocused = new UiWindow(ignore, 0, 740, 80, 260, 200, "Ohne Fokus", PIC_WINDOW_BACKGROUND, 3);
-    unfocused->addText("Fenster ohne Fokus", 10, 10, 11, 5);
-    ASSERT_TRUE(h.app().registerWindow(unfocused));
-    unfocused->deactivateWindow();
+    auto* hovered = new UiWindow(ignore, 0, 740, 80, 260, 200, "Zeiger auf dem Titel", PIC_WINDOW_BACKGROUND, 3);
+    hovered->addText("Fenster ohne Fokus", 10, 10, 11, 5);
+    ASSERT_TRUE(h.app().registerWindow(hovered));
+    hovered->deactivateWindow();
+    hovered->titleBarHover = true;
+    // Registering the others took the focus and the typing from the widget window.
     window->focused = true;
+    window->textFields[1]->inputActive = true;
+    // The cursor of the active field is on for the whole frame.
+    UiTextField::blinkOn = true;
+    UiTextField::blinkClockStarted = true;
+    UiTextField::lastBlinkToggle = seam::ticks();
+    h.step();
+    // "PIC" replaces a picture too big for its button from the second render on.
+    for (UiButton* b : window->buttons) {
+        if (b) b->needsRedraw = true;
+    }
+    window->needsRedraw = true;
     h.step();
 
-    // Each widget was drawn: a surface for all of them, and the title bar from the store.
+    ASSERT_NE(window->buttons[4], nullptr);
+    EXPECT_STREQ(window->buttons[4]->text, "PIC");
+    // Each widget was drawn.
     for (UiButton* b : window->buttons) {
         if (b) {
             EXPECT_NE(b->surface, nullptr) << "button at " << b->x << ", " << b->y;
