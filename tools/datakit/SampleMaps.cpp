@@ -114,12 +114,14 @@ int winterShape(int noise, int x, int y, int width, int height) {
 }
 
 int canyonShape(int noise, int x, int y, int width, int height) {
-    // A winding canyon from the top to the bottom of the map splits two plateaus.
+    // A winding lava canyon from the top to the bottom of the map splits two plateaus,
+    // with two passes across.
     const int centre = width / 2 + (noise - 512) * width / 3000 + toroidalDistance(y, height / 2, height) / 4;
     const int d = toroidalDistance(x, centre, width);
-    const int wall = d < 3 ? 0 : d < 9 ? (d - 3) * 90 : 520;
-    const int pass = toroidalDistance(y, height / 4, height) < 3 || toroidalDistance(y, height * 3 / 4, height) < 3;
-    const int e = (pass ? 480 : wall) + noise / 3;
+    const int plateau = 560;
+    const int wall = d < 1 ? 0 : (d - 1) * 120 < plateau ? (d - 1) * 120 : plateau;
+    const bool pass = toroidalDistance(y, height / 4, height) < 3 || toroidalDistance(y, height * 3 / 4, height) < 3;
+    const int e = pass ? 480 + noise / 3 : wall + (wall < plateau ? noise / 8 : noise / 3);
     return e > 1023 ? 1023 : e;
 }
 
@@ -136,7 +138,7 @@ const uint8_t GREEN_TEXTURES[9][3] = {{0x05, 0x05, 0x05}, {0x04, 0x04, 0x00}, {0
 const uint8_t WINTER_TEXTURES[9][3] = {{0x05, 0x05, 0x05}, {0x03, 0x03, 0x04}, {0x0E, 0x0E, 0x08},
                                        {0x08, 0x09, 0x0A}, {0x09, 0x0E, 0x08}, {0x0F, 0x12, 0x0A},
                                        {0x01, 0x0B, 0x0D}, {0x02, 0x04, 0x02}, {0x04, 0x04, 0x03}};
-const uint8_t WASTE_TEXTURES[9][3] = {{0x10, 0x10, 0x10}, {0x02, 0x02, 0x10}, {0x00, 0x0A, 0x04},
+const uint8_t WASTE_TEXTURES[9][3] = {{0x10, 0x10, 0x10}, {0x04, 0x04, 0x02}, {0x00, 0x0A, 0x04},
                                       {0x08, 0x09, 0x08}, {0x09, 0x08, 0x00}, {0x0E, 0x04, 0x0F},
                                       {0x0B, 0x0C, 0x0D}, {0x01, 0x0C, 0x0D}, {0x05, 0x05, 0x03}};
 
@@ -304,9 +306,12 @@ private:
             for (int x = 0; x < w; ++x) {
                 MapVertex& v = map_.at(x, y);
                 if (!isMiningTexture(v.rsuTexture)) continue;
-                // Each mountain region holds one kind of ore, in amounts of 1 to 7.
+                // Veins in about half of the rock, each region one kind of ore, richest inside.
+                const int vein = tiledNoise(x, y, w, h, s_.cells * 8, s_.cells * 8 * h / w + 1, s_.seed + 43);
+                if (vein < 520) continue;
                 const int region = tiledNoise(x, y, w, h, s_.cells * 2, s_.cells * 2 * h / w + 1, s_.seed + 41);
-                v.resource = uint8_t(KINDS[region * 4 / 1024] + random_.below(7));
+                const int amount = 1 + (vein - 520) * 7 / 504;
+                v.resource = uint8_t(KINDS[region * 4 / 1024] + (amount > 7 ? 6 : amount - 1));
             }
         }
     }
