@@ -20,10 +20,11 @@ struct FontStyle {
     int baseline;  // rows above the baseline; the rest holds descenders and the shadow
 };
 
+// Condensed faces: the editor sizes its buttons and text fields for narrow pixel fonts.
 const FontStyle FONT_STYLES[] = {
-    {9, TERVALA_FONT_PATH, 9, 7},
-    {11, TERVALA_FONT_PATH, 11, 8},
-    {14, TERVALA_FONT_BOLD_PATH, 13, 10},
+    {9, TERVALA_FONT_CONDENSED_PATH, 9, 7},
+    {11, TERVALA_FONT_CONDENSED_PATH, 11, 8},
+    {14, TERVALA_FONT_CONDENSED_BOLD_PATH, 13, 10},
 };
 
 // Face, antialiased rim, shadow of each variant. The rim sits between face and shadow so

@@ -198,16 +198,24 @@ StoredPicture stored(const BuiltPicture& b) {
 std::vector<uint8_t> makeShadingTable(const formats::Palette& palette) {
     std::vector<uint8_t> table(formats::GOU_TABLE_SIZE);
     ColourMatcher matcher(palette);
-    for (int level = 0; level < 256; ++level) {
-        // 64 is flat ground; the light then changes by 60 % over the next 64 levels.
-        const float factor = std::min(2.4f, std::max(0.15f, 1 + (level - 64) * 0.6f / 64));
-        for (int c = 0; c < 256; ++c) {
-            uint8_t result = uint8_t(c);
-            if (c != 0 && level != 64) {
+    auto luminance = [&palette](int c) {
+        const formats::Rgb p = palette[size_t(c)];
+        return 0.299f * p.r + 0.587f * p.g + 0.114f * p.b;
+    };
+    // 64 is flat ground; the light changes by 60 % over the next 64 levels. Walking away from
+    // row 64 in both directions, a colour never turns back towards the other direction, so
+    // every column runs from dark to bright even where the palette has no exact match.
+    for (int c = 0; c < 256; ++c) {
+        table[64 * 256 + size_t(c)] = uint8_t(c);
+        for (int direction : {-1, 1}) {
+            uint8_t previous = uint8_t(c);
+            for (int level = 64 + direction; level >= 0 && level < 256; level += direction) {
+                const float factor = std::min(2.4f, std::max(0.15f, 1 + (level - 64) * 0.6f / 64));
                 const formats::Rgb p = palette[size_t(c)];
-                result = matcher.nearest(scaled(rgb(p.r, p.g, p.b), factor));
+                uint8_t result = c == 0 ? 0 : matcher.nearest(scaled(rgb(p.r, p.g, p.b), factor));
+                if ((luminance(result) - luminance(previous)) * direction < 0) result = previous;
+                table[size_t(level) * 256 + size_t(c)] = previous = result;
             }
-            table[size_t(level) * 256 + size_t(c)] = result;
         }
     }
     return table;

@@ -195,13 +195,13 @@ TerrainTexture paintTexture(int landscape) {
         const uint32_t s = seed + uint32_t(terrain.id) * 31u;
         if (terrain.material == Material::Ice) {
             // Mostly open water (the key colours) with floes of ice; texture 3 has fewer.
-            const float floes = terrain.id == 2 ? 0.62f : 0.66f;
+            const float floes = terrain.id == 2 ? 0.66f : 0.7f;
             for (int y = cell.y; y < cell.y + 44; ++y)
                 for (int x = cell.x; x < cell.x + 44; ++x) {
                     const float n = fractalNoise(x / 5.0f, y / 4.0f, s);
                     if (n > floes) {
                         const float edge = clamp01((n - floes) * 12);
-                        c.at(x, y) = mix(rgb(30, 120, 170), rgb(70, 170, 215), edge);
+                        c.at(x, y) = mix(rgb(20, 90, 150), rgb(60, 150, 205), edge);
                     } else {
                         const int k = int(hashNoise(x / 3, y / 2, s + 1) * 3) % 3;
                         const formats::Rgb key = ICE_KEYS[k].colour;
@@ -299,7 +299,8 @@ const TerrainTexture& terrainTexture(int landscape) {
 }
 
 formats::Picture textureToPicture(const TerrainTexture& texture, ColourMatcher& matcher) {
-    formats::Picture p = toPicture(texture.canvas, matcher, 6);
+    // Not dithered: a dither pattern would break the repetition of the animated bands.
+    formats::Picture p = toPicture(texture.canvas, matcher);
     for (size_t i = 0; i < p.pixels.size(); ++i)
         if (texture.keyIndex[i] >= 0) p.pixels[i] = uint8_t(texture.keyIndex[i]);
     return p;
