@@ -1,9 +1,225 @@
-// Placeholder until the render subcommand arrives.
-#include <cstdio>
+// render: the whole map drawn by the editor's terrain renderer into one PNG picture.
+#include <png.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Seam.h"
+#include "app/StartupData.h"
+#include "data/GameFile.h"
+#include "data/PictureStore.h"
+#include "map/MapEditorView.h"
+#include "map/MapFile.h"
+#include "render/TerrainRenderer.h"
+#include "render/VertexGeometry.h"
 #include "tool/Commands.h"
 
-int renderCommand(int, char**) {
-    std::fprintf(stderr, "tervala-tool render: not available yet\n");
-    return 1;
+namespace {
+
+constexpr const char* RENDER_USAGE =
+    "usage: tervala-tool render [--data DIR] [--depth 8|32] [--zoom 1..10] [--build-help] MAP OUT.png\n";
+
+struct RenderOptions {
+    std::string dataDir = ".";
+    int depth = 32;
+    int zoom = 5;
+    bool buildHelp = false;
+    std::string mapPath;
+    std::string outPath;
+};
+
+bool numberInRange(const char* text, int low, int high, int& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || n < low || n > high) return false;
+    value = int(n);
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, RenderOptions& options) {
+    std::vector<std::string> positional;
+    for (int k = 0; k < argc; ++k) {
+        const std::string arg = argv[k];
+        const bool hasValue = k + 1 < argc;
+        if (arg == "--data" && hasValue) {
+            options.dataDir = argv[++k];
+        } else if (arg == "--depth" && hasValue) {
+            if (!numberInRange(argv[++k], 8, 32, options.depth) || (options.depth != 8 && options.depth != 32))
+                return false;
+        } else if (arg == "--zoom" && hasValue) {
+            if (!numberInRange(argv[++k], 1, 10, options.zoom)) return false;
+        } else if (arg == "--build-help") {
+            options.buildHelp = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return false;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() != 2) return false;
+    options.mapPath = positional[0];
+    options.outPath = positional[1];
+    return true;
+}
+
+// The map and output paths are given relative to where the tool was started; loading runs
+// inside the game folder.
+std::string absolutePath(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+// Runs `load` with standard output (the loaders' log) sent to a temporary file; the log is
+// shown on standard error only when loading fails.
+template <typename Load>
+bool quietly(Load load) {
+    std::fflush(stdout);
+    std::FILE* log = std::tmpfile();
+    const int saved = dup(STDOUT_FILENO);
+    if (!log || saved < 0 || dup2(fileno(log), STDOUT_FILENO) < 0) {
+        if (log) std::fclose(log);
+        if (saved >= 0) close(saved);
+        return load();
+    }
+    const bool ok = load();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    if (!ok) {
+        std::rewind(log);
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, log)) > 0) std::fwrite(buffer, 1, n, stderr);
+        std::fputc('\n', stderr);
+    }
+    std::fclose(log);
+    return ok;
+}
+
+void setZoom(MapData& map, int level) {
+    zoomReset(nullptr);
+    for (int k = 5; k < level; ++k) zoomIn(nullptr);
+    for (int k = 5; k > level; --k) zoomOut(nullptr);
+    computeAllPositions(map);  // the vectors follow with the other derived values
+}
+
+struct PngFile {
+    std::FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngFile() {
+        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+        if (file) std::fclose(file);
+    }
+};
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
+// Draws the map tile by tile, each tile with a margin so that border strips and overlays of
+// triangles just outside it are there too, and streams the rows into the PNG.
+bool writeWholeMap(MapEditorView& view, const std::string& outPath) {
+    const MapData& map = *view.map;
+    const int pw = int(map.pixelWidth), ph = int(map.pixelHeight);
+    // Tiles well below the map size keep the renderer's wrap-around rules exact.
+    const int tileW = std::max(1, std::min(512, pw / 4)), tileH = std::max(1, std::min(512, ph / 4));
+    const int marginX = std::min(128, pw / 4), marginY = std::min(128, ph / 4);
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> tile(
+        SDL_CreateRGBSurface(0, tileW + 2 * marginX, tileH + 2 * marginY, view.colourDepth, 0, 0, 0, 0));
+    if (!tile) return false;
+    if (view.colourDepth == 8) SDL_SetPalette(tile.get(), SDL_LOGPAL, PaletteStore[3].colors, 0, 256);
+
+    PngFile out;
+    out.file = std::fopen(outPath.c_str(), "wb");
+    if (!out.file) return false;
+    out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!out.png) return false;
+    out.info = png_create_info_struct(out.png);
+    if (!out.info) return false;
+    std::vector<png_byte> rows;  // one band of tiles
+    if (setjmp(png_jmpbuf(out.png))) return false;
+    png_init_io(out.png, out.file);
+    png_set_IHDR(out.png, out.info, png_uint_32(pw), png_uint_32(ph), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(out.png, out.info);
+
+    rows.resize(size_t(pw) * 3 * tileH);
+    for (int bandY = 0; bandY < ph; bandY += tileH) {
+        const int bandRows = std::min(tileH, ph - bandY);
+        for (int tileX = 0; tileX < pw; tileX += tileW) {
+            SDL_FillRect(tile.get(), nullptr, 0);
+            drawTerrain(tile.get(), map, tileX - marginX, bandY - marginY, tile->w, tile->h, view);
+            const int columns = std::min(tileW, pw - tileX);
+            SDL_LockSurface(tile.get());
+            for (int y = 0; y < bandRows; ++y) {
+                const Uint8* src = static_cast<const Uint8*>(tile->pixels) + (y + marginY) * tile->pitch;
+                png_byte* dst = rows.data() + (size_t(y) * pw + tileX) * 3;
+                for (int x = 0; x < columns; ++x) {
+                    const int sx = x + marginX;
+                    const Uint32 value = view.colourDepth == 8 ? src[sx] : reinterpret_cast<const Uint32*>(src)[sx];
+                    SDL_GetRGB(value, tile->format, &dst[3 * x], &dst[3 * x + 1], &dst[3 * x + 2]);
+                }
+            }
+            SDL_UnlockSurface(tile.get());
+        }
+        for (int y = 0; y < bandRows; ++y) png_write_row(out.png, rows.data() + size_t(y) * pw * 3);
+    }
+    png_write_end(out.png, out.info);
+    return std::fflush(out.file) == 0 && !std::ferror(out.file);
+}
+
+}  // namespace
+
+int renderCommand(int argc, char** argv) {
+    RenderOptions options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fputs(RENDER_USAGE, stderr);
+        return 2;
+    }
+    const std::string mapPath = absolutePath(options.mapPath), outPath = absolutePath(options.outPath);
+    if (chdir(options.dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "tervala-tool render: no game folder %s: %s\n", options.dataDir.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    seam::installFake(0);  // one animation frame for the whole picture
+
+    if (!quietly([] { return loadStartupData(); })) {
+        std::fprintf(stderr, "tervala-tool render: the game folder's pictures could not be loaded\n");
+        return 1;
+    }
+    MapEditorView view;
+    installMapFileReader();
+    view.map.reset(reinterpret_cast<MapData*>(loadGameFile(mapPath.c_str(), FILE_MAP, false)));
+    if (!view.map || view.map->vertices.empty()) {
+        std::fprintf(stderr, "tervala-tool render: %s is not a readable map\n", options.mapPath.c_str());
+        return 1;
+    }
+    quietly([&view] {
+        view.loadLandscapeGraphics();
+        return true;
+    });
+    view.colourDepth = options.depth;
+    view.buildHelpVisible = options.buildHelp;
+    setZoom(*view.map, options.zoom);
+    view.computeDerivedValues();
+
+    if (!writeWholeMap(view, outPath)) {
+        std::fprintf(stderr, "tervala-tool render: could not write %s\n", options.outPath.c_str());
+        std::remove(outPath.c_str());
+        return 1;
+    }
+    return 0;
 }
