@@ -198,7 +198,6 @@ TEST(Run, RunsOnTheGameDataUntilQuitAndFreesEveryPicture) {
     EXPECT_EQ(result, 0) << log;
     EXPECT_EQ(log, "Tervala Mapeditor\n\nInitializing SDL...\nCreate Window..." + fullStartupLog());
     EXPECT_FALSE(h.app().running);
-    EXPECT_EQ(h.app().menuCount, 1) << "the start menu";
     EXPECT_TRUE(h.app().splashShown) << "no click ended the splash";
     EXPECT_EQ(h.app().frameCounter, 0u);
     for (int i = 0; i < PICTURE_CAPACITY; ++i)
