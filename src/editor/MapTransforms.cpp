@@ -1,8 +1,162 @@
-#include "map/MapEditorView.h"
+// Whole-map operations started by keys: switching the landscape type, mirroring one half of
+// the map onto the other, and turning it by half a turn.
+#include <new>
+#include <utility>
+#include <vector>
 
-// Placeholders until the whole-map operations are built.
-void MapEditorView::switchLandscape(int) {}
-void MapEditorView::mirrorX() {}
-void MapEditorView::mirrorY() {}
-bool MapEditorView::rotateHalf() { return false; }
-void MapEditorView::recomputeAll() {}
+#include "editor/BuildHelp.h"
+#include "editor/Minimap.h"
+#include "editor/ToolWindows.h"
+#include "map/MapEditorView.h"
+#include "map/MapGrid.h"
+#include "render/VertexGeometry.h"
+#include "ui/UiCallback.h"
+
+namespace {
+
+// The cursor vertex a turned map starts with.
+constexpr int32_t TURNED_CURSOR = 12;
+
+// A map whose vertex array matches its size; anything else is left alone.
+bool usable(const MapData* map) {
+    return map && map->width > 0 && map->height > 0 &&
+           map->vertices.size() == size_t(map->width) * map->height;
+}
+
+// What the mirrors copy besides the triangles.
+void copyVertexData(MapVertex& to, const MapVertex& from) {
+    to.objectType = from.objectType;
+    to.objectInfo = from.objectInfo;
+    to.animal = from.animal;
+    to.resource = from.resource;
+    to.h = from.h;
+}
+
+bool allocate(std::vector<MapVertex>& vertices, size_t count) {
+    try {
+        vertices.resize(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// A headquarters position after a quarter turn of a map `height` rows high. Pairs that
+// name no vertex of the map (none, or stale values from a file) stay as they are.
+void turnPosition(uint16_t& x, uint16_t& y, int width, int height) {
+    if (x == NO_POSITION || y == NO_POSITION || x >= width || y >= height) return;
+    const uint16_t oldX = x;
+    x = uint16_t(height - 1 - y);
+    y = oldX;
+}
+
+}  // namespace
+
+void MapEditorView::switchLandscape(int type) {
+    closeToolWindows();
+    minimap(Close);
+    if (!map) return;
+    map->type = uint8_t(type);
+    // Only an opened view has landscape graphics to exchange (batch tools have none).
+    if (viewOpen) {
+        unloadLandscapeGraphics();
+        loadLandscapeGraphics();
+    }
+}
+
+void MapEditorView::mirrorX() {
+    if (!usable(map.get())) return;
+    MapData& m = *map;
+    const int w = m.width, h = m.height, half = h / 2;
+    // Rows above the middle are read, rows below it written, so no read sees a write.
+    for (int a = 0; a < half; ++a) {
+        const int source = half - a;
+        const int triangleRow = half + a + 1;
+        const int vertexRow = half + a + 2;  // vertex data lands one row below its triangles
+        for (int i = 2; i <= w - 2; ++i) {
+            if (triangleRow < h) {
+                MapVertex& t = m.at(i, triangleRow);
+                if (a % 2 != 0) {
+                    t.rsuTexture = m.at(i - 1, source).usdTexture;
+                    t.usdTexture = m.at(i, source).rsuTexture;
+                } else {
+                    t.rsuTexture = m.at(i, source).usdTexture;
+                    t.usdTexture = m.at(i + 1, source).rsuTexture;
+                }
+            }
+            if (vertexRow < h) copyVertexData(m.at(i, vertexRow), m.at(i, source));
+        }
+    }
+    recomputeAll();
+}
+
+void MapEditorView::mirrorY() {
+    if (!usable(map.get())) return;
+    MapData& m = *map;
+    const int w = m.width, h = m.height;
+    // In place and in this order: the right half is written first and then read back when
+    // the left half is reached, which is what keeps the left half as it was.
+    for (int j = 1; j < h; ++j) {
+        const bool odd = j % 2 != 0;
+        for (int k = 1; k < w; ++k) {
+            MapVertex& target = m.at(w - 1 - k, j);
+            const int s = odd ? k : (k + 1) % w;
+            target.rsuTexture = m.at(s, j).rsuTexture;
+            target.usdTexture = m.at(odd ? k - 1 : k, j).usdTexture;
+            copyVertexData(target, m.at(s, j));
+        }
+    }
+    recomputeAll();
+}
+
+bool MapEditorView::rotateHalf() {
+    if (!usable(map.get())) return false;
+    // Both quarter turns share one spare array, taken before anything changes, so a failed
+    // allocation cannot leave the map turned by a quarter only.
+    std::vector<MapVertex> spare;
+    if (!allocate(spare, map->vertices.size())) return false;
+    clearHistory();
+
+    for (int turn = 0; turn < 2; ++turn) {
+        MapData& m = *map;
+        const int w = m.width, h = m.height;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) spare[size_t(x) * h + (h - 1 - y)] = m.at(x, y);
+        m.vertices.swap(spare);
+        std::swap(m.width, m.height);
+        std::swap(m.headerWidth, m.headerHeight);
+        std::swap(m.pixelWidth, m.pixelHeight);
+        for (int p = 0; p < PLAYER_NUMBERS; ++p) turnPosition(hqX[p], hqY[p], w, h);
+        for (int p = 0; p < MAP_PLAYER_SLOTS; ++p) turnPosition(m.headquarterX[p], m.headquarterY[p], w, h);
+        recomputeAll();
+    }
+
+    // The scroll goes first so that the cursor's screen position is measured from it.
+    scrollX = scrollY = 0;
+    cursorVertexX = wrapIndex(TURNED_CURSOR, map->width);
+    cursorVertexY = wrapIndex(TURNED_CURSOR, map->height);
+    vertexScreenPosition(cursorVertexX, cursorVertexY, cursorScreenX, cursorScreenY);
+    placeCursor();
+    return true;
+}
+
+void MapEditorView::recomputeAll() {
+    if (!usable(map.get())) return;
+    MapData& m = *map;
+    // Resources are classified as outside the resource tools: mining amounts stay as copied.
+    const int32_t currentMode = mode;
+    mode = ModeRaise;
+    for (int row = 0; row < m.height; ++row) {
+        for (int col = 0; col < m.width; ++col) {
+            MapVertex& v = m.at(col, row);
+            v.column = int16_t(col);
+            v.row = int16_t(row);
+            vertexPosition(m, col, row);
+            computeBuildValue(m, col, row);
+            computeShading(m, col, row);
+            classifyResource(col, row);
+            updateVertexVectorsAround(m, col, row);
+        }
+    }
+    mode = currentMode;
+}
