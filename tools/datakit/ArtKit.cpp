@@ -35,7 +35,7 @@ void crownBlob(Canvas& c, float x, float y, float r, Rgba colour, uint32_t seed)
 }
 
 Rgba foliage(int landscape, Rgba green) {
-    if (landscape == 1) return mix(green, rgb(150, 130, 60), 0.55f);  // dry
+    if (landscape == 1) return mix(green, rgb(140, 120, 60), 0.75f);  // dry
     return green;
 }
 

@@ -105,14 +105,16 @@ Art mapFrameArt(const ArtRequest& r) {
 Art cornerOrnamentArt(const ArtRequest& r) {
     Canvas c(r.width, r.height);
     const float s = float(r.width);
-    // A gold bracket hugging the corner, with a leaf curl.
-    c.line({1.5f, 1.5f}, {s - 4, 1.5f}, 3, theme::GOLD);
-    c.line({1.5f, 1.5f}, {1.5f, s - 4}, 3, theme::GOLD);
-    c.ring(1.5f, 1.5f, s * 0.42f, 2, theme::GOLD);
-    c.fillEllipse(s * 0.3f, s * 0.3f, 3.2f, 3.2f, theme::GOLD_DARK);
-    c.fillEllipse(s * 0.3f - 0.6f, s * 0.3f - 0.6f, 2, 2, theme::GOLD);
-    c.fillEllipse(s - 4, 1.5f, 2.2f, 2.2f, theme::GOLD);
-    c.fillEllipse(1.5f, s - 4, 2.2f, 2.2f, theme::GOLD);
+    // A gold bracket hugging the frame's inner corner. It stays within 7 pixels of the frame,
+    // since the status line of the map view starts 8 pixels further in.
+    c.line({1.5f, 1.5f}, {s - 3, 1.5f}, 2.5f, theme::GOLD);
+    c.line({1.5f, 1.5f}, {1.5f, s - 3}, 2.5f, theme::GOLD);
+    c.line({4.5f, 4.5f}, {s * 0.6f, 4.5f}, 1.2f, theme::GOLD_DARK);
+    c.line({4.5f, 4.5f}, {4.5f, s * 0.6f}, 1.2f, theme::GOLD_DARK);
+    c.fillEllipse(s - 3, 1.5f, 2.2f, 2.2f, theme::GOLD);
+    c.fillEllipse(1.5f, s - 3, 2.2f, 2.2f, theme::GOLD);
+    c.fillEllipse(3.5f, 3.5f, 3, 3, theme::GOLD);
+    c.fillEllipse(3, 3, 1.1f, 1.1f, theme::WHITE);
     Art art = sprite(std::move(c), 0, 0, false);
     if (r.offset == 1 || r.offset == 3) art.canvas = art.canvas.mirroredX();
     if (r.offset >= 2) art.canvas = art.canvas.mirroredY();

@@ -49,12 +49,11 @@ Canvas paintPanorama() {
         for (int x = 0; x < W; ++x) m[size_t(x)] = mountainHeight(float(x), 11u + uint32_t(layer) * 7u, scale);
         for (int x = 0; x < W; ++x) {
             const float top = foot - (130 - layer * 35) * m[size_t(x)];
-            // The side facing the evening sun (right) is lit, the other in shade.
-            const float rise = m[size_t(std::min(W - 1, x + 4))] - m[size_t(std::max(0, x - 4))];
-            const float light = std::max(-0.22f, std::min(0.22f, -rise * 6));
             for (int y = std::max(0, int(top)); y < H; ++y) {
                 const float depth = y - top;
-                Rgba rock = scaled(ranges[layer], (1 + light) * (1 - std::min(0.25f, depth / 400)));
+                // Rock faces: noise stretched along the two slope directions.
+                const float face = fractalNoise((x + y * 0.7f) / 38, (x - y * 0.7f) / 38, 31u + uint32_t(layer), 3);
+                Rgba rock = scaled(ranges[layer], (0.84f + 0.32f * face) * (1 - std::min(0.25f, depth / 400)));
                 if (layer == 0 && m[size_t(x)] > 0.55f && depth < (m[size_t(x)] - 0.55f) * 90)
                     rock = mix(rock, rgb(236, 236, 248), 0.85f);
                 c.blend(x, y, mix(rock, rgb(240, 170, 120), layer == 0 ? 0.12f : 0));

@@ -242,7 +242,10 @@ TerrainTexture paintTexture(int landscape) {
                     // The winner's own texture, a little darker along its fraying edge.
                     const int sx = cell.animated ? 205 + x % 30 : cell.x + 2 + x % 30;
                     const int sy = cell.animated ? (border.id == 5 ? WATER_Y : LAVA_Y) + 10 + y : cell.y + 10 + y;
-                    c.at(tx, ty) = scaled(c.at(sx, sy), y + 1.5f > depth ? 0.8f : 1.0f);
+                    Rgba edge = scaled(c.at(sx, sy), y + 1.5f > depth ? 0.8f : 1.0f);
+                    // In winter the meadow edge also rims ice against water: a bluish white.
+                    if (landscape == 2 && border.id == 9) edge = mix(edge, rgb(170, 200, 235), 0.35f);
+                    c.at(tx, ty) = edge;
                     t.keyIndex[size_t(ty) * TEXTURE_SIZE + tx] = t.keyIndex[size_t(sy) * TEXTURE_SIZE + sx];
                 } else {
                     c.at(tx, ty) = rgb(0, 0, 0);
