@@ -114,12 +114,15 @@ SDL_Surface* AppHarness::setPicture(int index, int w, int h, uint32_t rgb, int16
 }
 
 MapEditorView* AppHarness::openMap(int width, int height) {
+    // The old view goes first: closing it releases the landscape range, which the new
+    // view is about to fill.
+    delete app_->mapView;
+    app_->mapView = nullptr;
     auto view = std::make_unique<MapEditorView>();
     CapturedStdout capture;
     const bool opened = view->openView(nullptr, width, height, 0, 8, 4, 5);
     capture.finish();
     if (!opened) return nullptr;
-    delete app_->mapView;
     app_->mapView = view.release();
     return app_->mapView;
 }
