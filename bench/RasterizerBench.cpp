@@ -188,10 +188,14 @@ double baselineSeconds(Kind kind, int depth) {
     return measured[key] = best;
 }
 
-void addPixelCounter(benchmark::State& state) {
-    state.counters["ns_per_px"] = benchmark::Counter(
-        SCREEN_PIXELS * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                   benchmark::Counter::kInvert);
+// Runs the benchmark loop and reports, from its own CPU time, nanoseconds per screen pixel.
+template <class Draw>
+double timedLoop(benchmark::State& state, Draw&& draw) {
+    const double start = cpuSeconds();
+    for (auto _ : state) draw();
+    const double perScreen = (cpuSeconds() - start) / double(state.iterations());
+    state.counters["ns_per_px"] = perScreen * 1e9 / SCREEN_PIXELS;
+    return perScreen;
 }
 
 void BM_Screen(benchmark::State& state, Kind kind, int depth) {
@@ -199,14 +203,11 @@ void BM_Screen(benchmark::State& state, Kind kind, int depth) {
     const bool rasterizer = kind != Kind::Gfx && kind != Kind::Memset;
     const double gfx = rasterizer ? baselineSeconds(Kind::Gfx, depth) : 0;
     const double memsetTime = rasterizer ? baselineSeconds(Kind::Memset, depth) : 0;
-    for (auto _ : state) drawScreen(kind, s);
-    addPixelCounter(state);
+    const double perScreen = timedLoop(state, [&] { drawScreen(kind, s); });
     if (!rasterizer) return;
-    // gfx_x: how many times faster than texturedPolygon; memset_x: how many memsets it costs.
-    state.counters["gfx_x"] =
-        benchmark::Counter(gfx, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["memset_x"] = benchmark::Counter(
-        memsetTime, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // How many times faster than texturedPolygon, and how many memsets of the screen it costs.
+    state.counters["gfx_speedup"] = gfx / perScreen;
+    state.counters["memset_ratio"] = perScreen / memsetTime;
 }
 
 // The start-up splash: a 640 x 480 picture stretched over the whole screen.
@@ -214,12 +215,11 @@ void BM_SplashStretch(benchmark::State& state, int depth) {
     Scene& s = scene(depth);
     Surface picture = makeSurface(depth, 640, 480);
     picture->format->colorkey = 0xFFFFFFFF;
-    for (auto _ : state) {
+    timedLoop(state, [&] {
         sge_TexturedRect(s.screen.get(), 0, 0, SCREEN_W - 1, 0, 0, SCREEN_H - 1, SCREEN_W - 1,
                          SCREEN_H - 1, picture.get(), 0, 0, 639, 0, 0, 479, 639, 479);
         benchmark::ClobberMemory();
-    }
-    addPixelCounter(state);
+    });
 }
 
 #define SCREEN_BENCH(name, kind)                                              \

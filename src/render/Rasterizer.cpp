@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 
 #include "render/RasterizerFixed.h"
@@ -20,11 +21,12 @@ struct Target {
     int srcPitch;
     int srcW, srcH;
     int left, right, top, bottom;  // clip rectangle, inclusive
+    // Every texture position of a shape lies between its corners' positions, so when all the
+    // corners are inside the source no span needs checking.
+    bool cornersInSource;
 
-    bool inSource(Fixed sx, Fixed sy) const {
-        int x = fixedToInt(sx), y = fixedToInt(sy);
-        return x >= 0 && x < srcW && y >= 0 && y < srcH;
-    }
+    bool inSource(int x, int y) const { return x >= 0 && x < srcW && y >= 0 && y < srcH; }
+    bool inSource(Fixed sx, Fixed sy) const { return inSource(fixedToInt(sx), fixedToInt(sy)); }
 };
 
 struct Corner {
@@ -60,8 +62,9 @@ inline void drawSpan(const Rule& rule, const Target& t, int x1, int x2, int y, i
     if (x2 > t.right) x2 = t.right;
     const int count = x2 - x1 + 1;
     // The texture position moves linearly, so its two ends bound every pixel read.
-    if (!t.inSource(sx, sy) ||
-        !t.inSource(sx + dsx * Fixed(count - 1), sy + dsy * Fixed(count - 1)))
+    if (!t.cornersInSource &&
+        (!t.inSource(sx, sy) ||
+         !t.inSource(sx + dsx * Fixed(count - 1), sy + dsy * Fixed(count - 1))))
         return;
 
     runSpan(rule, t.dst + ptrdiff_t(y) * t.dstPitch + ptrdiff_t(x1) * Rule::dstBytes, t.src,
@@ -286,7 +289,8 @@ void unlockIfNeeded(SDL_Surface* s) {
 // Locks both surfaces (only where SDL requires it), builds the target and draws; a failed lock
 // draws nothing and releases what was taken. Returns whether anything could be attempted.
 template <class Draw>
-bool lockedDraw(SDL_Surface* dest, SDL_Surface* source, Draw&& draw) {
+bool lockedDraw(SDL_Surface* dest, SDL_Surface* source, std::initializer_list<Corner> corners,
+                Draw&& draw) {
     if (!lockIfNeeded(dest)) return false;
     if (!lockIfNeeded(source)) {
         unlockIfNeeded(dest);
@@ -304,6 +308,8 @@ bool lockedDraw(SDL_Surface* dest, SDL_Surface* source, Draw&& draw) {
     t.top = std::max<int>(clip.y, 0);
     t.right = std::min<int>(clip.x + clip.w - 1, dest->w - 1);
     t.bottom = std::min<int>(clip.y + clip.h - 1, dest->h - 1);
+    t.cornersInSource = std::all_of(corners.begin(), corners.end(),
+                                    [&](const Corner& c) { return t.inSource(c.sx, c.sy); });
     if (t.dst && t.src && t.left <= t.right && t.top <= t.bottom) draw(t);
     unlockIfNeeded(source);
     unlockIfNeeded(dest);
@@ -316,7 +322,7 @@ void trigon(SDL_Surface* dest, SDL_Surface* source, Behaviour behaviour, Corner 
     compareSwap(c1, c2);
     compareSwap(c2, c3);
     compareSwap(c1, c2);
-    const bool drawn = lockedDraw(dest, source, [&](const Target& t) {
+    const bool drawn = lockedDraw(dest, source, {c1, c2, c3}, [&](const Target& t) {
         withRule(behaviour, dest, source, shading,
                  [&](const auto& rule) { walkTrigon(rule, t, c1, c2, c3); });
     });
@@ -336,7 +342,7 @@ void strip(SDL_Surface* dest, SDL_Surface* source, Behaviour behaviour, Corner c
     compareSwap(c3, c4);
     compareSwap(c2, c3);
     compareSwap(c1, c2);
-    const bool drawn = lockedDraw(dest, source, [&](const Target& t) {
+    const bool drawn = lockedDraw(dest, source, {c1, c2, c3, c4}, [&](const Target& t) {
         withRule(behaviour, dest, source, shading,
                  [&](const auto& rule) { walkStrip(rule, t, c1, c2, c3, c4); });
     });
@@ -350,7 +356,7 @@ void strip(SDL_Surface* dest, SDL_Surface* source, Behaviour behaviour, Corner c
 void line(SDL_Surface* dest, SDL_Surface* source, Behaviour behaviour, const Corner& a,
           const Corner& b) {
     if (!dest || !source) return;
-    const bool drawn = lockedDraw(dest, source, [&](const Target& t) {
+    const bool drawn = lockedDraw(dest, source, {a, b}, [&](const Target& t) {
         withRule(behaviour, dest, source, Shading{},
                  [&](const auto& rule) { spanBetween(rule, t, a, b, a.y); });
     });

@@ -15,9 +15,21 @@ inline int fixedToInt(Fixed f) { return int32_t(f) >> 16; }
 // which covers every step here. Multiplying by r = floor(2^48 / n) + 1 overshoots a / n by
 // less than 2^-16 <= 1/n, so the floor is exactly that of the division, at a fraction of its
 // cost; small divisors, the usual case, take r from a table.
+constexpr uint64_t reciprocal48(int n) { return (uint64_t(1) << 48) / uint64_t(n) + 1; }
+
+struct ReciprocalTable {
+    static constexpr int SIZE = 2048;
+    uint64_t r[SIZE] = {};
+    constexpr ReciprocalTable() {
+        for (int n = 1; n < SIZE; ++n) r[n] = reciprocal48(n);
+    }
+};
+inline constexpr ReciprocalTable RECIPROCALS{};
+
 class Divisor {
 public:
-    explicit Divisor(int n) : r_(n < TABLE_SIZE ? table().r[n] : reciprocal(n)) {}
+    explicit Divisor(int n)
+        : r_(n < ReciprocalTable::SIZE ? RECIPROCALS.r[n] : reciprocal48(n)) {}
 
     int64_t divide(int64_t a) const {
         const int64_t sign = a >> 63;
@@ -27,20 +39,6 @@ public:
     }
 
 private:
-    static constexpr int TABLE_SIZE = 2048;
-    struct Table {
-        uint64_t r[TABLE_SIZE];
-        Table() {
-            r[0] = 0;
-            for (int n = 1; n < TABLE_SIZE; ++n) r[n] = reciprocal(n);
-        }
-    };
-    static const Table& table() {
-        static const Table t;
-        return t;
-    }
-    static uint64_t reciprocal(int n) { return (uint64_t(1) << 48) / uint64_t(n) + 1; }
-
     uint64_t r_;
 };
 

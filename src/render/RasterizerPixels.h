@@ -11,7 +11,7 @@
 #include "data/ShadingTable.h"
 #include "render/RasterizerFixed.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #define RASTERIZER_SSE2 1
 #else
@@ -241,7 +241,7 @@ struct AnyLayout {
         : rMask(f->Rmask), gMask(f->Gmask), bMask(f->Bmask),
           rShift(f->Rshift), gShift(f->Gshift), bShift(f->Bshift) {}
 
-    Uint32 scaled(Uint32 v, int64_t light) const {
+    [[gnu::always_inline]] Uint32 scaled(Uint32 v, int64_t light) const {
         return scaleChannel((v & rMask) >> rShift, light) << rShift |
                scaleChannel((v & gMask) >> gShift, light) << gShift |
                scaleChannel((v & bMask) >> bShift, light) << bShift;
@@ -389,23 +389,26 @@ template <class Rule>
                                            Fixed dsx, Fixed dsy, typename Rule::Light::Value l,
                                            typename Rule::Light::Value dl) {
     using Light = typename Rule::Light;
+    // A local copy: destination stores cannot alias it, so its fields stay in registers.
+    const Rule r = rule;
 #if RASTERIZER_SSE2
     if constexpr (Rule::fourAtOnce) {
         if (count >= 4) {
             LightsOfFour<Light> lights(l, dl);
             const int blocks = count / 4;
             for (int i = 0; i < blocks; ++i) {
-                rule.put4(d, gatherFour(src, pitch, sx, sy, dsx, dsy), lights.current());
+                r.put4(d, gatherFour(src, pitch, sx, sy, dsx, dsy), lights.current());
                 lights.advance();
                 d += 16;
             }
-            l = Light::skip(l, dl, blocks * 4);
-            count -= blocks * 4;
+            const int done = blocks * 4;
+            l = Light::skip(l, dl, done);
+            count -= done;
         }
     }
 #endif
     for (; count > 0; --count) {
-        rule.put(d, src + ptrdiff_t(sy >> 16) * pitch + ptrdiff_t(sx >> 16) * Rule::srcBytes, l);
+        r.put(d, src + ptrdiff_t(sy >> 16) * pitch + ptrdiff_t(sx >> 16) * Rule::srcBytes, l);
         d += Rule::dstBytes;
         sx += dsx;
         sy += dsy;
