@@ -38,11 +38,7 @@ protected:
     void SetUp() override { terrainAnimation = TerrainAnimation(); }
 
     // A view without a map, sized by the screen on its first frame.
-    std::unique_ptr<MapEditorView> view(int colourDepth = 32) {
-        auto v = std::make_unique<MapEditorView>();
-        v->colourDepth = colourDepth;
-        return v;
-    }
+    ViewPtr view(int colourDepth = 32) { return makeView(nullptr, 0, 0, colourDepth); }
 
     uint32_t at(MapEditorView& v, int x, int y) { return rgbAt(v.viewSurface, x, y); }
 

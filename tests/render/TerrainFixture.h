@@ -69,14 +69,22 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// A view without the application object, on `map`, of the given size.
-std::unique_ptr<MapEditorView> makeView(std::unique_ptr<MapData> map, int viewWidth, int viewHeight,
-                                        int colourDepth = 32);
+// Views made here are never opened, so closing does not free their drawing surfaces; the
+// deleter does.
+struct ViewDeleter {
+    void operator()(MapEditorView* view) const;
+};
+using ViewPtr = std::unique_ptr<MapEditorView, ViewDeleter>;
+
+// A view without the application object, on `map` (or none), of the given size.
+ViewPtr makeView(std::unique_ptr<MapData> map, int viewWidth, int viewHeight, int colourDepth = 32);
 
 // First pixel where two surfaces of equal size differ, as text; empty when they are equal.
 std::string firstDifference(SDL_Surface* expected, SDL_Surface* got);
 
 // Writes `surface` as a 24-bit PNG; false on failure.
 bool writePng(SDL_Surface* surface, const std::string& path);
+// Reads an 8-bit RGB or RGBA, non-interlaced PNG into a 32-bit surface; null on any fault.
+SurfacePtr readPng(const std::string& path);
 
 }  // namespace terraintest

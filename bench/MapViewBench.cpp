@@ -1,0 +1,183 @@
+// One whole map-view frame (render(): terrain with trees, overlays, cursor, texts, frame and
+// bars) of the 256 x 256 sample continent, next to SDL_gfx's texturedPolygon filling the same
+// terrain triangles and one full-screen SDL_BlitSurface, all measured in the same run.
+#include <SDL.h>
+#include <SDL_gfxPrimitives.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/EditorApp.h"
+#include "app/StartupData.h"
+#include "data/PictureIndex.h"
+#include "data/PictureStore.h"
+#include "datakit/DataKit.h"
+#include "map/MapEditorView.h"
+#include "render/TerrainRenderer.h"
+#include "render/VertexGeometry.h"
+
+namespace {
+
+constexpr int SCROLL_X = 3000, SCROLL_Y = 2000;  // well inside the map: no wrapped sweeps
+
+// Runs `fn` with standard output (the loaders' log) thrown away.
+template <typename Fn>
+bool silenced(Fn fn) {
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO), null = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0) dup2(null, STDOUT_FILENO);
+    const bool ok = fn();
+    std::fflush(stdout);
+    if (saved >= 0) dup2(saved, STDOUT_FILENO), close(saved);
+    if (null >= 0) close(null);
+    return ok;
+}
+
+// The stand-in game folder, its pictures and the opened continent, made once per run.
+struct MapScene {
+    EditorApp app;
+    MapEditorView view;
+    bool ready = false;
+
+    MapScene() {
+        char dir[] = "/tmp/tervala-bench-XXXXXX";
+        if (!mkdtemp(dir) || !writeGameFolder(dir) || chdir(dir) != 0) return;
+        SDL_Init(SDL_INIT_TIMER);
+        ready = silenced([this] {
+            return loadStartupData() && view.openView("WORLDS/kontinent.swd", 32, 32, 0, 8, 4, 5) &&
+                   view.map->width == 256;
+        });
+        view.scrollX = SCROLL_X;
+        view.scrollY = SCROLL_Y;
+    }
+
+    void resize(int w, int h, int depth) {
+        app.screenWidth = w;
+        app.screenHeight = h;
+        if (view.colourDepth != depth) view.surfaceStale = true;
+        view.colourDepth = depth;
+        view.render();
+    }
+};
+
+MapScene& scene() {
+    static MapScene s;
+    return s;
+}
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// The view's own terrain triangles (both triangles of every vertex of the walked rows and
+// columns that touch the view), in screen coordinates.
+std::vector<std::array<Sint16, 6>> terrainTriangles(const MapData& map, int w, int h) {
+    std::vector<std::array<Sint16, 6>> out;
+    const SweepRange r = planSweeps(map, SCROLL_X, SCROLL_Y, w, h).sweeps[0];
+    for (int row = r.firstRow; row <= r.lastRow && row < map.height - 1; ++row) {
+        const int e = row % 2 == 0 ? 1 : 0;
+        for (int col = std::max(r.firstColumn, 1); col <= r.lastColumn && col < map.width - 1; ++col) {
+            const MapVertex* rsu[3] = {&map.at(col, row), &map.at(col - e, row + 1), &map.at(col - e + 1, row + 1)};
+            const MapVertex* usd[3] = {&map.at(col - e + 1, row + 1), &map.at(col, row), &map.at(col + 1, row)};
+            for (const MapVertex* const* t : {rsu, usd}) {
+                std::array<Sint16, 6> s;
+                int minX = 1 << 30, maxX = -(1 << 30), minY = 1 << 30, maxY = -(1 << 30);
+                for (int k = 0; k < 3; ++k) {
+                    s[2 * k] = Sint16(t[k]->x - SCROLL_X);
+                    s[2 * k + 1] = Sint16(t[k]->y - SCROLL_Y);
+                    minX = std::min(minX, int(s[2 * k])), maxX = std::max(maxX, int(s[2 * k]));
+                    minY = std::min(minY, int(s[2 * k + 1])), maxY = std::max(maxY, int(s[2 * k + 1]));
+                }
+                if (maxX >= 0 && minX < w && maxY >= 0 && minY < h) out.push_back(s);
+            }
+        }
+    }
+    return out;
+}
+
+double secondsOf(const std::function<void()>& fn) {
+    using Clock = std::chrono::steady_clock;
+    double best = 1e9;
+    for (int batch = 0; batch < 5; ++batch) {
+        int calls = 0;
+        const auto start = Clock::now();
+        double elapsed = 0;
+        do {
+            fn();
+            ++calls;
+            elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        } while (elapsed < 0.05);
+        best = std::min(best, elapsed / calls);
+    }
+    return best;
+}
+
+// texturedPolygon over the frame's terrain triangles with the map's texture of that depth.
+double texturedPolygonSeconds(int w, int h, int depth) {
+    static std::map<std::tuple<int, int, int>, double> measured;
+    const auto key = std::make_tuple(w, h, depth);
+    if (measured.count(key)) return measured[key];
+    MapScene& s = scene();
+    const auto triangles = terrainTriangles(*s.view.map, w, h);
+    SDL_Surface* texture = PictureStore[PIC_TEX_GREENLAND + (depth == 32 ? 1 : 0)].surface;
+    SDL_Surface* target = s.view.viewSurface;
+    return measured[key] = secondsOf([&] {
+        for (const auto& t : triangles) {
+            const Sint16 vx[3] = {t[0], t[2], t[4]}, vy[3] = {t[1], t[3], t[5]};
+            texturedPolygon(target, vx, vy, 3, texture, 0, 0);
+        }
+        benchmark::ClobberMemory();
+    });
+}
+
+double blitSeconds(int w, int h) {
+    static std::map<std::pair<int, int>, double> measured;
+    const auto key = std::make_pair(w, h);
+    if (measured.count(key)) return measured[key];
+    Surface from(SDL_CreateRGBSurface(0, w, h, 32, 0, 0, 0, 0)), to(SDL_CreateRGBSurface(0, w, h, 32, 0, 0, 0, 0));
+    return measured[key] = secondsOf([&] {
+        SDL_BlitSurface(from.get(), nullptr, to.get(), nullptr);
+        benchmark::ClobberMemory();
+    });
+}
+
+void BM_MapViewFrame(benchmark::State& state, int w, int h, int depth) {
+    MapScene& s = scene();
+    if (!s.ready) {
+        state.SkipWithError("the stand-in game data or the sample map could not be loaded");
+        return;
+    }
+    s.resize(w, h, depth);
+    const double gfx = texturedPolygonSeconds(w, h, depth);
+    const double blit = blitSeconds(w, h);
+    for (auto _ : state) {
+        s.view.render();
+        benchmark::ClobberMemory();
+    }
+    // gfx_x: how many times faster than texturedPolygon on the same triangles (target >= 6);
+    // blit_x: how many full-screen blits one frame costs (target <= 40).
+    state.counters["gfx_x"] = benchmark::Counter(gfx, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["blit_x"] =
+        benchmark::Counter(blit, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["triangles"] = double(terrainTriangles(*s.view.map, w, h).size());
+}
+
+BENCHMARK_CAPTURE(BM_MapViewFrame, 1024x768_32bit, 1024, 768, 32)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapViewFrame, 1024x768_8bit, 1024, 768, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapViewFrame, 1920x1080_32bit, 1920, 1080, 32)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapViewFrame, 1920x1080_8bit, 1920, 1080, 8)->Unit(benchmark::kMillisecond);
+
+}  // namespace
