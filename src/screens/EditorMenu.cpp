@@ -1,4 +1,59 @@
 #include "screens/EditorMenu.h"
 
-// Placeholder until the screen is built.
-int32_t editorMenu(int32_t) { return 0; }
+#include "app/EditorApp.h"
+#include "screens/LoadDialog.h"
+#include "screens/QuitQuestion.h"
+#include "screens/SaveDialog.h"
+#include "ui/ScreenKit.h"
+
+namespace {
+
+enum EditorMenuId : int32_t {
+    LoadMap = 0,
+    SaveMap = 1,
+    LeaveEditor = 2,
+    CloseMenu = 3,
+};
+
+struct MenuEntry {
+    const char* caption;
+    uint16_t y;
+    int32_t id;
+};
+
+const MenuEntry ENTRIES[] = {
+    {"Karte laden", 100, LoadMap},
+    {"Karte speichern", 125, SaveMap},
+    {"Editor verlassen", 260, LeaveEditor},
+};
+
+UiWindow* window = nullptr;
+
+void build() {
+    const int w = theApp->screenWidth, h = theApp->screenHeight;
+    window = registerOrDestroy(new UiWindow(editorMenu, CloseMenu, int16_t(w / 2 - 110), int16_t(h / 2 - 160), 220,
+                                            320, "Hauptmenu", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
+    if (!window) return;
+    for (const MenuEntry& entry : ENTRIES)
+        window->addButton(editorMenu, entry.id, 8, entry.y, 190, 20, colourScheme(3), entry.caption, -1);
+}
+
+}  // namespace
+
+// The menu stays open under the dialogs it opens.
+int32_t editorMenu(int32_t code) {
+    if (!theApp) return 0;
+    forgetUnlessRegistered(window);
+    switch (code) {
+    case Open:
+        if (!window) build();
+        break;
+    case LoadMap: loadDialog(Open); break;
+    case SaveMap: saveDialog(Open); break;
+    case LeaveEditor: quitQuestion(Open); break;
+    case CloseMenu:
+    case Close: requestClose(window); break;
+    default: break;
+    }
+    return 0;
+}

@@ -1,4 +1,71 @@
 #include "screens/QuitQuestion.h"
 
-// Placeholder until the screen is built.
-int32_t quitQuestion(int32_t) { return 0; }
+#include "app/EditorApp.h"
+#include "editor/Minimap.h"
+#include "editor/ToolWindows.h"
+#include "editor/WorldCreation.h"
+#include "map/MapEditorView.h"
+#include "screens/EditorMenu.h"
+#include "screens/HelpWindow.h"
+#include "screens/LoadDialog.h"
+#include "screens/SaveDialog.h"
+#include "screens/StartMenu.h"
+#include "ui/ScreenKit.h"
+
+namespace {
+
+enum QuitId : int32_t {
+    LeaveEditor = 1,
+    KeepEditing = 2,
+    // The window's right-click parameter, which the question ignores: only its two buttons
+    // answer it.
+    RightClick = 3,
+};
+
+UiWindow* window = nullptr;
+
+void build() {
+    const int w = theApp->screenWidth, h = theApp->screenHeight;
+    auto* built = new UiWindow(quitQuestion, RightClick, int16_t(w / 2 - 106), int16_t(h / 2 - 55), 212, 110,
+                               "Beenden?", PIC_WINDOW_BACKGROUND, 0);
+    window = registerOrDestroy(built);
+    if (!window) return;
+    window->addButton(quitQuestion, LeaveEditor, 0, 0, 100, 80, colourScheme(3), nullptr, PIC_QUIT_YES);
+    window->addButton(quitQuestion, KeepEditing, 100, 0, 100, 80, colourScheme(1), nullptr, PIC_QUIT_NO);
+}
+
+// Throws the open map away and closes every editor window, so nothing of the editor is
+// left when the start menu comes back.
+void leaveEditor() {
+    if (theApp->mapView) {
+        theApp->mapView->closeView();
+        delete theApp->mapView;
+        theApp->mapView = nullptr;
+    }
+    requestClose(window);
+    helpWindow(Close);
+    editorMenu(Close);
+    loadDialog(Close);
+    saveDialog(Close);
+    // Every tool window, the terrain window included, keeps its position for the next editor.
+    closeToolWindows();
+    minimap(Close);
+    worldCreation(Close);
+    startMenu(Open);
+}
+
+}  // namespace
+
+int32_t quitQuestion(int32_t code) {
+    if (!theApp) return 0;
+    forgetUnlessRegistered(window);
+    switch (code) {
+    case Open:
+        if (!window) build();
+        break;
+    case KeepEditing: requestClose(window); break;
+    case LeaveEditor: leaveEditor(); break;
+    default: break;
+    }
+    return 0;
+}

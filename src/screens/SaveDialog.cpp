@@ -1,4 +1,111 @@
 #include "screens/SaveDialog.h"
 
-// Placeholder until the screen is built.
-int32_t saveDialog(int32_t) { return 0; }
+#include <cstdio>
+#include <cstring>
+
+#include "app/EditorApp.h"
+#include "data/GameFile.h"
+#include "map/MapEditorView.h"
+#include "map/MapFile.h"
+#include "ui/ScreenKit.h"
+#include "ui/UiTextField.h"
+#include "ui/WaitWindow.h"
+
+namespace {
+
+enum SaveId : int32_t {
+    SaveMap = 0,
+    Cancel = 1,
+};
+
+// The map's name and author fields are 20 bytes with their terminator.
+constexpr size_t TEXT_LIMIT = sizeof(MapData::name) - 1;
+static_assert(sizeof(MapData::author) == sizeof(MapData::name), "name and author share one limit");
+
+UiWindow* window = nullptr;
+UiTextField* fileField = nullptr;
+UiTextField* nameField = nullptr;
+UiTextField* authorField = nullptr;
+UiFont* failureText = nullptr;
+MapEditorView* view = nullptr;
+
+void close() {
+    requestClose(window);
+    fileField = nameField = authorField = nullptr;
+    failureText = nullptr;
+    view = nullptr;
+}
+
+// A map read from a file may fill all 20 bytes without a terminator.
+void showMapText(UiTextField* field, const char (&text)[20]) {
+    if (!field) return;
+    char shown[TEXT_LIMIT + 1] = {};
+    std::memcpy(shown, text, TEXT_LIMIT);
+    field->setText(shown);
+}
+
+void storeMapText(char (&text)[20], const UiTextField* field) {
+    std::memset(text, 0, sizeof text);
+    if (field) std::strncpy(text, field->text(), TEXT_LIMIT);
+}
+
+void build() {
+    const int w = theApp->screenWidth, h = theApp->screenHeight;
+    window = registerOrDestroy(new UiWindow(saveDialog, Cancel, int16_t(w / 2 - 140), int16_t(h / 2 - 100), 280,
+                                            200, "Speichern", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
+    if (!window) return;
+    view = theApp->mapView;
+    window->addText("Dateiname", 100, 2, 9, 5);
+    fileField = window->addTextField(10, 13, 21, 1, 5, -1, false);
+    if (fileField) fileField->setText("WORLDS/");
+    window->addText("Kartenname", 98, 38, 9, 5);
+    nameField = window->addTextField(10, 50, 19, 1, 5, -1, false);
+    window->addText("Author", 110, 75, 9, 5);
+    authorField = window->addTextField(10, 87, 19, 1, 5, -1, false);
+    if (view && view->map) {
+        showMapText(nameField, view->map->name);
+        showMapText(authorField, view->map->author);
+    }
+    window->addButton(saveDialog, SaveMap, 170, 120, 90, 20, colourScheme(0), "Speichern", -1);
+    window->addButton(saveDialog, Cancel, 170, 145, 90, 20, colourScheme(1), "Abbrechen", -1);
+}
+
+// A failed write keeps the dialog open with a message, so the user knows the map is not on
+// disk and can try another name; the map in memory is untouched by the failure.
+void saveMap() {
+    MapData* map = view && view == theApp->mapView ? view->map.get() : nullptr;
+    if (!map || !fileField) {
+        close();
+        return;
+    }
+    waitWindow(Open);
+    storeMapText(map->name, nameField);
+    storeMapText(map->author, authorField);
+    const bool written = writeMapFile(fileField->text(), FILE_MAP, map);
+    waitWindow(WAIT_WINDOW_CLOSE);
+    if (written) {
+        close();
+        return;
+    }
+    std::printf("\nSaving map file: %s...failure", fileField->text());
+    std::fflush(stdout);
+    if (!failureText) failureText = window->addText("Speichern fehlgeschlagen", 10, 113, 9, 2);
+}
+
+}  // namespace
+
+int32_t saveDialog(int32_t code) {
+    if (!theApp) return 0;
+    forgetUnlessRegistered(window);
+    if (!window) close();
+    switch (code) {
+    case Open:
+        if (!window) build();
+        break;
+    case SaveMap: saveMap(); break;
+    case Cancel:
+    case Close: close(); break;
+    default: break;
+    }
+    return 0;
+}

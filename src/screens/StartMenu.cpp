@@ -1,4 +1,86 @@
 #include "screens/StartMenu.h"
 
-// Placeholder until the screen is built.
-int32_t startMenu(int32_t) { return 0; }
+#include "app/EditorApp.h"
+#include "map/MapEditorView.h"
+#include "screens/OptionsMenu.h"
+#include "screens/TestScreen.h"
+#include "ui/ScreenKit.h"
+#include "ui/WaitWindow.h"
+
+namespace {
+
+constexpr int32_t PIC_START_BACKGROUND = PIC_MENU_FIRST + 1;
+
+enum StartMenuId : int32_t {
+    QuitProgram = 1,
+    StartEditor = 2,
+    ShowOptions = 3,
+};
+
+struct StartButton {
+    const char* caption;
+    uint16_t y;
+    int32_t scheme;
+    UiCallback callback;
+    int32_t id;
+};
+
+const StartButton START_BUTTONS[] = {
+    {"Editor starten", 160, colourScheme(1), startMenu, StartEditor},
+    {"Submenu_1", 200, colourScheme(0), testScreen, Open},
+    {"Optionen", 370, colourScheme(3), startMenu, ShowOptions},
+    {"Programm Verlassen", 400, colourScheme(1), startMenu, QuitProgram},
+};
+
+constexpr uint16_t BUTTON_X = 50;
+constexpr uint16_t BUTTON_WIDTH = 200;
+constexpr uint16_t BUTTON_HEIGHT = 20;
+
+UiMenu* menu = nullptr;
+
+void build() {
+    auto* built = new UiMenu(PIC_START_BACKGROUND);
+    for (const StartButton& b : START_BUTTONS)
+        built->addButton(b.callback, b.id, BUTTON_X, b.y, BUTTON_WIDTH, BUTTON_HEIGHT, b.scheme, b.caption, -1);
+    menu = registerOrDestroy(built);
+}
+
+// The editor starts on a new 32 x 32 greenland map of texture 8 with a border of texture 5.
+void startEditor() {
+    waitWindow(Open);
+    if (theApp->mapView) {
+        // Only reachable if a view was left behind; it must not leak.
+        delete theApp->mapView;
+        theApp->mapView = nullptr;
+    }
+    auto* view = new MapEditorView();
+    if (view->openView(nullptr, 32, 32, 0, 8, 4, 5)) {
+        theApp->mapView = view;
+        requestClose(menu);
+    } else {
+        // Without even a new map there is no editor to enter; the start menu stays.
+        delete view;
+    }
+    waitWindow(WAIT_WINDOW_CLOSE);
+}
+
+}  // namespace
+
+int32_t startMenu(int32_t code) {
+    if (!theApp) return 0;
+    forgetUnlessRegistered(menu);
+    switch (code) {
+    case Open: build(); break;
+    case QuitProgram:
+        requestClose(menu);
+        theApp->running = false;
+        break;
+    case StartEditor: startEditor(); break;
+    case ShowOptions:
+        requestClose(menu);
+        optionsMenu(Open);
+        break;
+    default: break;
+    }
+    return 0;
+}
