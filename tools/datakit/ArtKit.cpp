@@ -133,10 +133,13 @@ void paintTree(Canvas& c, int species, int landscape, float cx, float baseY, flo
             c.fillRect(int(cx + 2), int(baseY - h * 0.42f), 8, 3, cactus);
             return;
         }
+        if (winter) {
+            bareBranches(c, cx, top, baseY, sway * 0.5f, scaled(bark, 1.1f), true);
+            return;
+        }
         trunk(c, cx, baseY, cx, baseY - h * 0.25f, 3, bark);
         const Rgba leaf = rgb(76, 150, 52);
         c.paintEllipse(cx + sway, top + h * 0.42f, h * 0.16f, h * 0.42f, litFrom(leaf, cx, top + h * 0.4f, h * 0.2f));
-        if (winter) snowCap(c, cx + sway, top + h * 0.2f, h * 0.14f);
         return;
     }
     case 3: {  // palm: a bent trunk with fronds; a snowy pine in winter
@@ -193,14 +196,14 @@ void paintTree(Canvas& c, int species, int landscape, float cx, float baseY, flo
         if (winter) snowCap(c, cx + sway, top + h * 0.2f, h * 0.1f);
         return;
     }
-    default: {  // fruit tree: a round crown with fruit
+    default: {  // fruit tree: a round crown with fruit; bare under snow in winter
+        if (winter) {
+            bareBranches(c, cx, top + 4, baseY, sway, bark, true);
+            return;
+        }
         trunk(c, cx, baseY, cx + sway * 0.5f, top + h * 0.45f, 3.5f, bark);
         const Rgba leaf = foliage(landscape, rgb(80, 146, 52));
         crownBlob(c, cx + sway, top + h * 0.33f, h * 0.3f, leaf, seed);
-        if (winter) {
-            snowCap(c, cx + sway, top + h * 0.28f, h * 0.26f);
-            return;
-        }
         for (int i = 0; i < 5; ++i)
             c.fillEllipse(cx + sway + std::cos(i * 1.3f) * h * 0.18f, top + h * 0.33f + std::sin(i * 1.9f) * h * 0.16f,
                           1.6f, 1.6f, landscape == 1 ? rgb(220, 170, 60) : rgb(210, 40, 40));

@@ -72,9 +72,20 @@ bool writeGameFolder(const std::string& outDir) {
                                          withPalette(d.landscapePalettes[size_t(t)], pictureItems(d.landscape[size_t(t)], Source::Landscape)));
     }
 
-    // The interface palette comes first in EDITRES, so its pictures are made with it; EDITIO
-    // has none and takes the copy the second pass left in slot 1; EDITBOB brings it a third
-    // time into slot 2, which the mission archives then use as well.
+    // Palette slots through start-up (current = the slot new pictures get, next = the slot
+    // the next palette fills):
+    //   EDITRES first pass: its one palette into slot 0; current = next - 1 = 0, next = 1.
+    //   EDITRES second pass: the pictures get slot 0, the palette again fills slot 1;
+    //     then current = next = 2.
+    //   EDITIO (no palette): current = next - 1 = 1, the interface palette again; after the
+    //     second pass current = next = 2.
+    //   EDITBOB starts with the interface palette: it fills slot 2 (current), next = 3; the
+    //     textures carry their own palettes and the mission archives use slot 2 as well.
+    // So start-up ends with current 2, next 3. A landscape then puts its MAP0x palette into
+    // slot 3 (first pass; current = 3 for its pictures), again into 4, and its BBM into 5:
+    // slot 3 holds the landscape palette the 8-bit map view is drawn with. Reloading from
+    // the cursors recorded after start-up repeats exactly this; reloading from slots 1 and 2
+    // instead fills 2, 3 and 4 with the same palette, so slot 3 holds it then too.
     std::vector<formats::Item> editres{formats::paletteItem(d.interfacePalette)};
     for (const auto& glyphs : d.fonts) editres.push_back(formats::fontItem(glyphs, 0));
     for (formats::Item& item : pictureItems(d.startup, Source::Editres)) editres.push_back(std::move(item));

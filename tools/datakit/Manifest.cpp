@@ -145,13 +145,23 @@ GameData build() {
     ColourMatcher interfaceMatcher(d.interfacePalette);
     d.startup = convertRows(startupTable(), 0, interfaceArt, d.interfacePalette, interfaceMatcher);
 
+    // The menu backgrounds are variations of one painting and share one palette, made from
+    // every fourth of them and the two with panels; that saves a palette and a colour search
+    // per picture.
     d.lbmPalettes.resize(26);
+    ColourHistogram menuColours;
+    for (const BuiltPicture& b : d.startup)
+        if (b.row->paint == menuBackgroundArt && (b.index % 4 == 1 || b.index == 2 || b.index == 5))
+            menuColours.add(b.row->paint(requestFor(*b.row, b.index, 0)).canvas);
+    const formats::Palette menuPalette = makePalette(menuColours, {});
+    ColourMatcher menuMatcher(menuPalette);
     for (BuiltPicture& b : d.startup) {
         if (b.row->kind == Kind::Lbm) {
             const Art art = b.row->paint(requestFor(*b.row, b.index, 0));
-            d.lbmPalettes[size_t(b.index)] = lbmPalette(art.canvas);
-            ColourMatcher m(d.lbmPalettes[size_t(b.index)]);
-            b.picture = toPicture(art.canvas, m, ditherFor(Kind::Lbm));
+            const bool menu = b.row->paint == menuBackgroundArt;
+            d.lbmPalettes[size_t(b.index)] = menu ? menuPalette : lbmPalette(art.canvas);
+            ColourMatcher own(d.lbmPalettes[size_t(b.index)]);
+            b.picture = toPicture(art.canvas, menu ? menuMatcher : own, ditherFor(Kind::Lbm));
             b.palette = &d.lbmPalettes[size_t(b.index)];
         } else if (b.row->kind == Kind::Texture) {
             const int t = (b.index - PIC_TEX_GREENLAND) / 2;
