@@ -153,7 +153,10 @@ bool makeFontGlyphs(int size, std::vector<formats::Picture>& glyphs) {
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < width; ++x) {
                 const uint8_t here = cover[size_t(y) * width + x];
-                const uint8_t behind = (x > 0 && y > 0) ? cover[size_t(y - 1) * width + x - 1] : 0;
+                // The shadow falls right and down of the strokes, so that light text also
+                // reads on snow and sand.
+                auto at = [&](int cx, int cy) { return cx >= 0 && cy >= 0 ? cover[size_t(cy) * width + cx] : uint8_t(0); };
+                const uint8_t behind = std::max({at(x - 1, y - 1), at(x - 1, y), at(x, y - 1)});
                 int shade = -1;
                 if (here >= 136) shade = 0;
                 else if (here >= 56) shade = 1;

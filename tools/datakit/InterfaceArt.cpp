@@ -182,8 +182,6 @@ Art windowFrameArt(const ArtRequest& r) {
     case 2474: {
         // The ends of the title bar: a rounded bronze cap.
         c.fillRoundRect(0, 0, 20, 20, 5, theme::INK);
-        c.fill(1, 1, 19, 19, [](float x, float y) { return (x - 10) * (x - 10) + (y - 10) * (y - 10) < 64 || x > 10 || y > 10; },
-               [](float, float) { return rgb(0, 0, 0, 0); });
         c.fillRoundRect(1, 1, 18, 18, 4, bronze);
         paintGradient(c, 2, 2, 16, 16, light, dark);
         c.fillEllipse(10, 10, 3, 3, theme::GOLD);
