@@ -492,3 +492,20 @@ TEST(Rasterizer, UpdateAreaIsCutToTheDisplay) {
 }
 
 }  // namespace
+
+// Drawing onto the display reports the drawn area; areas past its edges are cut, not refused.
+TEST(Rasterizer, DrawsOntoTheDisplayPastItsEdges) {
+    ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+    SDL_Surface* display = SDL_SetVideoMode(40, 30, 32, SDL_SWSURFACE);
+    ASSERT_NE(nullptr, display) << SDL_GetError();
+    ref::Surface source = makeSurface(Format::Xrgb32, 8, 8);
+    ref::fillWith(source.get(), SDL_MapRGB(source->format, 1, 2, 3));
+    const Uint32 drawn = SDL_MapRGB(display->format, 1, 2, 3);
+    sge_FadedTexturedTrigon(display, -20, -10, 60, 5, 20, 45, source.get(), 0, 0, 7, 0, 3, 7,
+                            65536, 65536, 65536);
+    sge_TexturedRect(display, 30, 25, 70, 25, 30, 50, 70, 50, source.get(), 0, 0, 7, 0, 0, 7, 7,
+                     7);
+    EXPECT_EQ(drawn, getPixel(display, 20, 10));
+    EXPECT_EQ(drawn, getPixel(display, 39, 29));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
