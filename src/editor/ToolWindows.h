@@ -12,3 +12,13 @@ int32_t cursorWindow(int32_t code);
 
 // Closes all seven as their own Close does (positions kept, players selection back to 1).
 void closeToolWindows();
+
+// The texture numbers behind the terrain buttons, in button order: picture
+// terrainButtonPicture(type, k) shows texture TERRAIN_BUTTON_TEXTURES[k]. The last one, 0xBF,
+// paints a random meadow and has no button on wasteland maps; world creation offers the
+// first TERRAIN_BASE_TEXTURES.
+constexpr int TERRAIN_BUTTON_COUNT = 17;
+constexpr int TERRAIN_BASE_TEXTURES = 16;
+extern const uint8_t TERRAIN_BUTTON_TEXTURES[TERRAIN_BUTTON_COUNT];
+// Unknown landscape types show the greenland pictures, as their graphics do.
+int32_t terrainButtonPicture(int type, int k);
