@@ -152,11 +152,14 @@ void MapEditorView::recomputeAll() {
             v.column = int16_t(col);
             v.row = int16_t(row);
             vertexPosition(m, col, row);
+            // None of these reads positions or vectors, so they may run before the vectors.
             computeBuildValue(m, col, row);
             computeShading(m, col, row);
             classifyResource(col, row);
-            updateVertexVectorsAround(m, col, row);
         }
     }
     mode = currentMode;
+    // The local recompute after every vertex in row order ends with the values one whole-map
+    // pass gives, at a fifth of the work.
+    computeAllVertexVectors(m);
 }

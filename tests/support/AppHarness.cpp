@@ -47,6 +47,10 @@ void closeScreens() {
 }  // namespace
 
 AppHarness::AppHarness(int width, int height) {
+    // Views made without a harness leave the store cursors where their landscape release put
+    // them, which start-up loading must not start from.
+    resetStores();
+    startupCursors = StoreCursors{};
     seam::installFake(0);
     std::srand(1);
     // The text-field cursor blinks on one clock for all fields; each test starts it afresh.

@@ -1,9 +1,61 @@
-// Placeholder until the transform subcommand arrives.
+// transform OP IN OUT: the editor's whole-map keys in batch, for making symmetric maps.
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
 
+#include "data/GameFile.h"
+#include "map/MapData.h"
+#include "map/MapEditorView.h"
+#include "map/MapFile.h"
 #include "tool/Commands.h"
 
-int transformCommand(int, char**) {
-    std::fprintf(stderr, "tervala-tool transform: not available yet\n");
+namespace {
+
+const char SYNOPSIS[] = "transform OP IN OUT  (OP: mirror-x, mirror-y, rotate, landscape-0, landscape-1, landscape-2)";
+
+struct Operation {
+    const char* name;
+    void (*apply)(MapEditorView& view);
+};
+
+// The keys X, y (Z), R, G, O and W.
+const Operation OPERATIONS[] = {
+    {"mirror-x", [](MapEditorView& v) { v.mirrorX(); }},
+    {"mirror-y", [](MapEditorView& v) { v.mirrorY(); }},
+    {"rotate", [](MapEditorView& v) { v.rotateHalf(); }},
+    {"landscape-0", [](MapEditorView& v) { v.switchLandscape(0); }},
+    {"landscape-1", [](MapEditorView& v) { v.switchLandscape(1); }},
+    {"landscape-2", [](MapEditorView& v) { v.switchLandscape(2); }},
+};
+
+int failure(const std::string& message) {
+    std::fprintf(stderr, "tervala-tool transform: %s\n", message.c_str());
     return 1;
+}
+
+}  // namespace
+
+int transformCommand(int argc, char** argv) {
+    const Operation* operation = nullptr;
+    if (argc == 3) {
+        for (const Operation& o : OPERATIONS)
+            if (std::strcmp(argv[0], o.name) == 0) operation = &o;
+    }
+    if (!operation) {
+        std::fprintf(stderr, "usage: tervala-tool %s\n", SYNOPSIS);
+        return 2;
+    }
+
+    installMapFileReader();
+    MapEditorView view;
+    view.map.reset(reinterpret_cast<MapData*>(loadGameFile(argv[1], FILE_MAP, false)));
+    if (!view.map) return failure(std::string("could not read ") + argv[1]);
+    // The map as the editor holds it after opening: derived values and headquarters, which
+    // the half turn moves along.
+    view.computeDerivedValues();
+    view.scanHeadquarters();
+    operation->apply(view);
+    if (!writeMapFile(argv[2], FILE_MAP, view.map.get())) return failure(std::string("could not write ") + argv[2]);
+    return 0;
 }
