@@ -1,6 +1,7 @@
 #include "datakit/DataKit.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -38,12 +39,7 @@ std::string lbmName(int index) {
     return index == 24 ? "WORLD" : "WORLDMSK";
 }
 
-}  // namespace
-
-}  // namespace datakit
-
-bool writeGameFolder(const std::string& outDir) {
-    using namespace datakit;
+bool writeFolder(const std::string& outDir) {
     const GameData& d = gameData();
     if (!d.fontsFound) {
         std::fprintf(stderr, "tervala-datakit: the DejaVu fonts are missing (%s)\n", TERVALA_FONT_PATH);
@@ -99,4 +95,17 @@ bool writeGameFolder(const std::string& outDir) {
                                          pictureItems(d.startup, Source::Mission, MISSION_FILE_FIRST[m], last));
     }
     return ok && writeSampleMaps(outDir + "/WORLDS");
+}
+
+}  // namespace
+}  // namespace datakit
+
+bool writeGameFolder(const std::string& outDir) {
+    // The format writers refuse pictures their records cannot hold by throwing.
+    try {
+        return datakit::writeFolder(outDir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tervala-datakit: %s\n", e.what());
+        return false;
+    }
 }
