@@ -182,6 +182,11 @@ std::string firstDifference(SDL_Surface* expected, SDL_Surface* got) {
 
 namespace {
 
+int paeth(int a, int b, int c) {
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return (pa <= pb && pa <= pc) ? a : pb <= pc ? b : c;
+}
+
 void putBigEndian(std::vector<uint8_t>& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
 }
@@ -198,16 +203,20 @@ void putChunk(std::vector<uint8_t>& file, const char* type, const std::vector<ui
 
 bool writePng(SDL_Surface* surface, const std::string& path) {
     const int w = surface->w, h = surface->h;
-    std::vector<uint8_t> raw;
-    raw.reserve(size_t(h) * (w * 3 + 1));
+    const size_t stride = size_t(w) * 3;
+    std::vector<uint8_t> raw, previous(stride, 0), row(stride);
+    raw.reserve(size_t(h) * (stride + 1));
     for (int y = 0; y < h; ++y) {
-        raw.push_back(0);  // no row filter
         for (int x = 0; x < w; ++x) {
-            uint32_t c = rgbAt(surface, x, y);
-            raw.push_back(uint8_t(c >> 16));
-            raw.push_back(uint8_t(c >> 8));
-            raw.push_back(uint8_t(c));
+            const uint32_t c = rgbAt(surface, x, y);
+            row[3 * x] = uint8_t(c >> 16), row[3 * x + 1] = uint8_t(c >> 8), row[3 * x + 2] = uint8_t(c);
         }
+        raw.push_back(4);  // Paeth: terrain pictures shrink to a third
+        for (size_t x = 0; x < stride; ++x) {
+            const int a = x >= 3 ? row[x - 3] : 0, c = x >= 3 ? previous[x - 3] : 0;
+            raw.push_back(uint8_t(row[x] - paeth(a, previous[x], c)));
+        }
+        previous.swap(row);
     }
     uLongf packedSize = compressBound(uLong(raw.size()));
     std::vector<uint8_t> packed(packedSize);
@@ -231,11 +240,6 @@ bool writePng(SDL_Surface* surface, const std::string& path) {
 namespace {
 
 uint32_t getBigEndian(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-
-int paeth(int a, int b, int c) {
-    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    return (pa <= pb && pa <= pc) ? a : pb <= pc ? b : c;
-}
 
 }  // namespace
 
