@@ -39,8 +39,9 @@ struct Triangle {
 };
 
 Surface makeSurface(int depth, int w, int h) {
-    Surface s(depth == 8 ? SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0)
-                         : SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0));
+    Surface s(depth == 8
+                  ? SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0)
+                  : SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0));
     if (depth == 8) {
         SDL_Color colors[256];
         for (int i = 0; i < 256; ++i) colors[i] = {Uint8(i), Uint8(i * 3), Uint8(255 - i), 0};

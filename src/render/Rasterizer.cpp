@@ -97,7 +97,8 @@ struct Edge {
 };
 
 template <class Rule>
-inline void spanBetween(const Rule& rule, const Target& t, const Corner& a, const Corner& b, int y) {
+inline void spanBetween(const Rule& rule, const Target& t, const Corner& a, const Corner& b,
+                        int y) {
     using Light = typename Rule::Light;
     drawSpan(rule, t, a.x, b.x, y, a.sx, a.sy, b.sx, b.sy, Light::of(a.light), Light::of(b.light));
 }

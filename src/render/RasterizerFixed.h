@@ -11,10 +11,6 @@ using Fixed = uint32_t;
 inline Fixed toFixed(int v) { return Fixed(v) << 16; }
 inline int fixedToInt(Fixed f) { return int32_t(f) >> 16; }
 
-// Division truncating toward zero by n in 1..65536 of numerators below 2^32 in magnitude,
-// which covers every step here. Multiplying by r = floor(2^48 / n) + 1 overshoots a / n by
-// less than 2^-16 <= 1/n, so the floor is exactly that of the division, at a fraction of its
-// cost; small divisors, the usual case, take r from a table.
 constexpr uint64_t reciprocal48(int n) { return (uint64_t(1) << 48) / uint64_t(n) + 1; }
 
 struct ReciprocalTable {
@@ -26,6 +22,10 @@ struct ReciprocalTable {
 };
 inline constexpr ReciprocalTable RECIPROCALS{};
 
+// Division truncating toward zero by n in 1..65536 of numerators below 2^32 in magnitude,
+// which covers every step here. Multiplying by r = floor(2^48 / n) + 1 overshoots a / n by
+// less than 2^-16 <= 1/n, so the floor is exactly that of the division, at a fraction of its
+// cost; small divisors, the usual case, take r from a table.
 class Divisor {
 public:
     explicit Divisor(int n)
@@ -73,7 +73,9 @@ struct TableLight {
         return Value(n.divide(int(to) - int(from)));
     }
     static Value add(Value l, Value s) { return Value(l + s); }
-    static Value skip(Value l, Value s, int k) { return Value(uint32_t(l) + uint32_t(s) * uint32_t(k)); }
+    static Value skip(Value l, Value s, int k) {
+        return Value(uint32_t(l) + uint32_t(s) * uint32_t(k));
+    }
 };
 
 }  // namespace rasterizer

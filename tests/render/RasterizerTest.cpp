@@ -170,7 +170,7 @@ TEST(Rasterizer, SourceColourKeyIsHonouredOnlyWhereTheRulesSaySo) {
                                                  &identity);
                     break;
             }
-            // Light and table may change the drawn colours; only whether each pixel was drawn counts.
+            // Light and table may change the colours; only whether each pixel was drawn counts.
             const std::string label = std::string(names[c.op]) + ", " +
                                       ref::formatName(c.format) +
                                       (flagSet ? ", key flag set" : ", key flag not set");
