@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/PictureIndex.h"
 #include "datakit/ArtKit.h"
 #include "datakit/Artwork.h"
 
@@ -95,8 +96,8 @@ Art fillerArt(const ArtRequest&) { return plain(Canvas(1, 1)); }
 
 Art mapFrameArt(const ArtRequest& r) {
     Canvas c(r.width, r.height);
-    if (r.index == 2450 || r.index == 2451)  // the halves of 1280 x 1024
-        paintFrame(c, r.index == 2451 ? 640 : 0, 1280, 1024);
+    if (r.index == PIC_MAP_FRAME_1280_LEFT || r.index == PIC_MAP_FRAME_1280_RIGHT)
+        paintFrame(c, r.index == PIC_MAP_FRAME_1280_RIGHT ? 640 : 0, 1280, 1024);
     else
         paintFrame(c, 0, r.width, r.height);
     return plain(std::move(c));
@@ -178,29 +179,29 @@ Art windowFrameArt(const ArtRequest& r) {
     Canvas c(r.width, r.height);
     const Rgba bronze = rgb(150, 112, 62), light = rgb(206, 166, 98), dark = rgb(70, 48, 26);
     switch (r.index) {
-    case 2473:
-    case 2474: {
+    case PIC_WINDOW_TOP_LEFT:
+    case PIC_WINDOW_TOP_RIGHT: {
         // The ends of the title bar: a rounded bronze cap.
         c.fillRoundRect(0, 0, 20, 20, 5, theme::INK);
         c.fillRoundRect(1, 1, 18, 18, 4, bronze);
         paintGradient(c, 2, 2, 16, 16, light, dark);
         c.fillEllipse(10, 10, 3, 3, theme::GOLD);
         c.fillEllipse(9.4f, 9.4f, 1.2f, 1.2f, theme::WHITE);
-        if (r.index == 2474) c = c.mirroredX();
+        if (r.index == PIC_WINDOW_TOP_RIGHT) c = c.mirroredX();
         return plain(std::move(c));
     }
-    case 2475:
-    case 2476: {
+    case PIC_WINDOW_LEFT:
+    case PIC_WINDOW_RIGHT: {
         const Rgba profile[4] = {theme::INK, light, bronze, dark};
         for (int y = 0; y < r.height; ++y)
-            for (int x = 0; x < r.width; ++x) c.at(r.index == 2475 ? x : r.width - 1 - x, y) = profile[x];
+            for (int x = 0; x < r.width; ++x) c.at(r.index == PIC_WINDOW_LEFT ? x : r.width - 1 - x, y) = profile[x];
         return plain(std::move(c));
     }
-    default: {  // 2477 bottom border and 2482 bottom corners
+    default: {  // bottom border and bottom corners
         const Rgba profile[4] = {dark, bronze, light, theme::INK};
         for (int y = 0; y < r.height; ++y)
             for (int x = 0; x < r.width; ++x) c.at(x, y) = profile[y];
-        if (r.index == 2482) {
+        if (r.index == PIC_WINDOW_BOTTOM_CORNER) {
             for (int y = 0; y < r.height; ++y) c.at(0, y) = c.at(r.width - 1, y) = theme::INK;
             c.fillRect(2, 1, r.width - 4, 2, theme::GOLD);
         }
@@ -233,8 +234,8 @@ Art titleBarArt(const ArtRequest& r) {
 }
 
 Art windowBoxArt(const ArtRequest& r) {
-    const int box = (r.index - 2483) % 4;          // 0 resize, 1 close, 2 minimise
-    const int state = (r.index - 2483) / 4;        // 0 normal, 1 pressed, 2 hovered
+    const int box = (r.index - PIC_RESIZE_BOX) % 4;    // 0 resize, 1 close, 2 minimise
+    const int state = (r.index - PIC_RESIZE_BOX) / 4;  // 0 normal, 1 pressed, 2 hovered
     Canvas c(r.width, r.height);
     const float shift = state == 1 ? 1.0f : 0.0f;
     const float light = state == 2 ? 1.25f : state == 1 ? 0.8f : 1.0f;
@@ -261,10 +262,11 @@ Art windowBoxArt(const ArtRequest& r) {
 }
 
 Art schemeTextureArt(const ArtRequest& r) {
-    // 2495..2506: marked (even offset) and inner texture of each scheme; 2507..2512: edges.
-    const bool edge = r.index >= 2507;
-    const int scheme = edge ? r.index - 2507 : (r.index - 2495) / 2;
-    const bool marked = !edge && (r.index - 2495) % 2 == 0;
+    // Marked (even offset) and inner texture of each scheme, then the six edge textures.
+    const int first = PIC_SCHEME_FIRST, edges = PIC_SCHEME_FIRST + 12;
+    const bool edge = r.index >= edges;
+    const int scheme = edge ? r.index - edges : (r.index - first) / 2;
+    const bool marked = !edge && (r.index - first) % 2 == 0;
     const float brightness = edge ? 1.5f : marked ? 1.22f : 1.0f;
     const Rgba base = scaled(schemeBase(scheme), brightness);
     Canvas c(r.width, r.height);
@@ -351,13 +353,13 @@ Art quickLoadSaveArt(const ArtRequest& r) {
 
 Art scrollArrowArt(const ArtRequest& r) {
     Canvas c(r.width, r.height);
-    arrow(c, r.index == 2517, theme::GOLD);
+    arrow(c, r.index == PIC_SCROLL_UP, theme::GOLD);
     return sprite(std::move(c), 0, 0, false);
 }
 
 Art quitAnswerArt(const ArtRequest& r) {
     Canvas c(r.width, r.height);
-    if (r.index == 2523) {
+    if (r.index == PIC_QUIT_YES) {
         c.line({14, 34}, {27, 47}, 9, rgb(70, 180, 60));
         c.line({27, 47}, {51, 16}, 9, rgb(70, 180, 60));
         c.line({16, 33}, {27, 44}, 2.5f, rgb(150, 230, 130));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/PictureIndex.h"
 #include "datakit/ArtKit.h"
 #include "datakit/Artwork.h"
 #include "datakit/Textures.h"
@@ -269,8 +270,9 @@ void paintBuilding(Canvas& c, int k, float cx, float base) {
 }  // namespace
 
 Art textureButtonArt(const ArtRequest& r) {
-    const int landscape = r.index >= 2562 ? 2 : r.index >= 2546 ? 1 : 0;
-    const int k = r.index - (landscape == 2 ? 2562 : landscape == 1 ? 2546 : 2529);
+    const int landscape = r.index >= PIC_TERRAIN_BUTTONS_WINTER ? 2 : r.index >= PIC_TERRAIN_BUTTONS_WASTELAND ? 1 : 0;
+    static const int firsts[3] = {PIC_TERRAIN_BUTTONS_GREENLAND, PIC_TERRAIN_BUTTONS_WASTELAND, PIC_TERRAIN_BUTTONS_WINTER};
+    const int k = r.index - firsts[landscape];
     Canvas c(r.width, r.height);
     if (k < 16) {
         textureSwatch(c, landscape, BUTTON_TEXTURES[k], 1, 1, r.width - 2, r.height - 2);
@@ -433,7 +435,7 @@ Art landscapeObjectArt(const ArtRequest& r) {
 Art missionArt(const ArtRequest& r) {
     Canvas c(r.width, r.height);
     const float cx = r.width / 2.0f, base = r.height - 3.0f;
-    if (r.index == 2675) {  // a shield with a tree
+    if (r.index == PIC_MISSION_FIRST) {  // a shield with a tree
         c.paintPolygon({{6, 5}, {42, 5}, {42, 24}, {24, 44}, {6, 24}},
                        [](float x, float) { return x < 24 ? theme::BLUE : scaled(theme::BLUE, 0.75f); });
         c.line({6, 5}, {42, 5}, 2, theme::GOLD);
