@@ -1,0 +1,265 @@
+// The start menu, the options screen and leaving the editor through "Beenden?", driven by
+// clicks through the main loop on the stand-in game data.
+#include "ScreenFixture.h"
+
+#include "editor/ToolWindows.h"
+#include "screens/OptionsMenu.h"
+#include "screens/QuitQuestion.h"
+
+using namespace screentest;
+
+namespace {
+
+class StartMenuTest : public ScreenTest {
+protected:
+    UiSelectBox* resolutionBox() {
+        UiMenu* menu = activeMenu();
+        return menu ? menu->selectBoxes[0] : nullptr;
+    }
+
+    // Scrolls the list with its down button until the line is inside the box, then clicks it.
+    void chooseResolution(const char* label) {
+        UiSelectBox* box = resolutionBox();
+        ASSERT_NE(nullptr, box);
+        UiFont* line = nullptr;
+        for (int i = 0; i < SELECT_BOX_CAPACITY && box->options[i]; ++i)
+            if (std::strcmp(box->options[i]->text, label) == 0) line = box->options[i];
+        ASSERT_NE(nullptr, line) << "no line \"" << label << "\"";
+        for (int clicks = 0; line->y + line->height > box->height - 12 && clicks < 200; ++clicks)
+            click(box->x + box->width - 8, box->y + box->height - 8);
+        ASSERT_GE(line->y, 0) << "scrolled past \"" << label << "\"";
+        click(box->x + line->x + 4, box->y + line->y + line->height / 2);
+    }
+
+    std::string resolutionLine() {
+        UiMenu* menu = activeMenu();
+        if (!menu) return "(no menu)";
+        for (UiFont* t : menu->texts)
+            if (t && t->text && std::strncmp(t->text, "Game Resolution", 15) == 0) return t->text;
+        return "(no line)";
+    }
+};
+
+TEST_F(StartMenuTest, SplashClickThenEditorStartenOpensANew32By32Map) {
+    app().splashShown = true;
+    openStartMenu();
+    click(500, 500);  // only ends the splash
+    ASSERT_FALSE(app().splashShown);
+    ASSERT_EQ(nullptr, view());
+
+    UiMenu* menu = activeMenu();
+    ASSERT_NE(nullptr, menu);
+    struct Entry {
+        const char* caption;
+        int y;
+    };
+    const Entry entries[] = {{"Editor starten", 160}, {"Submenu_1", 200}, {"Optionen", 370}, {"Programm Verlassen", 400}};
+    for (const Entry& e : entries) {
+        UiButton* b = button(menu, e.caption);
+        ASSERT_NE(nullptr, b) << e.caption;
+        EXPECT_EQ(50, b->x) << e.caption;
+        EXPECT_EQ(e.y, b->y) << e.caption;
+        EXPECT_EQ(200, b->width) << e.caption;
+        EXPECT_EQ(20, b->height) << e.caption;
+    }
+
+    clickButton(menu, "Editor starten");
+    ASSERT_NE(nullptr, view());
+    ASSERT_TRUE(view()->map);
+    const MapData& map = *view()->map;
+    EXPECT_EQ(32, map.width);
+    EXPECT_EQ(32, map.height);
+    EXPECT_EQ(0, map.type);
+    EXPECT_EQ(5, map.at(0, 0).rsuTexture) << "border texture";
+    EXPECT_EQ(5, map.at(3, 16).rsuTexture) << "border four vertices wide";
+    EXPECT_EQ(8, map.at(4, 16).rsuTexture) << "base texture inside the border";
+    h.step();
+    EXPECT_EQ(0, menuCount()) << "the start menu is gone";
+    EXPECT_EQ(0, app().windowCount) << "the wait window is gone";
+}
+
+TEST_F(StartMenuTest, ProgrammVerlassenEndsTheRunAfterThePass) {
+    openStartMenu();
+    clickButton(activeMenu(), "Programm Verlassen");
+    EXPECT_FALSE(app().running);
+    EXPECT_EQ(0, menuCount());
+}
+
+TEST_F(StartMenuTest, OptionsListsTheResolutionsInTheirUnsortedOrder) {
+    openStartMenu();
+    clickButton(activeMenu(), "Optionen");
+    UiMenu* menu = activeMenu();
+    ASSERT_NE(nullptr, menu);
+    EXPECT_EQ(1, menuCount()) << "the start menu was closed";
+    ASSERT_NE(nullptr, text(menu, "Optionen"));
+    EXPECT_EQ(1024 / 2 - 20, text(menu, "Optionen")->x);
+    EXPECT_EQ("Game Resolution: 1024*768 / Window", resolutionLine());
+    ASSERT_NE(nullptr, button(menu, "FULLSCREEN"));
+    ASSERT_NE(nullptr, button(menu, "zur\xfc" "ck"));
+
+    UiSelectBox* box = resolutionBox();
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(1024 / 2 - 100, box->x);
+    int count = 0;
+    while (count < SELECT_BOX_CAPACITY && box->options[count]) {
+        EXPECT_EQ(5 + count, box->options[count]->clickParam) << "line " << count;
+        ++count;
+    }
+    EXPECT_EQ(48, count);
+    // Spots where the list is not sorted, and both ends.
+    const struct {
+        int index;
+        const char* label;
+    } lines[] = {{0, "640 x 480 (VGA)"},   {15, "1152 x 768"},         {16, "1024 x 768 (EVGA)"},
+                 {31, "1440 x 960"},       {32, "1280 x 960 (SXGA)"},  {47, "2048 x 1536 (SUXGA)"}};
+    for (const auto& line : lines) {
+        ASSERT_LT(line.index, count);
+        EXPECT_STREQ(line.label, box->options[line.index]->text) << "line " << line.index;
+    }
+}
+
+TEST_F(StartMenuTest, ChoosingAResolutionRebuildsTheScreenForIt) {
+    openStartMenu();
+    clickButton(activeMenu(), "Optionen");
+    chooseResolution("1152 x 768");
+    EXPECT_EQ(1152, app().screenWidth);
+    EXPECT_EQ(768, app().screenHeight);
+    UiMenu* menu = activeMenu();
+    ASSERT_NE(nullptr, menu);
+    EXPECT_EQ("Game Resolution: 1152*768 / Window", resolutionLine());
+    ASSERT_NE(nullptr, text(menu, "Optionen"));
+    EXPECT_EQ(1152 / 2 - 20, text(menu, "Optionen")->x) << "centred on the new width";
+    ASSERT_NE(nullptr, menu->selectBoxes[0]);
+    EXPECT_EQ(1152 / 2 - 100, menu->selectBoxes[0]->x);
+    ASSERT_NE(nullptr, menu->surface);
+    EXPECT_EQ(1152, menu->surface->w);
+    h.step();
+    EXPECT_EQ(1, menuCount()) << "the old options screen is gone";
+    ASSERT_NE(nullptr, app().display);
+    EXPECT_EQ(1152, app().display->w) << "the display follows on the next frame";
+    EXPECT_EQ(768, app().display->h);
+}
+
+TEST_F(StartMenuTest, FullscreenButtonNamesTheModeItSwitchesTo) {
+    openStartMenu();
+    clickButton(activeMenu(), "Optionen");
+    clickButton(activeMenu(), "FULLSCREEN");
+    EXPECT_TRUE(app().fullscreen);
+    EXPECT_NE(nullptr, button(activeMenu(), "WINDOW"));
+    EXPECT_EQ(nullptr, button(activeMenu(), "FULLSCREEN"));
+    EXPECT_EQ("Game Resolution: 1024*768 / Fullscreen", resolutionLine());
+    h.step();
+    ASSERT_NE(nullptr, app().display);
+    EXPECT_NE(0u, app().display->flags & SDL_FULLSCREEN) << "the display switches on the next frame";
+
+    clickButton(activeMenu(), "WINDOW");
+    EXPECT_FALSE(app().fullscreen);
+    EXPECT_NE(nullptr, button(activeMenu(), "FULLSCREEN"));
+    EXPECT_EQ("Game Resolution: 1024*768 / Window", resolutionLine());
+    EXPECT_EQ(1, menuCount());
+}
+
+TEST_F(StartMenuTest, ZurueckReturnsToANewStartMenu) {
+    openStartMenu();
+    clickButton(activeMenu(), "Optionen");
+    clickButton(activeMenu(), "zur\xfc" "ck");
+    h.step();
+    EXPECT_EQ(1, menuCount());
+    EXPECT_NE(nullptr, button(activeMenu(), "Editor starten"));
+    EXPECT_EQ(nullptr, button(activeMenu(), "zur\xfc" "ck"));
+}
+
+// Leaving the editor through its main menu and the question.
+class QuitQuestionTest : public StartMenuTest {
+protected:
+    UiWindow* askToLeave() {
+        enterEditor();
+        clickBarIcon(BarMainMenu);
+        UiWindow* menu = window("Hauptmenu");
+        EXPECT_NE(nullptr, menu);
+        if (!menu) return nullptr;
+        clickButton(menu, "Editor verlassen");
+        return window("Beenden?");
+    }
+};
+
+TEST_F(QuitQuestionTest, OnlyItsButtonsAnswerIt) {
+    UiWindow* question = askToLeave();
+    ASSERT_NE(nullptr, question);
+    EXPECT_EQ(1024 / 2 - 106, question->x);
+    EXPECT_EQ(768 / 2 - 55, question->y);
+    EXPECT_FALSE(question->closable);
+    EXPECT_FALSE(question->movable);
+    EXPECT_NE(nullptr, window("Hauptmenu")) << "the main menu stays open under the question";
+
+    rightClick(question->x + 50, question->y + 50);
+    h.step();
+    EXPECT_EQ(question, window("Beenden?")) << "a right click leaves the question open";
+    quitQuestion(Close);
+    h.step();
+    EXPECT_EQ(question, window("Beenden?")) << "Close from elsewhere is not an answer";
+    quitQuestion(Open);
+    EXPECT_EQ(1, windowsTitled("Beenden?"));
+
+    clickParam(question, 2);  // "no"
+    h.step();
+    EXPECT_EQ(nullptr, window("Beenden?"));
+    EXPECT_NE(nullptr, view()) << "the editor goes on";
+}
+
+TEST_F(QuitQuestionTest, YesLeavesNoEditorWindowBehindAndKeepsPositions) {
+    enterEditor();
+    clickBarIcon(BarTerrain);
+    clickBarIcon(BarTrees);
+    clickBarIcon(BarPlayers);
+    clickBarIcon(BarOverview);
+    clickBarIcon(BarWorld);
+    clickCursorIcon();
+    h.keyDown(SDLK_F1);
+    h.keyUp(SDLK_F1);
+    h.step();
+    // The trees window is dragged by its title bar to a new place.
+    UiWindow* treesWindow = window("B\xe4ume");
+    ASSERT_NE(nullptr, treesWindow);
+    const int startX = treesWindow->x + 40, startY = treesWindow->y + 8;
+    h.mouseMotion(startX, startY);
+    h.buttonDown(SDL_BUTTON_LEFT, startX, startY);
+    h.mouseMotion(startX, startY);  // held on the title bar: the drag begins
+    h.mouseMotion(startX + 30, startY + 100, 30, 100);
+    h.buttonUp(SDL_BUTTON_LEFT, startX + 30, startY + 100);
+    h.step();
+    const int movedX = treesWindow->x, movedY = treesWindow->y;
+    ASSERT_NE(230, movedX) << "the drag did not move the window";
+
+    clickBarIcon(BarMainMenu);
+    clickButton(window("Hauptmenu"), "Karte speichern");
+    clickButton(window("Hauptmenu"), "Editor verlassen");
+    UiWindow* question = window("Beenden?");
+    ASSERT_NE(nullptr, question);
+    clickParam(question, 1);  // "yes"
+
+    EXPECT_EQ(nullptr, view());
+    EXPECT_EQ(nullptr, app().mapView);
+    h.step();
+    for (UiWindow* w : app().windows)
+        EXPECT_EQ(nullptr, w) << "window \"" << (w && w->title ? w->title : "") << "\" left behind";
+    EXPECT_EQ(0, app().windowCount);
+    EXPECT_EQ(0, app().callbackCount) << "the minimap still ticks";
+    EXPECT_EQ(1, menuCount());
+    EXPECT_NE(nullptr, button(activeMenu(), "Editor starten"));
+
+    // Back in the editor every screen opens again, the trees window where it was left.
+    clickButton(activeMenu(), "Editor starten");
+    ASSERT_NE(nullptr, view());
+    clickBarIcon(BarTrees);
+    treesWindow = window("B\xe4ume");
+    ASSERT_NE(nullptr, treesWindow);
+    EXPECT_EQ(movedX, treesWindow->x);
+    EXPECT_EQ(movedY, treesWindow->y);
+    clickBarIcon(BarMainMenu);
+    EXPECT_NE(nullptr, window("Hauptmenu"));
+    clickBarIcon(BarWorld);
+    EXPECT_NE(nullptr, window("Welt erschaffen"));
+}
+
+}  // namespace
