@@ -1,7 +1,13 @@
 // Landscape switch, the two mirrors and the half turn: on views without the application,
 // and through the keys of the main loop where the wait window, undo and windows matter.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "data/GameFile.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "editor/EditorFixture.h"
@@ -391,3 +397,76 @@ INSTANTIATE_TEST_SUITE_P(Keys, LandscapeSwitch,
                          ::testing::Values(SwitchCase{SDLK_g, 0, "\nLoading file: /DATA/MAP00.LST..."},
                                            SwitchCase{SDLK_o, 1, "\nLoading file: /DATA/MAP01.LST..."},
                                            SwitchCase{SDLK_w, 2, "\nLoading file: /DATA/MAP02.LST..."}));
+
+namespace {
+
+// The tool is built next to the generated game folder's parent: <build>/tools/tervala-tool.
+std::string toolPath() {
+    std::string dir = AppHarness::gameDataDir();
+    return dir.substr(0, dir.rfind('/')) + "/tools/tervala-tool";
+}
+
+int runTool(const std::string& arguments) {
+    const std::string command = toolPath() + " " + arguments + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string fileBytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(TransformTool, WritesWhatTheKeyMakesOfTheOpenedMap) {
+    if (std::system(("test -x " + toolPath()).c_str()) != 0) GTEST_SKIP() << "no " << toolPath();
+    TemporaryWorkingDir dir;
+    {
+        auto view = makeView(32, 24);
+        for (int r = 0; r < 12; ++r) editortest::setHeight(*view, 7, r, 10 + r);
+        view->map->at(5, 4).objectInfo = 0x80;  // player 3's headquarters
+        view->map->at(5, 4).objectType = 2;
+        view->map->at(20, 3).rsuTexture = 0x01;
+        ASSERT_TRUE(writeMapFile("in.swd", FILE_MAP, view->map.get()));
+    }
+    struct Case {
+        const char* op;
+        void (*apply)(MapEditorView&);
+    };
+    const Case cases[] = {
+        {"mirror-x", [](MapEditorView& v) { v.mirrorX(); }},
+        {"mirror-y", [](MapEditorView& v) { v.mirrorY(); }},
+        {"rotate", [](MapEditorView& v) { v.rotateHalf(); }},
+        {"landscape-0", [](MapEditorView& v) { v.map->type = 0; }},
+        {"landscape-1", [](MapEditorView& v) { v.map->type = 1; }},
+        {"landscape-2", [](MapEditorView& v) { v.map->type = 2; }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(0, runTool(std::string("transform ") + c.op + " in.swd out.swd")) << c.op;
+        MapEditorView expected;
+        installMapFileReader();
+        expected.map.reset(reinterpret_cast<MapData*>(loadGameFile("in.swd", FILE_MAP, false)));
+        ASSERT_NE(nullptr, expected.map);
+        expected.computeDerivedValues();
+        expected.scanHeadquarters();
+        c.apply(expected);
+        ASSERT_TRUE(writeMapFile("expected.swd", FILE_MAP, expected.map.get()));
+        const std::string want = fileBytes("expected.swd"), got = fileBytes("out.swd");
+        EXPECT_FALSE(got.empty()) << c.op;
+        EXPECT_TRUE(want == got) << c.op << ": the written map differs from the key's result";
+    }
+    EXPECT_NE(fileBytes("in.swd"), fileBytes("out.swd")) << "the last operation changed the type";
+
+    struct Refusal {
+        const char* arguments;
+        int status;
+    };
+    const Refusal refusals[] = {
+        {"transform mirror-z in.swd out.swd", 2},
+        {"transform rotate in.swd", 2},
+        {"transform rotate missing.swd out.swd", 1},
+        {"transform rotate in.swd no-such-dir/out.swd", 1},
+    };
+    for (const Refusal& r : refusals) EXPECT_EQ(r.status, runTool(r.arguments)) << r.arguments;
+}
