@@ -1,7 +1,9 @@
+#include "editor/BuildHelp.h"
 #include "map/MapData.h"
 #include "map/MapEditorView.h"
 #include "map/MapGrid.h"
 #include "map/TextureGroups.h"
+#include "render/VertexGeometry.h"
 
 namespace {
 
@@ -93,4 +95,22 @@ void MapEditorView::scanHeadquarters() {
     }
     // The count is a byte; a damaged map with hundreds of headquarters must not wrap it to a small number.
     m.playerCount = uint8_t(found > 255 ? 255 : found);
+}
+
+// Everything a map derives from its vertex bytes, as computed when it is opened.
+void MapEditorView::computeDerivedValues() {
+    if (!map) return;
+    MapData& m = *map;
+    computeAllVertexVectors(m);
+    // Resources are classified as outside the resource tools: a deposit is kept, not changed.
+    const int32_t currentMode = mode;
+    mode = ModeRaise;
+    for (int row = 0; row < m.height; ++row) {
+        for (int col = 0; col < m.width; ++col) {
+            computeBuildValue(m, col, row);
+            computeShading(m, col, row);
+            classifyResource(col, row);
+        }
+    }
+    mode = currentMode;
 }

@@ -6,7 +6,6 @@
 #include "data/GameFile.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
-#include "editor/BuildHelp.h"
 #include "map/MapFile.h"
 #include "map/NewMap.h"
 #include "render/VertexGeometry.h"
@@ -87,23 +86,6 @@ bool MapEditorView::openView(const char* path, int width, int height, int type, 
     lockHorizontal = lockVertical = false;
     viewOpen = true;
     return true;
-}
-
-void MapEditorView::computeDerivedValues() {
-    if (!map) return;
-    MapData& m = *map;
-    computeAllVertexVectors(m);
-    // Resources are classified as outside the resource tools: a deposit is kept, not changed.
-    const int32_t currentMode = mode;
-    mode = ModeRaise;
-    for (int row = 0; row < m.height; ++row) {
-        for (int col = 0; col < m.width; ++col) {
-            computeBuildValue(m, col, row);
-            computeShading(m, col, row);
-            classifyResource(col, row);
-        }
-    }
-    mode = currentMode;
 }
 
 void MapEditorView::closeView() {
