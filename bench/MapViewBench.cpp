@@ -175,9 +175,29 @@ void BM_MapViewFrame(benchmark::State& state, int w, int h, int depth) {
     state.counters["triangles"] = double(terrainTriangles(*s.view.map, w, h).size());
 }
 
+// The terrain alone (both passes, with the trees and other overlays), for the breakdown of a
+// frame.
+void BM_MapViewTerrain(benchmark::State& state, int w, int h, int depth) {
+    MapScene& s = scene();
+    if (!s.ready) {
+        state.SkipWithError("the stand-in game data or the sample map could not be loaded");
+        return;
+    }
+    s.resize(w, h, depth);
+    for (auto _ : state) {
+        drawTerrain(s.view.viewSurface, *s.view.map, SCROLL_X, SCROLL_Y, w, h, s.view);
+        benchmark::ClobberMemory();
+    }
+    state.counters["gfx_x"] =
+        benchmark::Counter(texturedPolygonSeconds(w, h, depth), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK_CAPTURE(BM_MapViewFrame, 1024x768_32bit, 1024, 768, 32)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MapViewFrame, 1024x768_8bit, 1024, 768, 8)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MapViewFrame, 1920x1080_32bit, 1920, 1080, 32)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MapViewFrame, 1920x1080_8bit, 1920, 1080, 8)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_MapViewTerrain, 1024x768_32bit, 1024, 768, 32)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapViewTerrain, 1024x768_8bit, 1024, 768, 8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
