@@ -42,12 +42,20 @@ constexpr int PIC_MARKER_HARBOUR = 2707;
 constexpr int PIC_BUILD_HELP_FIRST = 2709;  // build values 1..4 are 2709..2712
 constexpr int PIC_BUILD_HELP_CASTLE = 2713;
 constexpr int PIC_BUILD_HELP_HARBOUR = 2714;
-constexpr int PIC_OBJECTS_TREES_A = 2724;  // 0xC4: four kinds of eight frames
-constexpr int PIC_OBJECTS_TREES_B = 2784;  // 0xC5
-constexpr int PIC_OBJECTS_TREES_C = 2837;  // 0xC6
-constexpr int PIC_OBJECTS_LANDSCAPE = 2852;
-constexpr int PIC_OBJECTS_CC = 2867;
-constexpr int PIC_OBJECTS_CD = 2873;
+// Trees: eight frames per kind; objectInfo 0xC4 and 0xC5 have four kinds each, by the two
+// top bits of objectType, 0xC6 one.
+constexpr int PIC_TREES_C4[4] = {2724, 2739, 2754, 2769};
+constexpr int PIC_TREES_C5[4] = {2784, 2799, 2807, 2822};
+constexpr int PIC_TREES_C6 = 2837;
+// Landscape objects (objectInfo 0xC8) by objectType.
+constexpr int PIC_LANDSCAPE_OBJECTS = 2852;       // types 0x00..0x0A and 0x0C..0x0F
+constexpr int PIC_LANDSCAPE_OBJECTS_10 = 2891;    // types 0x10..0x14
+constexpr int PIC_LANDSCAPE_OBJECT_16 = 2908;
+constexpr int PIC_LANDSCAPE_OBJECTS_18 = 2677;    // types 0x18..0x1E
+constexpr int PIC_LANDSCAPE_OBJECT_22 = 2898;
+constexpr int PIC_LANDSCAPE_OBJECTS_25 = 2901;    // types 0x25..0x27
+constexpr int PIC_OBJECTS_CC = 2867;              // objectInfo 0xCC, plus objectType
+constexpr int PIC_OBJECTS_CD = 2873;              // objectInfo 0xCD, plus objectType
 
 constexpr int BOTTOM_BUTTON_OFFSETS[] = {-236, -199, -162, -125, -88, -51, -14, 92, 129, 166, 203};
 constexpr int SIDE_BUTTON_OFFSETS[] = {-239, -202, -165, -128, -22, 15, 52, 89, 126, 163, 200};
@@ -116,24 +124,16 @@ int treeKind(uint8_t type) {
 int objectPicture(uint8_t info, uint8_t type, int frame) {
     switch (info) {
     case 0x80: return PIC_HQ_FLAG_FIRST + type % 7;
-    case 0xC4: {
-        static constexpr int bases[4] = {PIC_OBJECTS_TREES_A, 2739, 2754, 2769};
-        int kind = treeKind(type);
-        return kind < 0 ? -1 : animatedTree(bases[kind], type, frame);
-    }
-    case 0xC5: {
-        static constexpr int bases[4] = {PIC_OBJECTS_TREES_B, 2799, 2807, 2822};
-        int kind = treeKind(type);
-        return kind < 0 ? -1 : animatedTree(bases[kind], type, frame);
-    }
-    case 0xC6: return (type >= 0x30 && type <= 0x37) ? animatedTree(PIC_OBJECTS_TREES_C, type, frame) : -1;
+    case 0xC4: return treeKind(type) < 0 ? -1 : animatedTree(PIC_TREES_C4[treeKind(type)], type, frame);
+    case 0xC5: return treeKind(type) < 0 ? -1 : animatedTree(PIC_TREES_C5[treeKind(type)], type, frame);
+    case 0xC6: return (type >= 0x30 && type <= 0x37) ? animatedTree(PIC_TREES_C6, type, frame) : -1;
     case 0xC8:
-        if (type <= 0x0A || (type >= 0x0C && type <= 0x0F)) return PIC_OBJECTS_LANDSCAPE + type;
-        if (type >= 0x10 && type <= 0x14) return 2891 + (type - 0x10);
-        if (type == 0x16) return 2908;
-        if (type >= 0x18 && type <= 0x1E) return 2653 + type;
-        if (type == 0x22) return 2898;
-        if (type >= 0x25 && type <= 0x27) return 2901 + (type - 0x25);
+        if (type <= 0x0A || (type >= 0x0C && type <= 0x0F)) return PIC_LANDSCAPE_OBJECTS + type;
+        if (type >= 0x10 && type <= 0x14) return PIC_LANDSCAPE_OBJECTS_10 + (type - 0x10);
+        if (type == 0x16) return PIC_LANDSCAPE_OBJECT_16;
+        if (type >= 0x18 && type <= 0x1E) return PIC_LANDSCAPE_OBJECTS_18 + (type - 0x18);
+        if (type == 0x22) return PIC_LANDSCAPE_OBJECT_22;
+        if (type >= 0x25 && type <= 0x27) return PIC_LANDSCAPE_OBJECTS_25 + (type - 0x25);
         return -1;
     case 0xCC: return PIC_OBJECTS_CC + type;
     case 0xCD: return PIC_OBJECTS_CD + type;

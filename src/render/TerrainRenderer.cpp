@@ -97,25 +97,24 @@ SourceTriangle sourceTriangle(int id, bool rsu, int frame) {
 int textureId(uint8_t raw) { return raw >= 0x40 ? raw - 0x40 : raw; }
 
 // Border groups by raw texture byte: a later group beats an earlier one. 0 = no group.
+// Neighbours of the same kind (light ground, or meadow) get no strip between them.
 struct BorderGroups {
     uint8_t group[256] = {};
+    uint8_t kind[256] = {};
     uint8_t rectY[8] = {0, 240, 224, 192, 208, 208, 192, 176};
     BorderGroups() {
-        const uint8_t g2[] = {0, 3, 8, 9, 10, 15, 0x40, 0x48, 0x49, 0x4A, 0x4F};
         group[5] = 1;
-        for (uint8_t b : g2) group[b] = 2;
+        for (uint8_t b : {0, 3, 8, 9, 10, 15, 0x40, 0x48, 0x49, 0x4A, 0x4F}) group[b] = 2;
         for (uint8_t b : {1, 11, 12, 13}) group[b] = 3;
         group[14] = group[0x4E] = 4;
         group[4] = 5;
         group[18] = group[0x52] = 6;
         group[2] = 7;
+        for (uint8_t b : {8, 9, 10, 0x48, 0x49, 0x4A}) kind[b] = 1;
+        for (uint8_t b : {1, 11, 12, 13}) kind[b] = 2;
     }
 };
 const BorderGroups borderGroups;
-
-bool inSet(uint8_t b, std::initializer_list<uint8_t> set) {
-    return std::find(set.begin(), set.end(), b) != set.end();
-}
 
 enum EdgeKind { EDGE_LEFT, EDGE_MIDDLE, EDGE_TOP };  // X-LL, LR-X, X-R
 
@@ -243,9 +242,7 @@ void drawTextures(const TerrainFrame& f, const MapVertex& c1, const MapVertex& c
 // The strip along the edge P-Q between raw texture bytes A and B, drawn into the loser's side.
 void drawBorderStrip(const TerrainFrame& f, EdgeKind edge, uint8_t a, uint8_t b, const MapVertex& p,
                      ScreenCorner ps, const MapVertex& q, ScreenCorner qs) {
-    if (a == b) return;
-    if (inSet(a, {8, 9, 10, 0x48, 0x49, 0x4A}) && inSet(b, {8, 9, 10, 0x48, 0x49, 0x4A})) return;
-    if (inSet(a, {1, 11, 12, 13}) && inSet(b, {1, 11, 12, 13})) return;
+    if (a == b || (borderGroups.kind[a] != 0 && borderGroups.kind[a] == borderGroups.kind[b])) return;
     const int ga = borderGroups.group[a], gb = borderGroups.group[b];
     if (ga == 0 && gb == 0) return;
     const bool winnerB = gb > ga;  // within one group A is tested first
