@@ -24,6 +24,20 @@
 
 namespace screentest {
 
+// The icons of the bar at the bottom of the map view, by their left edge from its middle.
+enum BarIcon {
+    BarHeight = -236,
+    BarTerrain = -199,
+    BarTrees = -162,
+    BarResources = -125,
+    BarLandscape = -88,
+    BarAnimals = -51,
+    BarPlayers = -14,
+    BarOverview = 131,
+    BarWorld = 166,
+    BarMainMenu = 203,
+};
+
 class ScreenTest : public ::testing::Test {
 protected:
     AppHarness h;
@@ -164,19 +178,6 @@ protected:
         ASSERT_NE(nullptr, view()) << "no editor after \"Editor starten\"";
     }
 
-    // The icons of the bar at the bottom of the map view, by their left edge from its middle.
-    enum BarIcon {
-        BarHeight = -236,
-        BarTerrain = -199,
-        BarTrees = -162,
-        BarResources = -125,
-        BarLandscape = -88,
-        BarAnimals = -51,
-        BarPlayers = -14,
-        BarOverview = 131,
-        BarWorld = 166,
-        BarMainMenu = 203,
-    };
     void clickBarIcon(BarIcon icon) { click(view()->viewWidth / 2 + icon + 18, view()->viewHeight - 20); }
     // The right-hand column of the map view.
     void clickQuickLoad() { click(view()->viewWidth - 18, view()->viewHeight / 2 + 180); }
