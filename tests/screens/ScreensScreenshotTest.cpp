@@ -1,0 +1,160 @@
+// Every screen and window of the start menu, the options, the editor's dialogs, world
+// creation and the tool windows, drawn at 1024 x 768 through the main loop. Each check is
+// that every button of the shown windows is really visible on the display: a pixel near its
+// corner on screen is the one the button drew. With TERVALA_SCREENSHOT_DIR set the frames are also
+// written there as PNG files, to be looked at.
+#include "ScreenFixture.h"
+
+#include <cstdlib>
+
+#include "editor/ToolWindows.h"
+#include "map/MapFile.h"
+#include "screens/EditorMenu.h"
+#include "screens/LoadDialog.h"
+#include "screens/OptionsMenu.h"
+#include "screens/QuitQuestion.h"
+#include "screens/SaveDialog.h"
+#include "editor/WorldCreation.h"
+
+using namespace screentest;
+
+namespace {
+
+uint32_t surfacePixel(SDL_Surface* surface, int x, int y) {
+    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h || surface->format->BytesPerPixel != 4)
+        return 0xFFFFFFFF;
+    SDL_LockSurface(surface);
+    const Uint32 value =
+        *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4);
+    SDL_UnlockSurface(surface);
+    Uint8 r, g, b;
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return Uint32(r) << 16 | Uint32(g) << 8 | b;
+}
+
+class ScreensScreenshot : public ScreenTest {
+protected:
+    // Two frames, so that everything opened by the last clicks has been drawn.
+    void draw() {
+        h.mouseMotion(1023, 0);  // the pointer out of the way, marking nothing
+        h.steps(2);
+    }
+
+    void expectButtonsVisible(UiWindow* w) {
+        ASSERT_NE(nullptr, w);
+        for (UiButton* b : w->buttons) {
+            if (!b) continue;
+            const int cx = 3, cy = 3;  // inside the bevel, clear of the caption and any mark
+            ASSERT_NE(nullptr, b->surface) << w->title << ": button \"" << (b->text ? b->text : "") << "\"";
+            EXPECT_EQ(hexColour(surfacePixel(b->surface, cx, cy)), hexColour(h.displayPixel(w->x + b->x + cx, w->y + b->y + cy)))
+                << w->title << ": button \"" << (b->text ? b->text : "") << "\" at " << b->x << ", " << b->y;
+        }
+    }
+    void expectButtonsVisible(UiMenu* m) {
+        ASSERT_NE(nullptr, m);
+        for (UiButton* b : m->buttons) {
+            if (!b) continue;
+            const int cx = 3, cy = 3;
+            ASSERT_NE(nullptr, b->surface);
+            EXPECT_EQ(hexColour(surfacePixel(b->surface, cx, cy)), hexColour(h.displayPixel(b->x + cx, b->y + cy)))
+                << "menu button \"" << (b->text ? b->text : "") << "\"";
+        }
+    }
+
+    void save(const char* name) {
+        const char* dir = std::getenv("TERVALA_SCREENSHOT_DIR");
+        if (!dir) return;
+        const std::string path = std::string(dir) + "/" + name + ".png";
+        const std::string bmp = path + ".bmp";
+        ASSERT_EQ(0, SDL_SaveBMP(app().display, bmp.c_str()));
+        const std::string command = "convert '" + bmp + "' '" + path + "' && rm -f '" + bmp + "'";
+        EXPECT_EQ(0, std::system(command.c_str())) << command;
+    }
+};
+
+TEST_F(ScreensScreenshot, StartMenuAndOptions) {
+    openStartMenu();
+    draw();
+    expectButtonsVisible(activeMenu());
+    save("screens-start-menu");
+
+    clickButton(activeMenu(), "Optionen");
+    draw();
+    expectButtonsVisible(activeMenu());
+    save("screens-options");
+}
+
+TEST_F(ScreensScreenshot, MainMenuWithQuestionAndDialogs) {
+    enterEditor();
+    editorMenu(Open);
+    draw();
+    expectButtonsVisible(window("Hauptmenu"));
+    quitQuestion(Open);  // over the menu's upper buttons
+    draw();
+    expectButtonsVisible(window("Beenden?"));
+    save("screens-main-menu-quit");
+    clickParam(window("Beenden?"), 2);
+
+    clickButton(window("Hauptmenu"), "Karte laden");
+    UiWindow* load = window("Laden");
+    typeInto(load, load->textFields[0], "Insel.swd");
+    draw();
+    expectButtonsVisible(load);
+    save("screens-load-dialog");
+    clickButton(load, "Abbrechen");
+
+    clickButton(window("Hauptmenu"), "Karte speichern");
+    UiWindow* saveDialogWindow = window("Speichern");
+    typeInto(saveDialogWindow, saveDialogWindow->textFields[0], "fehlt/k.swd");
+    {
+        CapturedStdout quiet;
+        clickButton(saveDialogWindow, "Speichern");
+    }
+    draw();
+    expectButtonsVisible(saveDialogWindow);
+    save("screens-save-dialog-failed");
+}
+
+TEST_F(ScreensScreenshot, WorldCreation) {
+    enterEditor();
+    clickBarIcon(BarWorld);
+    UiWindow* w = window("Welt erschaffen");
+    clickParam(w, 8);   // wasteland
+    clickParam(w, 10);  // second texture
+    clickParam(w, 14);  // border 1
+    draw();
+    expectButtonsVisible(w);
+    save("screens-world-creation");
+}
+
+TEST_F(ScreensScreenshot, ToolWindows) {
+    enterEditor();
+    const BarIcon icons[] = {BarTerrain, BarTrees, BarResources, BarLandscape, BarAnimals, BarPlayers};
+    for (BarIcon icon : icons) clickBarIcon(icon);
+    draw();
+    for (const char* title : {"Terrain", "B\xe4ume", "Rohstoffe", "Landschaft", "Tiere", "Spieler"})
+        expectButtonsVisible(window(title));
+    save("screens-tool-windows-greenland");
+
+    // The other landscape types' button sets, and the cursor window where the terrain one was.
+    for (int type : {1, 2}) {
+        closeToolWindows();
+        {
+            CapturedStdout quiet;
+            ASSERT_TRUE(view()->openView(nullptr, 32, 32, type, 8, 0, 8));
+        }
+        for (BarIcon icon : {BarTrees, BarLandscape, BarResources, BarAnimals}) clickBarIcon(icon);
+        if (type == 1) clickBarIcon(BarTerrain); else clickCursorIcon();
+        draw();
+        save(type == 1 ? "screens-tool-windows-wasteland" : "screens-tool-windows-winter-cursor");
+    }
+    UiWindow* cursor = window("Cursor");
+    ASSERT_NE(nullptr, cursor);
+    clickParam(cursor, 1);
+    clickButton(cursor, "Hexagon");
+    draw();
+    expectButtonsVisible(cursor);
+    save("screens-cursor-window-random-square");
+}
+
+}  // namespace
