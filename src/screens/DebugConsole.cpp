@@ -105,21 +105,28 @@ __attribute__((format(printf, 2, 3))) void setLine(int line, const char* format,
     console->lines[line] = console->window->addText(buffer, at.x, at.y, console->fontSize, TEXT_COLOUR);
 }
 
+// The figure divides the frames actually drawn since fpsStart by the time they took: the
+// refresh that shows a figure starts the next period without counting in it, so a count of
+// ten refreshes would make every figure after the first one eleventh too low.
 void refreshFrameRate() {
     const uint32_t now = seam::ticks();
     if (!console->fpsStarted) {
         console->fpsStart = now;
         console->fpsStarted = true;
+    } else {
+        ++console->fpsIntervals;
     }
     if (console->fpsFrames != RATE_FRAMES) {
         console->fpsFrames += 1;
         return;
     }
     const float seconds = static_cast<float>(now - console->fpsStart) / 1000.0f;
-    const float rate = seconds > 0 ? console->fpsFrames / seconds : std::numeric_limits<float>::infinity();
+    const float frames = static_cast<float>(console->fpsIntervals);
+    const float rate = seconds > 0 ? frames / seconds : std::numeric_limits<float>::infinity();
     setLine(LINE_RATE, "Frames per Sec: %.2f", static_cast<double>(rate));
     console->fpsFrames = 0;
     console->fpsStart = now;
+    console->fpsIntervals = 0;
 }
 
 // The vertex under the cursor, none when the cursor lies outside the vertex array.

@@ -25,10 +25,12 @@ struct DebugConsole {
     int32_t fontSize = 9;
     MapEditorView* view = nullptr;
     MapData* map = nullptr;
-    // Frame-rate measurement over ten refreshes of this console.
+    // Frame rate: a new figure on every eleventh refresh of this console, from the frames
+    // drawn since the previous figure (ten for the first, eleven for every later one).
     float fpsFrames = 0;
     uint32_t fpsStart = 0;
     bool fpsStarted = false;
+    int32_t fpsIntervals = 0;
 };
 
 int32_t debugConsole(int32_t code);

@@ -1,0 +1,182 @@
+// The "Hilfe" window with the key list, opened with F1 in the editor, on the stand-in data.
+#include "ScreenFixture.h"
+
+#include <algorithm>
+
+#include "data/PictureIndex.h"
+#include "screens/HelpWindow.h"
+
+using namespace screentest;
+
+namespace {
+
+class HelpWindowTest : public ScreenTest {
+protected:
+    void pressF1() {
+        h.keyDown(SDLK_F1);
+        h.keyUp(SDLK_F1);
+        h.step();
+    }
+    UiWindow* help() { return window("Hilfe"); }
+    UiSelectBox* keyList() {
+        UiWindow* w = help();
+        return w ? w->selectBoxes[0] : nullptr;
+    }
+    // Clicks the lower or upper scroll zone of the list.
+    void scroll(bool down) {
+        UiWindow* w = help();
+        UiSelectBox* box = keyList();
+        ASSERT_NE(nullptr, box);
+        click(w->x + box->x + box->width - 8, w->y + box->y + (down ? box->height - 8 : 8));
+    }
+    int lineCount() {
+        UiSelectBox* box = keyList();
+        int count = 0;
+        while (box && count < SELECT_BOX_CAPACITY && box->options[count]) ++count;
+        return count;
+    }
+};
+
+TEST_F(HelpWindowTest, ListsEveryKeyWithItsRunOfFullStops) {
+    ASSERT_NE(nullptr, h.openMap());
+    pressF1();
+    UiWindow* w = help();
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ(1024 / 2 - 320, w->x);
+    EXPECT_EQ(768 / 2 - 240, w->y);
+    EXPECT_EQ(640, w->width);
+    EXPECT_EQ(380, w->height);
+    EXPECT_EQ(2500, w->background);
+    EXPECT_TRUE(w->movable && w->closable && w->minimizable && w->resizable);
+
+    UiSelectBox* box = keyList();
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(0, box->x) << "the list ignores the client offset";
+    EXPECT_EQ(20, box->y);
+    EXPECT_EQ(635, box->width);
+    EXPECT_EQ(345, box->height);
+    EXPECT_EQ(11, box->fontSize);
+    EXPECT_EQ(2500, box->innerPicture) << "colour scheme 2499";
+
+    struct Line {
+        const char* label;
+        int fullStops;
+        const char* key;
+    };
+    const Line lines[] = {
+        {"Hilfe-Menu", 104, "F1"},
+        {"Fenster/Vollbild", 95, "F2"},
+        {"Zoom in/normal/out (experimentell)", 64, "F5/F6/F7"},
+        {"Scrollen", 108, "Pfeiltasten"},
+        {"Cursorgr\xf6sse 1-9 (von 11)", 81, "1-9"},
+        {"Cursor vergr\xf6ssern/verkleinern", 66, "+/-"},
+        {"Scheren-Modus", 96, "Strg"},
+        {"Modus umkehren", 94, "Shift"},
+        {"(bspw. H\xf6he senken, Spieler entfernen, Ressourcen senken)", 0, ""},
+        {"Planiermodus", 100, "Alt"},
+        {"Maximal-H\xf6he senken/standard/erh\xf6hen", 54, "Einf/Pos1/BildAuf"},
+        {"(\xfc" "ber dies kann dann nicht erh\xf6ht werden)", 0, ""},
+        {"Minimal-H\xf6he senken/standard/erh\xf6hen", 55, "Entf/Ende/BildAb"},
+        {"(unter dies kann dann nicht gesenkt werden)", 0, ""},
+        {"R\xfc" "ckg\xe4ngig", 103, "Q"},
+        {"(nur Aktionen, die mit dem Cursor durchgef\xfchrt wurden)", 0, ""},
+        {"Bauhilfe an/aus", 96, "Leertaste"},
+        {"Schloss-Modus", 98, "B"},
+        {"(das umliegende Gel\xe4nde wird so geebnet,", 0, ""},
+        {" dass ein grosses Haus gebaut werden kann)", 0, ""},
+        {"Hafen-Modus", 101, "H"},
+        {"(das umliegende Gel\xe4nde wird so ver\xe4ndert,", 0, ""},
+        {" dass ein Hafen gebaut werden kann)", 0, ""},
+        {"Map \"on-the-fly\" konvertieren (Gr\xfcn-/Winter-/\xd6" "dland)", 33, "G/W/O"},
+        {"Neue/Originale Schattierung (experimentell)", 49, "P"},
+        {"Horizontale Bewegung sperren/entsperren", 51, "F9"},
+        {"Vertikale Bewegung sperren/entsperren", 54, "F10"},
+        {"R\xe4nder an-/abschalten", 84, "F11"},
+        {"Mirror X-Axis", 97, "X"},
+        {"Mirror Y-Axis", 97, "Z"},
+    };
+    const int expectedCount = int(sizeof lines / sizeof lines[0]);
+    ASSERT_EQ(expectedCount, lineCount());
+    for (int i = 0; i < expectedCount; ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        const UiFont* option = box->options[i];
+        const std::string expected =
+            std::string(lines[i].label) + std::string(size_t(lines[i].fullStops), '.') + lines[i].key + "\n";
+        EXPECT_EQ(expected, option->text);
+        EXPECT_EQ(10, option->x);
+        EXPECT_EQ(10 + 14 * i, option->y) << "one line height apart";
+        EXPECT_EQ(nullptr, option->callback) << "the lines are plain text";
+        EXPECT_EQ(28, option->height) << "the trailing newline makes each line two lines high";
+    }
+}
+
+TEST_F(HelpWindowTest, LowerScrollZoneStopsWithTheLastLineInsideTheBox) {
+    ASSERT_NE(nullptr, h.openMap());
+    pressF1();
+    UiSelectBox* box = keyList();
+    ASSERT_NE(nullptr, box);
+    ASSERT_EQ(30, lineCount());
+    UiFont* first = box->options[0];
+    UiFont* last = box->options[29];
+    ASSERT_EQ(10 + 29 * 14, last->y);
+
+    // 416 down to 326, ten pixels a click: the first top at or above 335 ends it.
+    for (int clicks = 1; clicks <= 12; ++clicks) {
+        scroll(true);
+        const int expectedLast = std::max(10 + 29 * 14 - 10 * clicks, 326);
+        ASSERT_EQ(expectedLast, last->y) << "after " << clicks << " clicks";
+        ASSERT_EQ(expectedLast - 29 * 14, first->y) << "after " << clicks << " clicks";
+    }
+    EXPECT_LE(last->y, box->height - 10);
+
+    // The upper zone brings the list back to its first line at 10 and no further.
+    for (int clicks = 0; clicks < 12; ++clicks) scroll(false);
+    EXPECT_EQ(10, first->y);
+    EXPECT_EQ(10 + 29 * 14, last->y);
+}
+
+TEST_F(HelpWindowTest, F1TwiceShowsOneWindowAndARightClickClosesIt) {
+    ASSERT_NE(nullptr, h.openMap());
+    pressF1();
+    pressF1();
+    EXPECT_EQ(1, windowsTitled("Hilfe"));
+    EXPECT_EQ(1, app().windowCount);
+
+    UiWindow* w = help();
+    ASSERT_NE(nullptr, w);
+    rightClick(w->x + 100, w->y + 200);
+    EXPECT_EQ(nullptr, help());
+    EXPECT_EQ(0, app().windowCount);
+
+    pressF1();
+    EXPECT_EQ(1, windowsTitled("Hilfe")) << "it opens again after closing";
+}
+
+TEST_F(HelpWindowTest, ClosesOnItsCloseBoxAndOnCloseFromElsewhere) {
+    ASSERT_NE(nullptr, h.openMap());
+    struct Closing {
+        const char* how;
+        bool closeBox;
+        int32_t code;
+    };
+    const Closing ways[] = {{"close box", true, 0}, {"Close", false, Close}, {"-6", false, -6}};
+    for (const Closing& way : ways) {
+        SCOPED_TRACE(way.how);
+        pressF1();
+        UiWindow* w = help();
+        ASSERT_NE(nullptr, w);
+        if (way.closeBox) {
+            clickCloseBox(w);
+        } else {
+            helpWindow(way.code);
+            h.step();
+        }
+        EXPECT_EQ(nullptr, help());
+        EXPECT_EQ(0, app().windowCount);
+    }
+    helpWindow(1234);
+    helpWindow(WindowTouched);
+    EXPECT_EQ(0, app().windowCount) << "other codes open nothing";
+}
+
+}  // namespace
