@@ -67,6 +67,7 @@ struct ByteSink {
 };
 
 long writeLimitForTest = -1;
+const MapWriteCalls* writeCalls = &REAL_MAP_WRITE_CALLS;
 
 std::vector<uint8_t> encodeMap(const MapData& map) {
     ByteSink out;
@@ -122,7 +123,7 @@ bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
     if (limited) total = size_t(writeLimitForTest);
     size_t done = 0;
     while (done < total) {
-        ssize_t n = ::write(fd, bytes.data() + done, total - done);
+        ssize_t n = writeCalls->write(fd, bytes.data() + done, total - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -192,6 +193,10 @@ void installMapFileReader() { setMapFileReader(readMapFile); }
 
 void setMapWriteLimitForTest(long bytes) { writeLimitForTest = bytes; }
 
+const MapWriteCalls REAL_MAP_WRITE_CALLS = {mkstemp, ::write, fchmod, fsync, ::close, std::rename};
+
+void setMapWriteCallsForTest(const MapWriteCalls* calls) { writeCalls = calls ? calls : &REAL_MAP_WRITE_CALLS; }
+
 bool writeMapFile(const char* path, int formatCode, const MapData* map) {
     if (!path || !*path || !map) return false;
     if (formatCode != FILE_MAP && formatCode != FILE_MAP_QUICK) return false;
@@ -207,13 +212,13 @@ bool writeMapFile(const char* path, int formatCode, const MapData* map) {
     // The old file stays in place until the new one is complete on disk.
     const mode_t mode = targetMode(path);
     std::string temp = std::string(path) + ".XXXXXX";
-    int fd = mkstemp(&temp[0]);
+    int fd = writeCalls->create(&temp[0]);
     if (fd < 0) return false;
     bool ok = writeAll(fd, bytes);
-    ok = ok && fchmod(fd, mode) == 0;
-    ok = ok && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), path) == 0;
+    ok = ok && writeCalls->setMode(fd, mode) == 0;
+    ok = ok && writeCalls->flush(fd) == 0;
+    ok = (writeCalls->close(fd) == 0) && ok;
+    ok = ok && writeCalls->rename(temp.c_str(), path) == 0;
     if (!ok) std::remove(temp.c_str());
     return ok;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The game's map file ("WORLD_V1.0"): header, 250 pass-through records and 14 blocks of
 // one byte per vertex.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -33,3 +35,16 @@ bool writeMapFile(const char* path, int formatCode, const MapData* map);
 
 // Test seam: when set, the writer fails after `bytes` bytes as a full disk would.
 void setMapWriteLimitForTest(long bytes);  // negative: no limit
+
+// Test seam: the system calls the writer makes, one per step of a save, so that tests can
+// make any step fail or a write come back short.
+struct MapWriteCalls {
+    int (*create)(char* pathTemplate);  // mkstemp
+    ssize_t (*write)(int fd, const void* data, size_t size);
+    int (*setMode)(int fd, mode_t mode);  // fchmod
+    int (*flush)(int fd);                 // fsync
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+};
+extern const MapWriteCalls REAL_MAP_WRITE_CALLS;
+void setMapWriteCallsForTest(const MapWriteCalls* calls);  // null: the real calls
