@@ -150,11 +150,11 @@ void build() {
 
 // Replaces the open map by a flat new one; the dialog stays open with its values.
 void createWorld() {
+    MapEditorView* view = theApp->mapView;
+    if (!view) return;  // the window is opened from the map view; without one there is no editor
     waitWindow(Open);
     closeToolWindows();
     minimap(Close);
-    MapEditorView* view = theApp->mapView;
-    if (!view) view = theApp->mapView = new MapEditorView();
     // openView replaces the old map only once the new one exists, so a map too large for the
     // memory leaves the old one in place.
     view->openView(nullptr, values.width, values.height, values.type, TERRAIN_BUTTON_TEXTURES[values.baseTexture],

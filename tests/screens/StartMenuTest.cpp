@@ -63,7 +63,10 @@ TEST_F(StartMenuTest, SplashClickThenEditorStartenOpensANew32By32Map) {
         EXPECT_EQ(20, b->height) << e.caption;
     }
 
-    clickButton(menu, "Editor starten");
+    {
+        CapturedStdout quiet;
+        clickButton(menu, "Editor starten");
+    }
     ASSERT_NE(nullptr, view());
     ASSERT_TRUE(view()->map);
     const MapData& map = *view()->map;
@@ -249,7 +252,10 @@ TEST_F(QuitQuestionTest, YesLeavesNoEditorWindowBehindAndKeepsPositions) {
     EXPECT_NE(nullptr, button(activeMenu(), "Editor starten"));
 
     // Back in the editor every screen opens again, the trees window where it was left.
-    clickButton(activeMenu(), "Editor starten");
+    {
+        CapturedStdout quiet;
+        clickButton(activeMenu(), "Editor starten");
+    }
     ASSERT_NE(nullptr, view());
     clickBarIcon(BarTrees);
     treesWindow = window("B\xe4ume");
