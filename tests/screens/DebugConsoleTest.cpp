@@ -1,4 +1,5 @@
 // The "Debugger" window of F3: its lines, refreshed every frame, and its delay buttons.
+#include "ScreenDrawing.h"
 #include "ScreenFixture.h"
 
 #include <algorithm>
@@ -289,6 +290,23 @@ TEST_F(DebugConsoleTest, NoMapLoadedBeforeTheEditorAndAfterLeavingIt) {
     EXPECT_EQ("No Map loaded!", line(7));
     for (int k = 8; k < DEBUG_CONSOLE_LINES; ++k) EXPECT_EQ("(absent)", line(k)) << "line " << k;
     EXPECT_NE(nullptr, consoleWindow()) << "leaving the editor keeps the console";
+}
+
+TEST_F(DebugConsoleTest, EnlargedByItsHandleItShowsEveryLine) {
+    ASSERT_NE(nullptr, h.openMap());
+    pressF3();
+    UiWindow* w = consoleWindow();
+    ASSERT_NE(nullptr, w);
+    dragResizeHandle(h, *w, 0, 140);  // uncovers the lower lines
+    ASSERT_EQ(270, w->height);
+    const DebugConsole* console = openDebugConsole();
+    ASSERT_NE(nullptr, console);
+    for (int i : {0, 7, 29}) {
+        const UiFont* t = console->lines[i];
+        ASSERT_NE(nullptr, t) << "line " << i;
+        expectTextShown(h, t->surface, w->x + t->x, w->y + t->y, "line " + std::to_string(i));
+    }
+    saveDisplayIfAsked(app().display, "devscreens-console");
 }
 
 }  // namespace

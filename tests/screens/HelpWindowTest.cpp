@@ -1,4 +1,5 @@
 // The "Hilfe" window with the key list, opened with F1 in the editor, on the stand-in data.
+#include "ScreenDrawing.h"
 #include "ScreenFixture.h"
 
 #include <algorithm>
@@ -177,6 +178,23 @@ TEST_F(HelpWindowTest, ClosesOnItsCloseBoxAndOnCloseFromElsewhere) {
     helpWindow(1234);
     helpWindow(WindowTouched);
     EXPECT_EQ(0, app().windowCount) << "other codes open nothing";
+}
+
+TEST_F(HelpWindowTest, FirstAndLastVisibleLinesAreDrawnInTheBox) {
+    ASSERT_NE(nullptr, h.openMap());
+    pressF1();
+    UiWindow* w = help();
+    UiSelectBox* box = keyList();
+    ASSERT_NE(nullptr, box);
+    h.mouseMotion(1023, 767);  // the pointer out of the way
+    h.step();
+    // Lines 0 to 23 begin inside the 345-pixel box; the rest wait for scrolling.
+    for (int i : {0, 23}) {
+        const UiFont* option = box->options[i];
+        expectTextShown(h, option->surface, w->x + box->x + option->x, w->y + box->y + option->y,
+                        "line " + std::to_string(i + 1));
+    }
+    saveDisplayIfAsked(app().display, "devscreens-help");
 }
 
 }  // namespace

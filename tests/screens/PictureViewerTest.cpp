@@ -1,4 +1,5 @@
 // The picture viewer of F4: stepping through the picture store within its limits.
+#include "ScreenDrawing.h"
 #include "ScreenFixture.h"
 
 #include "data/PictureIndex.h"
@@ -157,6 +158,20 @@ TEST_F(PictureViewerTest, RightClickClosesItAndTheIndexStartsAgain) {
     pressF4();
     EXPECT_EQ(0, shownIndex());
     EXPECT_EQ(1, app().callbackCount);
+}
+
+TEST_F(PictureViewerTest, WidenedItShowsTheInfoLine) {
+    pressF4();
+    stepTo(PIC_TEST_PICTURE);
+    UiWindow* w = viewer();
+    ASSERT_NE(nullptr, w);
+    // The info line starts at the right edge until the window is widened.
+    dragResizeHandle(h, *w, 300, 60);
+    ASSERT_EQ(550, w->width);
+    const UiFont* t = text(w, info().c_str());
+    ASSERT_NE(nullptr, t);
+    expectTextShown(h, t->surface, w->x + t->x, w->y + t->y, info());
+    saveDisplayIfAsked(app().display, "devscreens-viewer");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The widget test screen "Submenu_1" of the start menu, with its two windows.
+#include "ScreenDrawing.h"
 #include "ScreenFixture.h"
 
 #include "data/PictureIndex.h"
@@ -301,6 +302,34 @@ TEST_F(TestScreenTest, ZurueckClosesEverythingAndTheStartMenuComesBack) {
     ASSERT_NE(nullptr, again);
     EXPECT_EQ("zaehler: 0", textStartingWith(again, "zaehler: "));
     EXPECT_EQ(1, app().callbackCount);
+}
+
+TEST_F(TestScreenTest, MenuAndWindowsAreDrawn) {
+    UiMenu* menu = openTestMenu();
+    ASSERT_NE(nullptr, menu);
+    moveTo(200, 200);  // over the big button
+    h.step();
+    const UiFont* hover = text(menu, HOVER_TEXT);
+    ASSERT_NE(nullptr, hover);
+    expectTextShown(h, hover->surface, hover->x, hover->y, "hover text");
+
+    // The windows cover the hover text; the echo lies below them.
+    clickCentre(menu, 5);
+    UiTextField* field = menu->textFields[0];
+    ASSERT_NE(nullptr, field);
+    click(field->x + 10, field->y + 10);
+    for (char c : std::string("Echo")) key(c);
+    h.mouseMotion(150, 280);  // over the big button, below the windows
+    h.steps(11);
+    const UiFont* echo = text(menu, (std::string(ECHO_PREFIX) + "Echo").c_str());
+    ASSERT_NE(nullptr, echo);
+    expectTextShown(h, echo->surface, echo->x, echo->y, "echo");
+    UiWindow* second = window("Noch ein Fenster");
+    ASSERT_NE(nullptr, second);
+    const UiFont* inside = text(second, "Text innerhalb des Fensters");
+    ASSERT_NE(nullptr, inside);
+    expectTextShown(h, inside->surface, second->x + inside->x, second->y + inside->y, "text of the top window");
+    saveDisplayIfAsked(app().display, "devscreens-test-screen");
 }
 
 }  // namespace
