@@ -221,13 +221,20 @@ void close(bool windowHeld) {
     console = nullptr;
 }
 
-// A console whose window went another way (closed by someone else, or the application torn
-// down) is given up without touching that window.
+bool windowRegistered(const UiWindow* window) {
+    if (!theApp) return false;
+    for (const UiWindow* slot : theApp->windows)
+        if (slot == window) return true;
+    return false;
+}
+
+// A console whose window went another way is given up: a window still registered but closing
+// loses the line texts; one already destroyed (the application torn down) is not touched.
 void forgetStaleConsole() {
     if (!console) return;
-    UiWindow* window = console->window;
-    forgetUnlessRegistered(window);
-    if (!window) close(false);
+    const bool registered = windowRegistered(console->window);
+    if (registered && !console->window->closeRequested) return;
+    close(registered);
 }
 
 }  // namespace

@@ -268,6 +268,19 @@ TEST_F(DebugConsoleTest, ReopenedAfterARightClickCountsItsCallbackOnce) {
     EXPECT_EQ("Registered Windows: 1 (max. 100)", line(5));
 }
 
+TEST_F(DebugConsoleTest, WindowClosedFromOutsideTakesTheConsoleAndItsCallbackAlong) {
+    pressF3();
+    UiWindow* w = consoleWindow();
+    ASSERT_NE(nullptr, w);
+    w->closeRequested = true;  // as a screen that closes every window would
+    h.step();
+    EXPECT_EQ(nullptr, openDebugConsole());
+    EXPECT_EQ(0, app().callbackCount) << "a console without window still ticks";
+    EXPECT_EQ(0, app().windowCount);
+    pressF3();
+    EXPECT_EQ("Registered Callbacks: 1 (max. 100)", line(6));
+}
+
 TEST_F(DebugConsoleTest, NoMapLoadedBeforeTheEditorAndAfterLeavingIt) {
     openStartMenu();
     pressF3();
