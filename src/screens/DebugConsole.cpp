@@ -27,7 +27,7 @@ constexpr int LINE_VERTEX_DATA = 13;
 constexpr int LINE_VERTEX_LAST = 28;
 constexpr int LINE_EDITOR = 29;
 constexpr int RIGHT_COLUMN_X = 260;
-// The frame rate is measured over this many refreshes.
+// Refreshes counted before the next one shows a new frame-rate figure.
 constexpr float RATE_FRAMES = 10;
 
 struct Position {
