@@ -125,14 +125,20 @@ double secondsOf(const std::function<void()>& fn) {
     return best;
 }
 
-// texturedPolygon over the frame's terrain triangles with the map's texture of that depth.
-double texturedPolygonSeconds(int w, int h, int depth) {
-    static std::map<std::tuple<int, int, int>, double> measured;
-    const auto key = std::make_tuple(w, h, depth);
+// texturedPolygon over the frame's terrain triangles with the map's texture of that depth:
+// the picture as the store holds it (with its colour key), or a copy without the key, which
+// texturedPolygon fills about 2.5 times slower (as in the rasterizer screens).
+double texturedPolygonSeconds(int w, int h, int depth, bool keyed) {
+    static std::map<std::tuple<int, int, int, bool>, double> measured;
+    const auto key = std::make_tuple(w, h, depth, keyed);
     if (measured.count(key)) return measured[key];
     MapScene& s = scene();
     const auto triangles = terrainTriangles(*s.view.map, w, h);
-    SDL_Surface* texture = PictureStore[PIC_TEX_GREENLAND + (depth == 32 ? 1 : 0)].surface;
+    SDL_Surface* stored = PictureStore[PIC_TEX_GREENLAND + (depth == 32 ? 1 : 0)].surface;
+    Surface copy(SDL_ConvertSurface(stored, stored->format, 0));
+    if (!copy) return 0;
+    SDL_SetColorKey(copy.get(), 0, 0);
+    SDL_Surface* texture = keyed ? stored : copy.get();
     SDL_Surface* target = s.view.viewSurface;
     return measured[key] = secondsOf([&] {
         for (const auto& t : triangles) {
@@ -161,15 +167,18 @@ void BM_MapViewFrame(benchmark::State& state, int w, int h, int depth) {
         return;
     }
     s.resize(w, h, depth);
-    const double gfx = texturedPolygonSeconds(w, h, depth);
+    const double gfx = texturedPolygonSeconds(w, h, depth, true);
+    const double gfxPlain = texturedPolygonSeconds(w, h, depth, false);
     const double blit = blitSeconds(w, h);
     for (auto _ : state) {
         s.view.render();
         benchmark::ClobberMemory();
     }
-    // gfx_x: how many times faster than texturedPolygon on the same triangles (target >= 6);
-    // blit_x: how many full-screen blits one frame costs (target <= 40).
+    // gfx_x, gfx_plain_x: how many times faster than texturedPolygon on the same triangles
+    // with the keyed or the unkeyed texture (target >= 6); blit_x: how many full-screen blits
+    // one frame costs (target <= 40).
     state.counters["gfx_x"] = benchmark::Counter(gfx, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["gfx_plain_x"] = benchmark::Counter(gfxPlain, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["blit_x"] =
         benchmark::Counter(blit, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["triangles"] = double(terrainTriangles(*s.view.map, w, h).size());
@@ -188,8 +197,10 @@ void BM_MapViewTerrain(benchmark::State& state, int w, int h, int depth) {
         drawTerrain(s.view.viewSurface, *s.view.map, SCROLL_X, SCROLL_Y, w, h, s.view);
         benchmark::ClobberMemory();
     }
-    state.counters["gfx_x"] =
-        benchmark::Counter(texturedPolygonSeconds(w, h, depth), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["gfx_x"] = benchmark::Counter(texturedPolygonSeconds(w, h, depth, true),
+                                                 benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["gfx_plain_x"] = benchmark::Counter(texturedPolygonSeconds(w, h, depth, false),
+                                                       benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK_CAPTURE(BM_MapViewFrame, 1024x768_32bit, 1024, 768, 32)->Unit(benchmark::kMillisecond);
