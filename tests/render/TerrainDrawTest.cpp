@@ -324,17 +324,20 @@ TEST_F(TerrainDraw, MissingOrTooSmallTextureDrawsOnlyOverlays) {
     EXPECT_EQ(rgbAt(s.get(), 196, 56), 0xABCDEFu);
 }
 
-TEST_F(TerrainDraw, DrawsAtAndPastTheEdgesOfATinySurface) {
-    // Under the sanitizers: nothing is written outside a 3 x 2 surface, whatever the scroll.
-    auto view = makeView(makeMap(4, 4, 2, 2), 3, 2, 32);
-    for (MapVertex& v : view->map->vertices) v.objectInfo = 0xC8, v.objectType = 1, v.resource = 0x47;
+TEST_F(TerrainDraw, DrawsAtAndPastTheEdgesOfATinySurfaceAndOnTinyMaps) {
+    // Under the sanitizers: nothing is written outside a 3 x 2 surface, whatever the scroll,
+    // and maps of one or two columns or rows are walked without leaving their vertices.
     setSolidPicture(2853, 40, 40, 0xABCDEF, 20, 20);
-    for (int depth : {32, 8}) {
-        view->colourDepth = depth;
-        for (int sx : {-300, -1, 0, 1, 100, 223, 224}) {
-            for (int sy : {-300, -1, 0, 1, 50, 111, 112}) {
-                SurfacePtr s = draw(*view, sx, sy, 3, 2);
-                ASSERT_TRUE(s);
+    for (auto [w, h] : {std::pair{4, 4}, std::pair{1, 2}, std::pair{2, 1}, std::pair{3, 2}}) {
+        auto view = makeView(makeMap(w, h, 2, 2), 3, 2, 32);
+        for (MapVertex& v : view->map->vertices) v.objectInfo = 0xC8, v.objectType = 1, v.resource = 0x47;
+        for (int depth : {32, 8}) {
+            view->colourDepth = depth;
+            for (int sx : {-300, -1, 0, 1, 100, 223, 224}) {
+                for (int sy : {-300, -1, 0, 1, 50, 111, 112}) {
+                    SurfacePtr s = draw(*view, sx, sy, 3, 2);
+                    ASSERT_TRUE(s);
+                }
             }
         }
     }
