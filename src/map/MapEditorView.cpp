@@ -50,6 +50,9 @@ void freeEntries(PictureEntry* first, PictureEntry* end) {
 
 MapEditorView::~MapEditorView() {
     if (viewOpen) closeView();
+    // A view can be drawn without ever being opened (tools, tests); its surfaces are its own.
+    if (viewSurface) SDL_FreeSurface(viewSurface);
+    if (sideBarSurface) SDL_FreeSurface(sideBarSurface);
 }
 
 bool MapEditorView::openView(const char* path, int width, int height, int type, int baseTexture, int borderWidth,
