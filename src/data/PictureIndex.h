@@ -44,6 +44,8 @@ constexpr int PIC_CLOSE_BOX_HOVER = 2492;
 constexpr int PIC_MINIMIZE_BOX_HOVER = 2493;
 
 constexpr int PIC_SCHEME_FIRST = 2495;  // button colour schemes 2495, 2497, .. 2505
+constexpr int PIC_SCHEME_LAST = 2505;
+constexpr int PIC_SCHEME_FRAME_FIRST = 2507;  // .. 2512: each scheme's darker frame texture
 constexpr int PIC_BUTTON_BACKGROUND = 2500;
 constexpr int PIC_QUICK_LOAD_SAVE = 2516;
 constexpr int PIC_SCROLL_UP = 2517;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/PictureIndex.h"
+
 const PictureEntry& pictureEntry(int32_t index) {
     static const PictureEntry empty;
     if (index < 0 || index >= PICTURE_CAPACITY) return empty;
@@ -111,15 +113,16 @@ void fillBlack(SDL_Surface* dest) {
     if (dest) SDL_FillRect(dest, nullptr, SDL_MapRGB(dest->format, 0, 0, 0));
 }
 
-// Schemes are the odd indices 2495..2505: the scheme itself is the marked texture, the next
-// index the inner one, and the background sits at 2507 + the scheme's position.
+// The scheme itself is the marked texture, the next index the inner one, and the background
+// is the frame texture at the scheme's position.
 static bool knownScheme(int32_t scheme) {
-    return scheme >= 2495 && scheme <= 2505 && (scheme - 2495) % 2 == 0;
+    return scheme >= PIC_SCHEME_FIRST && scheme <= PIC_SCHEME_LAST &&
+           (scheme - PIC_SCHEME_FIRST) % 2 == 0;
 }
 
 ButtonScheme buttonScheme(int32_t scheme) {
-    if (!knownScheme(scheme)) scheme = 2495;
-    return {scheme + 1, scheme, 2507 + (scheme - 2495) / 2};
+    if (!knownScheme(scheme)) scheme = PIC_SCHEME_FIRST;
+    return {scheme + 1, scheme, PIC_SCHEME_FRAME_FIRST + (scheme - PIC_SCHEME_FIRST) / 2};
 }
 
 FieldScheme fieldScheme(int32_t scheme) {

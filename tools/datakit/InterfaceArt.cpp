@@ -263,7 +263,7 @@ Art windowBoxArt(const ArtRequest& r) {
 
 Art schemeTextureArt(const ArtRequest& r) {
     // Marked (even offset) and inner texture of each scheme, then the six edge textures.
-    const int first = PIC_SCHEME_FIRST, edges = PIC_SCHEME_FIRST + 12;
+    const int first = PIC_SCHEME_FIRST, edges = PIC_SCHEME_FRAME_FIRST;
     const bool edge = r.index >= edges;
     const int scheme = edge ? r.index - edges : (r.index - first) / 2;
     const bool marked = !edge && (r.index - first) % 2 == 0;
