@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "data/PictureIndex.h"
+
 struct PictureEntry {
     int16_t nx = 0;  // hotspot: drawn with the top-left corner nx left of the target point
     int16_t ny = 0;  // and ny above it
@@ -49,7 +51,7 @@ void putClearPixel(SDL_Surface* surface, int x, int y, uint8_t alpha);
 // start-up left them (recorded at its end), so each landscape fills the same range and
 // landscape shadows do not pile up with every reload.
 struct StoreCursors {
-    PictureEntry* picture = PictureStore + 2698;
+    PictureEntry* picture = PictureStore + PIC_LANDSCAPE_FIRST;
     PictureEntry* shadow = ShadowStore;
     PaletteSlot* nextPalette = PaletteStore + 2;
     PaletteSlot* currentPalette = PaletteStore + 1;
