@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/UiButton.h"
+#include "ui/UiDraw.h"
 #include "ui/UiPicture.h"
 #include "ui/UiPosition.h"
 #include "ui/UiSelectBox.h"
@@ -44,6 +45,26 @@ void destroyWidgets(T* (&slots)[N]) {
     for (T*& slot : slots) {
         delete slot;
         slot = nullptr;
+    }
+}
+
+// Frees every widget in the container's lists.
+template <class Container>
+void destroyContainerWidgets(Container& container) {
+    destroyWidgets(container.buttons);
+    destroyWidgets(container.texts);
+    destroyWidgets(container.pictures);
+    destroyWidgets(container.textFields);
+    destroyWidgets(container.selectBoxes);
+}
+
+// Renders each widget that `shown` accepts and copies it onto `surface` at its place.
+template <class T, size_t N, class Shown>
+void drawWidgets(SDL_Surface* surface, T* const (&slots)[N], Shown shown) {
+    for (T* widget : slots) {
+        if (!widget || !shown(*widget)) continue;
+        widget->render();
+        blitSurface(surface, widget->surface, widget->x, widget->y);
     }
 }
 

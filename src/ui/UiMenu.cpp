@@ -9,11 +9,7 @@
 UiMenu::UiMenu(int32_t background) : background(background) { render(); }
 
 UiMenu::~UiMenu() {
-    destroyWidgets(buttons);
-    destroyWidgets(texts);
-    destroyWidgets(pictures);
-    destroyWidgets(textFields);
-    destroyWidgets(selectBoxes);
+    destroyContainerWidgets(*this);
     for (UiButton* button : retiredButtons) delete button;
     SDL_FreeSurface(surface);
 }
@@ -98,30 +94,15 @@ bool UiMenu::render() {
     for (const StaticPicture& slot : staticPictures) {
         if (slot.picture >= 0) blitPicture(surface, slot.picture, slot.x, slot.y);
     }
-    for (UiPicture* widget : pictures) {
-        if (!widget) continue;
-        widget->render();
-        blitSurface(surface, widget->surface, widget->x, widget->y);
-    }
+    const auto anywhere = [](const auto&) { return true; };
+    drawWidgets(surface, pictures, anywhere);
     for (UiFont* text : texts) {
         if (text) blitSurface(surface, text->surface, text->x, text->y);
     }
-    for (UiTextField* field : textFields) {
-        if (!field) continue;
-        field->render();
-        blitSurface(surface, field->surface, field->x, field->y);
-    }
-    for (UiSelectBox* box : selectBoxes) {
-        if (!box) continue;
-        box->render();
-        blitSurface(surface, box->surface, box->x, box->y);
-    }
+    drawWidgets(surface, textFields, anywhere);
+    drawWidgets(surface, selectBoxes, anywhere);
     // Buttons lie on top of everything else in a menu.
-    for (UiButton* button : buttons) {
-        if (!button) continue;
-        button->render();
-        blitSurface(surface, button->surface, button->x, button->y);
-    }
+    drawWidgets(surface, buttons, anywhere);
     return true;
 }
 

@@ -49,6 +49,14 @@ void drawFrame(SDL_Surface* surface, const UiWindow& window) {
                 cornerY);
 }
 
+// The title bar between the two top corners, a little inset: where a press moves the window.
+bool insideTitleBar(const UiWindow& window, int px, int py) {
+    const int left = pictureWidth(PIC_WINDOW_TOP_LEFT);
+    return insideRect(px, py, window.x + left + 2, window.y + 4,
+                      window.width - left - pictureWidth(PIC_WINDOW_TOP_RIGHT) - 4,
+                      pictureHeight(PIC_TITLE_BAR) - 8);
+}
+
 int32_t boxPicture(bool pressed, bool hover, int32_t pressedPicture, int32_t hoverPicture,
                    int32_t normalPicture) {
     return pressed ? pressedPicture : hover ? hoverPicture : normalPicture;
@@ -68,11 +76,7 @@ UiWindow::UiWindow(UiCallback callback, int32_t closeParam, int16_t x, int16_t y
       callback(callback), closeParam(closeParam), restoreHeight(height) {}
 
 UiWindow::~UiWindow() {
-    destroyWidgets(buttons);
-    destroyWidgets(texts);
-    destroyWidgets(pictures);
-    destroyWidgets(textFields);
-    destroyWidgets(selectBoxes);
+    destroyContainerWidgets(*this);
     for (UiButton* button : retiredButtons) delete button;
     SDL_FreeSurface(surface);
 }
@@ -147,10 +151,7 @@ void UiWindow::handleMouseMotion(const SDL_Event& event) {
     const int py = event.motion.y;
     const bool held = leftButtonHeld();
 
-    const bool inTitle =
-        insideRect(px, py, x + pictureWidth(PIC_WINDOW_TOP_LEFT) + 2, y + 4,
-                   width - pictureWidth(PIC_WINDOW_TOP_LEFT) - pictureWidth(PIC_WINDOW_TOP_RIGHT) - 4,
-                   pictureHeight(PIC_TITLE_BAR) - 8);
+    const bool inTitle = insideTitleBar(*this, px, py);
     if (inTitle) {
         if (held) moving = true;
         titleBarHover = true;
@@ -231,10 +232,7 @@ void UiWindow::handleMouseButton(const SDL_Event& event) {
     }
     if (!minimized) restoreHeight = height;
 
-    const bool inTitle =
-        insideRect(px, py, x + pictureWidth(PIC_WINDOW_TOP_LEFT) + 2, y + 4,
-                   width - pictureWidth(PIC_WINDOW_TOP_LEFT) - pictureWidth(PIC_WINDOW_TOP_RIGHT) - 4,
-                   pictureHeight(PIC_TITLE_BAR) - 8);
+    const bool inTitle = insideTitleBar(*this, px, py);
     if (left && inTitle) {
         focused = true;
         titleBarHover = true;
@@ -293,35 +291,21 @@ bool UiWindow::render() {
     if (background != -1) tileWholeSurface(surface, background);
 
     if (!minimized) {
-        const auto inside = [this](int wx, int wy) { return wx < surface->w && wy < surface->h; };
-        for (UiButton* button : buttons) {
-            if (!button || !inside(button->x, button->y)) continue;
-            button->render();
-            blitSurface(surface, button->surface, button->x, button->y);
-        }
+        const auto inside = [this](const auto& item) {
+            return item.x < surface->w && item.y < surface->h;
+        };
+        drawWidgets(surface, buttons, inside);
         for (const StaticPicture& picture : staticPictures) {
-            if (picture.picture >= 0 && inside(picture.x, picture.y)) {
+            if (picture.picture >= 0 && inside(picture)) {
                 blitPicture(surface, picture.picture, picture.x, picture.y);
             }
         }
-        for (UiPicture* picture : pictures) {
-            if (!picture || !inside(picture->x, picture->y)) continue;
-            picture->render();
-            blitSurface(surface, picture->surface, picture->x, picture->y);
-        }
+        drawWidgets(surface, pictures, inside);
         for (UiFont* text : texts) {
-            if (text && inside(text->x, text->y)) blitSurface(surface, text->surface, text->x, text->y);
+            if (text && inside(*text)) blitSurface(surface, text->surface, text->x, text->y);
         }
-        for (UiTextField* field : textFields) {
-            if (!field || !inside(field->x, field->y)) continue;
-            field->render();
-            blitSurface(surface, field->surface, field->x, field->y);
-        }
-        for (UiSelectBox* box : selectBoxes) {
-            if (!box) continue;
-            box->render();
-            blitSurface(surface, box->surface, box->x, box->y);
-        }
+        drawWidgets(surface, textFields, inside);
+        drawWidgets(surface, selectBoxes, [](const UiSelectBox&) { return true; });
     }
 
     drawFrame(surface, *this);
