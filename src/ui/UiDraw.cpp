@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/PictureIndex.h"
+#include "render/Rasterizer.h"
 
 const PictureEntry& pictureEntry(int32_t index) {
     static const PictureEntry empty;
@@ -67,6 +68,16 @@ void tileWholeSurface(SDL_Surface* dest, int32_t index) {
     const PictureEntry& entry = pictureEntry(index);
     tilePicture(dest, index, 0, 0, dest->w, dest->h, std::min<int>(entry.width, dest->w),
                 std::min<int>(entry.height, dest->h));
+}
+
+void stretchPicture(SDL_Surface* dest, int32_t index) {
+    SDL_Surface* picture = pictureEntry(index).surface;
+    if (!dest || !picture) return;
+    const Sint16 w = static_cast<Sint16>(dest->w - 1);
+    const Sint16 h = static_cast<Sint16>(dest->h - 1);
+    const Sint16 pw = static_cast<Sint16>(picture->w - 1);
+    const Sint16 ph = static_cast<Sint16>(picture->h - 1);
+    sge_TexturedRect(dest, 0, 0, w, 0, 0, h, w, h, picture, 0, 0, pw, 0, 0, ph, pw, ph);
 }
 
 void tileInsideBevel(SDL_Surface* dest, int32_t picture, int32_t sizePicture) {

@@ -1,5 +1,5 @@
 #pragma once
-// Drawing pieces shared by the widgets and containers: picture lookup, tiling, the black
+// Drawing pieces shared by the widgets and containers: picture lookup, tiling and stretching, the black
 // bevel, surface creation and the colour schemes.
 #include <SDL.h>
 
@@ -31,6 +31,8 @@ void tilePicture(SDL_Surface* dest, int32_t index, int x0, int y0, int x1, int y
                  int tileHeight);
 // Tiles over the whole surface with tiles of min(picture, surface) size.
 void tileWholeSurface(SDL_Surface* dest, int32_t index);
+// Stretches a whole picture over the whole surface (nothing without either).
+void stretchPicture(SDL_Surface* dest, int32_t index);
 
 // Tiles `picture` inside the bevel, (2, 2) to (w - 2, h - 2), in tiles of `sizePicture`'s size.
 void tileInsideBevel(SDL_Surface* dest, int32_t picture, int32_t sizePicture);

@@ -1,7 +1,6 @@
 #include "ui/UiMenu.h"
 
 #include "app/EditorApp.h"
-#include "render/Rasterizer.h"
 #include "ui/UiContainer.h"
 #include "ui/UiDraw.h"
 #include "ui/UiFont.h"
@@ -82,14 +81,7 @@ bool UiMenu::render() {
         needsSurface = false;
     }
 
-    SDL_Surface* picture = pictureEntry(background).surface;
-    if (picture) {
-        const Sint16 w = static_cast<Sint16>(surface->w - 1);
-        const Sint16 h = static_cast<Sint16>(surface->h - 1);
-        const Sint16 pw = static_cast<Sint16>(picture->w - 1);
-        const Sint16 ph = static_cast<Sint16>(picture->h - 1);
-        sge_TexturedRect(surface, 0, 0, w, 0, 0, h, w, h, picture, 0, 0, pw, 0, 0, ph, pw, ph);
-    }
+    stretchPicture(surface, background);
 
     for (const StaticPicture& slot : staticPictures) {
         if (slot.picture >= 0) blitPicture(surface, slot.picture, slot.x, slot.y);
