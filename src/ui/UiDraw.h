@@ -1,6 +1,6 @@
 #pragma once
-// Drawing pieces shared by the widgets and containers: picture lookup, tiling and stretching, the black
-// bevel, surface creation and the colour schemes.
+// Drawing pieces shared by the widgets and containers: picture lookup, tiling and stretching,
+// the black bevel, surface creation and the colour schemes.
 #include <SDL.h>
 
 #include <cstdint>
