@@ -110,10 +110,20 @@ void EditorApp::frameLogic() {
     for (int i = 0; i < MENU_CAPACITY; ++i) {
         UiMenu* menu = menus[i];
         if (!menu || !menu->closeRequested) continue;
-        for (int below = i - 1; below >= 0; --below) {
+        bool reactivated = false;
+        for (int below = i - 1; below >= 0 && !reactivated; --below) {
             if (menus[below]) {
                 menus[below]->active = true;
-                break;
+                reactivated = true;
+            }
+        }
+        // The menu behind the active one can sit in a higher slot (it was registered while a
+        // closing menu still held a lower one); without this nothing would be active and the
+        // screen would take no more clicks.
+        for (int above = i + 1; above < MENU_CAPACITY && !reactivated && menu->active; ++above) {
+            if (menus[above] && !menus[above]->closeRequested) {
+                menus[above]->active = true;
+                reactivated = true;
             }
         }
         delete menu;

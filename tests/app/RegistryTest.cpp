@@ -211,3 +211,37 @@ TEST_F(RegistryTest, RegisteringTheSameObjectAgainKeepsOneSlot) {
 }
 
 }  // namespace
+
+// Options back to the start menu, then the test screen and back: the start menu came into
+// slot 1 while the closing options menu still held slot 0, and the test menu then took slot 0.
+TEST(MenuRegistry, ClosingTheActiveMenuWithNothingBelowActivatesTheMenuBehindIt) {
+    AppHarness h;
+    EditorApp& app = h.app();
+    auto* options = new UiMenu(-1);
+    ASSERT_TRUE(app.registerMenu(options));
+    options->closeRequested = true;
+    auto* start = new UiMenu(-1);
+    ASSERT_TRUE(app.registerMenu(start));
+    app.frameLogic();
+    ASSERT_EQ(app.menus[1], start);
+    ASSERT_TRUE(start->active);
+
+    auto* test = new UiMenu(-1);
+    ASSERT_TRUE(app.registerMenu(test));
+    ASSERT_EQ(app.menus[0], test);
+    EXPECT_FALSE(start->active);
+    test->closeRequested = true;
+    app.frameLogic();
+    EXPECT_EQ(app.menus[0], nullptr);
+    EXPECT_TRUE(start->active) << "no menu left active: the screen takes no clicks";
+
+    // An inactive menu that closes changes nothing above it.
+    auto* hidden = new UiMenu(-1);
+    app.menus[0] = hidden;
+    ++app.menuCount;
+    hidden->active = false;
+    start->active = false;
+    hidden->closeRequested = true;
+    app.frameLogic();
+    EXPECT_FALSE(start->active);
+}
