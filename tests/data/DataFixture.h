@@ -14,6 +14,7 @@
 #include "data/PictureStore.h"
 #include "data/ShadingTable.h"
 #include "formats/GameFormats.h"
+#include "support/SurfacePixels.h"
 
 namespace datatest {
 
@@ -46,16 +47,6 @@ inline formats::Picture patternPicture(uint16_t w, uint16_t h, int seed, uint8_t
             p.pixels[size_t(y) * w + x] = v;
         }
     return p;
-}
-
-inline uint32_t rawPixel(SDL_Surface* s, int x, int y) {
-    const bool locked = SDL_MUSTLOCK(s);
-    if (locked) SDL_LockSurface(s);
-    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch + size_t(x) * s->format->BytesPerPixel;
-    uint32_t v = 0;
-    for (int i = 0; i < s->format->BytesPerPixel; ++i) v |= uint32_t(p[i]) << (8 * i);  // little-endian host
-    if (locked) SDL_UnlockSurface(s);
-    return v;
 }
 
 // The 8-bit surface's pixels as palette indices, row-major.

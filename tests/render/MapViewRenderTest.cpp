@@ -40,7 +40,7 @@ protected:
     // A view without a map, sized by the screen on its first frame.
     ViewPtr view(int colourDepth = 32) { return makeView(nullptr, 0, 0, colourDepth); }
 
-    uint32_t at(MapEditorView& v, int x, int y) { return rgbAt(v.viewSurface, x, y); }
+    uint32_t at(MapEditorView& v, int x, int y) { return rgbPixel(v.viewSurface, x, y); }
 
     AppHarness harness;
     TerrainPictures pictures;
@@ -296,7 +296,7 @@ TEST_F(MapViewRender, SideBarIsTheBarPictureTurnedUpright) {
     for (int sy = 0; sy < 3; ++sy)
         for (int sx = 0; sx < 4; ++sx) {
             const int expected = (sx == 2 && sy == 1) ? nearestBlack : 1 + sx + 4 * sy;
-            EXPECT_EQ(int(pixel(side, sy, 3 - sx)), expected) << "source pixel (" << sx << ", " << sy << ")";
+            EXPECT_EQ(int(rawPixel(side, sy, 3 - sx)), expected) << "source pixel (" << sx << ", " << sy << ")";
         }
     SDL_UnlockSurface(side);
     // Drawn at the right edge, centred vertically: (W - bar height, H/2 - bar width / 2).
@@ -337,7 +337,7 @@ TEST_F(MapViewRender, TreesSwayThroughTheirEightPictures) {
     for (int frame = 0; frame < 9; ++frame) {
         terrainAnimation.objectFrame = frame % 8;
         v->drawVertexOverlays(s.get(), tree, 5, 5);
-        EXPECT_EQ(rgbAt(s.get(), 5, 5), colourOf(expected[frame])) << "object frame " << frame;
+        EXPECT_EQ(rgbPixel(s.get(), 5, 5), colourOf(expected[frame])) << "object frame " << frame;
     }
 }
 
@@ -367,11 +367,11 @@ TEST_F(MapViewRender, ObjectPictureByInfoAndType) {
             return m;
         }(), 5, 5);
         if (c.picture >= 0) {
-            EXPECT_EQ(rgbAt(s.get(), 4, 3), colourOf(c.picture)) << "top-left at the point minus the hotspot";
-            EXPECT_EQ(rgbAt(s.get(), 3, 3), 0u);
+            EXPECT_EQ(rgbPixel(s.get(), 4, 3), colourOf(c.picture)) << "top-left at the point minus the hotspot";
+            EXPECT_EQ(rgbPixel(s.get(), 3, 3), 0u);
         } else {
             for (int y = 0; y < 10; ++y)
-                for (int x = 0; x < 10; ++x) ASSERT_EQ(rgbAt(s.get(), x, y), 0u);
+                for (int x = 0; x < 10; ++x) ASSERT_EQ(rgbPixel(s.get(), x, y), 0u);
         }
     }
 }
@@ -412,7 +412,7 @@ TEST_F(MapViewRender, ResourcesAnimalsAndBuildHelp) {
             uint32_t expected = 0;
             for (auto [picture, above] : c.drawn)
                 if (y == 35 - above) expected = colourOf(picture);
-            ASSERT_EQ(rgbAt(s.get(), 2, y), expected) << "at " << 35 - y << " pixels above the vertex";
+            ASSERT_EQ(rgbPixel(s.get(), 2, y), expected) << "at " << 35 - y << " pixels above the vertex";
         }
     }
 }
@@ -447,10 +447,10 @@ TEST_F(MapViewRender, TextLineLaysOutGlyphsAndStopsAtTheRightEdge) {
         SurfacePtr s(makeSurface(c.surfaceWidth, 6, 32));
         drawTextLine(s.get(), c.text, 10, 1, c.size, 5);
         for (auto [x, byte] : c.glyphs)
-            EXPECT_EQ(rgbAt(s.get(), x, 1), colourOf(glyphIndex(font, 5, byte))) << "glyph at x = " << x;
+            EXPECT_EQ(rgbPixel(s.get(), x, 1), colourOf(glyphIndex(font, 5, byte))) << "glyph at x = " << x;
         int lastDrawn = -1;
         for (int x = 0; x < c.surfaceWidth; ++x)
-            if (rgbAt(s.get(), x, 1) != 0) lastDrawn = x;
+            if (rgbPixel(s.get(), x, 1) != 0) lastDrawn = x;
         const auto [lastX, lastByte] = c.glyphs.back();
         EXPECT_EQ(lastDrawn, lastX + int(PictureStore[glyphIndex(font, 5, lastByte)].width) - 1)
             << "something drawn after the last glyph";

@@ -79,7 +79,7 @@ TEST(RenderCommand, WholeMapPictureMatchesTheViewEverywhere) {
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x) {
                     const int mx = ((place.x + x) % pw + pw) % pw, my = ((place.y + y) % ph + ph) % ph;
-                    if (rgbAt(s.get(), x + MARGIN, y + MARGIN) == rgbAt(whole.get(), mx, my)) continue;
+                    if (rgbPixel(s.get(), x + MARGIN, y + MARGIN) == rgbPixel(whole.get(), mx, my)) continue;
                     if (mx == 0 || mx == pw - 1 || my == 0 || my == ph - 1)
                         ++onSeam;
                     else if (wrong.empty())

@@ -29,8 +29,8 @@ uint32_t scaled(int k, int32_t light) {
 // The texture index a pixel was drawn from, undoing the shading: at 8 bits the greenland table
 // shifts indices by 2 * (shading - 64), at 32 bits the colour is scaled by `light`. -1 if none fits.
 int sourceIndex(SDL_Surface* s, int x, int y, int shading, int32_t light) {
-    if (s->format->BytesPerPixel == 1) return (int(pixel(s, x, y)) - 2 * (shading - 64)) & 0xFF;
-    const uint32_t rgb = rgbAt(s, x, y);
+    if (s->format->BytesPerPixel == 1) return (int(rawPixel(s, x, y)) - 2 * (shading - 64)) & 0xFF;
+    const uint32_t rgb = rgbPixel(s, x, y);
     for (int k = 0; k < 256; ++k)
         if (scaled(k, light) == rgb) return k;
     return -1;
@@ -131,9 +131,9 @@ TEST_F(TerrainDraw, BothShadingModesUseTheirOwnLightValue) {
             SurfacePtr s = draw(*view, 0, 0, 448, 224);
             const int tableType = type <= 2 ? type : 0;  // unknown types use the greenland table
             if (depth == 32)
-                EXPECT_EQ(rgbAt(s.get(), RSU_X, RSU_Y), scaled(cellIndex(2, 2), 98304));
+                EXPECT_EQ(rgbPixel(s.get(), RSU_X, RSU_Y), scaled(cellIndex(2, 2), 98304));
             else
-                EXPECT_EQ(int(pixel(s.get(), RSU_X, RSU_Y)), cellIndex(2, 2) + (2 + tableType) * (100 - 64));
+                EXPECT_EQ(int(rawPixel(s.get(), RSU_X, RSU_Y)), cellIndex(2, 2) + (2 + tableType) * (100 - 64));
         }
     }
 }
@@ -238,7 +238,7 @@ TEST_F(TerrainDraw, OverlaysAtEveryVertexAndOnlyOverlaysWithBordersOff) {
         std::string wrong;
         for (int y = 0; y < 200 && wrong.empty(); ++y)
             for (int x = 0; x < 300 && wrong.empty(); ++x)
-                if ((rgbAt(s.get(), x, y) == OBJECT) != (vertices.count({x, y}) == 1))
+                if ((rgbPixel(s.get(), x, y) == OBJECT) != (vertices.count({x, y}) == 1))
                     wrong = "at (" + std::to_string(x) + ", " + std::to_string(y) + ")" +
                             (vertices.count({x, y}) ? ": no overlay on the vertex" : ": overlay off any vertex");
         EXPECT_EQ(wrong, "");
@@ -308,7 +308,7 @@ TEST_F(TerrainDraw, NegativeScrollShowsTheRightEdgeOnTheLeft) {
     auto view = makeView(std::move(map), 320, 240);
     SurfacePtr s = draw(*view, -100, 300, 320, 240);
     for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 100; ++x) ASSERT_NE(rgbAt(s.get(), x, y), 0u) << "nothing drawn at (" << x << ", " << y << ")";
+        for (int x = 0; x < 100; ++x) ASSERT_NE(rgbPixel(s.get(), x, y), 0u) << "nothing drawn at (" << x << ", " << y << ")";
     // RSU of (63, 11): apex at x = 3584 - 3584 = 0 + 100 on screen, y = 308 - 300.
     EXPECT_EQ(indexAt(s.get(), 100, 30), cellIndex(2, 0));
 }
@@ -320,8 +320,8 @@ TEST_F(TerrainDraw, MissingOrTooSmallTextureDrawsOnlyOverlays) {
     auto view = makeView(std::move(map), 448, 224);
     setSolidPicture(2670, 100, 100, 0x123456);  // smaller than the source triangles reach
     SurfacePtr s = draw(*view, 0, 0, 448, 224);
-    EXPECT_EQ(rgbAt(s.get(), RSU_X, RSU_Y), 0u);
-    EXPECT_EQ(rgbAt(s.get(), 196, 56), 0xABCDEFu);
+    EXPECT_EQ(rgbPixel(s.get(), RSU_X, RSU_Y), 0u);
+    EXPECT_EQ(rgbPixel(s.get(), 196, 56), 0xABCDEFu);
 }
 
 TEST_F(TerrainDraw, DrawsAtAndPastTheEdgesOfATinySurfaceAndOnTinyMaps) {

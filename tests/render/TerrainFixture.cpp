@@ -122,28 +122,9 @@ SDL_Surface* makeSurface(int width, int height, int depth) {
     return s;
 }
 
-uint32_t pixel(SDL_Surface* s, int x, int y) {
-    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0xFFFFFFFF;
-    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    switch (s->format->BytesPerPixel) {
-    case 1: return *p;
-    case 2: return *reinterpret_cast<const Uint16*>(p);
-    case 3: return uint32_t(p[0] | p[1] << 8 | p[2] << 16);
-    default: return *reinterpret_cast<const Uint32*>(p);
-    }
-}
-
-uint32_t rgbAt(SDL_Surface* s, int x, int y) {
-    uint32_t v = pixel(s, x, y);
-    if (v == 0xFFFFFFFF) return v;
-    Uint8 r, g, b;
-    SDL_GetRGB(v, s->format, &r, &g, &b);
-    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-}
-
 int indexAt(SDL_Surface* s, int x, int y) {
-    if (s->format->BytesPerPixel == 1) return int(pixel(s, x, y));
-    return indexOfColour(rgbAt(s, x, y));
+    if (s->format->BytesPerPixel == 1) return int(rawPixel(s, x, y));
+    return indexOfColour(rgbPixel(s, x, y));
 }
 
 void ViewDeleter::operator()(MapEditorView* view) const {
@@ -171,12 +152,12 @@ std::string firstDifference(SDL_Surface* expected, SDL_Surface* got) {
     int count = 0, fx = -1, fy = -1;
     for (int y = 0; y < got->h; ++y)
         for (int x = 0; x < got->w; ++x)
-            if (rgbAt(expected, x, y) != rgbAt(got, x, y)) {
+            if (rgbPixel(expected, x, y) != rgbPixel(got, x, y)) {
                 if (count++ == 0) fx = x, fy = y;
             }
     if (count == 0) return std::string();
-    out << count << " pixels differ; first at (" << fx << ", " << fy << "): got 0x" << std::hex << rgbAt(got, fx, fy)
-        << ", expected 0x" << rgbAt(expected, fx, fy);
+    out << count << " pixels differ; first at (" << fx << ", " << fy << "): got 0x" << std::hex << rgbPixel(got, fx, fy)
+        << ", expected 0x" << rgbPixel(expected, fx, fy);
     return out.str();
 }
 
@@ -208,7 +189,7 @@ bool writePng(SDL_Surface* surface, const std::string& path) {
     raw.reserve(size_t(h) * (stride + 1));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const uint32_t c = rgbAt(surface, x, y);
+            const uint32_t c = rgbPixel(surface, x, y);
             row[3 * x] = uint8_t(c >> 16), row[3 * x + 1] = uint8_t(c >> 8), row[3 * x + 2] = uint8_t(c);
         }
         raw.push_back(4);  // Paeth: terrain pictures shrink to a third

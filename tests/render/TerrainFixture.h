@@ -19,6 +19,7 @@
 
 #include "map/MapData.h"
 #include "map/MapEditorView.h"
+#include "support/SurfacePixels.h"
 
 namespace terraintest {
 
@@ -57,10 +58,6 @@ void setHeight(MapData& map, int col, int row, int h);
 
 // A software surface of `depth` bits (8: with palette slot 3), filled with 0.
 SDL_Surface* makeSurface(int width, int height, int depth);
-// The raw pixel value; for 32-bit surfaces 0xRRGGBB.
-uint32_t pixel(SDL_Surface* s, int x, int y);
-// 0xRRGGBB of a pixel of either depth.
-uint32_t rgbAt(SDL_Surface* s, int x, int y);
 // Palette index of a pixel: the value itself at 8 bits, the index of its colour at 32.
 int indexAt(SDL_Surface* s, int x, int y);
 

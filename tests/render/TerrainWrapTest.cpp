@@ -107,8 +107,8 @@ TEST_P(TerrainWrap, ViewAcrossEveryEdgeMatchesTheWholeMapPicture) {
         for (int y = 0; y < vh; ++y)
             for (int x = 0; x < vw; ++x) {
                 const int mx = ((c.x + MARGIN + x) % pw + pw) % pw, my = ((c.y + MARGIN + y) % ph + ph) % ph;
-                putRgb(expected.get(), x, y, rgbAt(whole.get(), mx, my));
-                putRgb(got.get(), x, y, rgbAt(view.get(), x + MARGIN, y + MARGIN));
+                putRgb(expected.get(), x, y, rgbPixel(whole.get(), mx, my));
+                putRgb(got.get(), x, y, rgbPixel(view.get(), x + MARGIN, y + MARGIN));
             }
         EXPECT_EQ(firstDifference(expected.get(), got.get()), "") << "scroll " << c.x << ", " << c.y;
     }
