@@ -52,13 +52,13 @@ TEST(UiButtonLook, BevelAndTexturesByState) {
             {w / 2, h / 2, inner, inner},
         };
         for (const Probe& p : probes) {
-            EXPECT_EQ(pixelAt(s, p.x, p.y), c.pressed ? p.sunken : p.raised)
+            EXPECT_EQ(rgbPixel(s, p.x, p.y), c.pressed ? p.sunken : p.raised)
                 << c.name << " at (" << p.x << ", " << p.y << ")";
         }
         // Nothing happens without needsRedraw.
         SDL_FillRect(s, nullptr, 0);
         EXPECT_TRUE(button.render());
-        EXPECT_EQ(pixelAt(s, w / 2, h / 2), BLACK) << c.name;
+        EXPECT_EQ(rgbPixel(s, w / 2, h / 2), BLACK) << c.name;
     }
 }
 
@@ -70,9 +70,9 @@ TEST(UiButtonLook, InnerTileSizeComesFromTheNormalTexture) {
     UiButton button(nullptr, 0, 0, 0, 30, 20, 2495, nullptr, -1);
     button.marked = true;
     ASSERT_TRUE(button.render());
-    EXPECT_EQ(pixelAt(button.surface, 6, 6), pictureColour(2495));
-    EXPECT_EQ(pixelAt(button.surface, 27, 17), pictureColour(2495));
-    EXPECT_EQ(pixelAt(button.surface, 27, 18), BLACK);
+    EXPECT_EQ(rgbPixel(button.surface, 6, 6), pictureColour(2495));
+    EXPECT_EQ(rgbPixel(button.surface, 27, 17), pictureColour(2495));
+    EXPECT_EQ(rgbPixel(button.surface, 27, 18), BLACK);
 }
 
 TEST(UiButtonLook, ColourSchemes) {
@@ -101,7 +101,7 @@ TEST(UiButtonLook, ColourSchemes) {
     ASSERT_TRUE(plain.render());
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 24; ++x) {
-            ASSERT_EQ(pixelAt(odd.surface, x, y), pixelAt(plain.surface, x, y)) << "(" << x << ", " << y << ")";
+            ASSERT_EQ(rgbPixel(odd.surface, x, y), rgbPixel(plain.surface, x, y)) << "(" << x << ", " << y << ")";
         }
     }
 
@@ -110,7 +110,7 @@ TEST(UiButtonLook, ColourSchemes) {
     changed.setColourScheme(2503);
     EXPECT_TRUE(changed.needsRedraw);
     ASSERT_TRUE(changed.render());
-    EXPECT_EQ(pixelAt(changed.surface, 5, 5), pictureColour(2504));
+    EXPECT_EQ(rgbPixel(changed.surface, 5, 5), pictureColour(2504));
 }
 
 TEST(UiButtonLook, CentredPictureOrPicCaption) {
@@ -119,10 +119,10 @@ TEST(UiButtonLook, CentredPictureOrPicCaption) {
     UiButton fits(nullptr, 0, 0, 0, 31, 21, 2495, "ignored", 100);
     ASSERT_TRUE(fits.render());
     // Top-left at (15 - 5, 10 - 3).
-    EXPECT_EQ(pixelAt(fits.surface, 10, 7), pictureColour(100));
-    EXPECT_EQ(pixelAt(fits.surface, 19, 12), pictureColour(100));
-    EXPECT_EQ(pixelAt(fits.surface, 9, 7), pictureColour(2496));
-    EXPECT_EQ(pixelAt(fits.surface, 20, 12), pictureColour(2496));
+    EXPECT_EQ(rgbPixel(fits.surface, 10, 7), pictureColour(100));
+    EXPECT_EQ(rgbPixel(fits.surface, 19, 12), pictureColour(100));
+    EXPECT_EQ(rgbPixel(fits.surface, 9, 7), pictureColour(2496));
+    EXPECT_EQ(rgbPixel(fits.surface, 20, 12), pictureColour(2496));
 
     UiTestPictures::set(101, 40, 40);
     UiButton tooBig(nullptr, 0, 0, 0, 20, 20, 2495, nullptr, 101);
@@ -130,22 +130,22 @@ TEST(UiButtonLook, CentredPictureOrPicCaption) {
     EXPECT_EQ(tooBig.picture, -1);
     ASSERT_NE(tooBig.text, nullptr);
     EXPECT_STREQ(tooBig.text, "PIC");
-    EXPECT_EQ(pixelAt(tooBig.surface, 10, 10), pictureColour(2496)) << "first render: neither";
+    EXPECT_EQ(rgbPixel(tooBig.surface, 10, 10), pictureColour(2496)) << "first render: neither";
     const int top = (20 - 11) / 2;
     const int captionWidth = glyphTestWidth('P' - 32) + glyphTestWidth('I' - 32) + glyphTestWidth('C' - 32);
     const int left = 10 - captionWidth / 2;
     for (int render = 2; render <= 3; ++render) {
         tooBig.needsRedraw = true;
         ASSERT_TRUE(tooBig.render());
-        EXPECT_EQ(pixelAt(tooBig.surface, left, top), pictureColour(glyphIndex(11, 5, 'P'))) << "render " << render;
+        EXPECT_EQ(rgbPixel(tooBig.surface, left, top), pictureColour(glyphIndex(11, 5, 'P'))) << "render " << render;
     }
 
     // The caption's colour variant and vertical place follow textColour and the height.
     UiButton caption(nullptr, 0, 0, 0, 40, 31, 2495, "A", -1);
     caption.textColour = 2;
     ASSERT_TRUE(caption.render());
-    EXPECT_EQ(pixelAt(caption.surface, 20 - 1, 10), pictureColour(glyphIndex(11, 2, 'A')));
-    EXPECT_EQ(pixelAt(caption.surface, 20 - 1, 9), pictureColour(2496));
+    EXPECT_EQ(rgbPixel(caption.surface, 20 - 1, 10), pictureColour(glyphIndex(11, 2, 'A')));
+    EXPECT_EQ(rgbPixel(caption.surface, 20 - 1, 9), pictureColour(2496));
 }
 
 TEST(UiButtonLook, CaptionWiderThanTheButtonIsCutAtBothSides) {
@@ -155,11 +155,11 @@ TEST(UiButtonLook, CaptionWiderThanTheButtonIsCutAtBothSides) {
     ASSERT_TRUE(button.render());
     const uint32_t a = pictureColour(glyphIndex(11, 5, 'A'));
     const int top = (20 - 11) / 2;
-    EXPECT_EQ(pixelAt(button.surface, 0, top), a) << "the clipped glyph at the left edge";
-    EXPECT_EQ(pixelAt(button.surface, 13, top), a);
+    EXPECT_EQ(rgbPixel(button.surface, 0, top), a) << "the clipped glyph at the left edge";
+    EXPECT_EQ(rgbPixel(button.surface, 13, top), a);
     // The glyph at 14..16 would cross the right edge: not drawn.
-    EXPECT_NE(pixelAt(button.surface, 14, top), a);
-    EXPECT_NE(pixelAt(button.surface, 15, top), a);
+    EXPECT_NE(rgbPixel(button.surface, 14, top), a);
+    EXPECT_NE(rgbPixel(button.surface, 15, top), a);
 }
 
 TEST(UiPictureLook, CopiesThePictureWithBlackTransparent) {
@@ -170,7 +170,7 @@ TEST(UiPictureLook, CopiesThePictureWithBlackTransparent) {
     EXPECT_EQ(fallback.width, 7);
     EXPECT_EQ(fallback.height, 5);
     ASSERT_TRUE(fallback.render());
-    EXPECT_EQ(pixelAt(fallback.surface, 6, 4), pictureColour(0));
+    EXPECT_EQ(rgbPixel(fallback.surface, 6, 4), pictureColour(0));
     EXPECT_EQ(fallback.surface->flags & SDL_SRCCOLORKEY, Uint32(SDL_SRCCOLORKEY));
     EXPECT_EQ(fallback.surface->format->colorkey, SDL_MapRGB(fallback.surface->format, 0, 0, 0));
 

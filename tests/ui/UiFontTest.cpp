@@ -57,7 +57,7 @@ TEST(UiFontRender, DrawsEachGlyphAtItsPen) {
     int pen = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const uint8_t byte = static_cast<uint8_t>(text[i]);
-        EXPECT_EQ(pixelAt(font.surface, pen, 0), pictureColour(glyphIndex(14, 5, byte)))
+        EXPECT_EQ(rgbPixel(font.surface, pen, 0), pictureColour(glyphIndex(14, 5, byte)))
             << "glyph " << i << " at x " << pen;
         pen += slotWidth(slotOf(14, byte));
     }
@@ -95,10 +95,10 @@ TEST(UiFontRender, MeasuresLinesAndFontSizes) {
     UiFont trailing("ab\n", 0, 0, 14, 5);
     ASSERT_NE(trailing.surface, nullptr);
     for (int x = 0; x < trailing.width; ++x) {
-        EXPECT_EQ(pixelAt(trailing.surface, x, 20), 0u) << "second line is empty at x " << x;
+        EXPECT_EQ(rgbPixel(trailing.surface, x, 20), 0u) << "second line is empty at x " << x;
     }
     UiFont twoLines("a\nbc", 0, 0, 14, 5);
-    EXPECT_EQ(pixelAt(twoLines.surface, 0, 18), pictureColour(glyphIndex(14, 5, 'b')));
+    EXPECT_EQ(rgbPixel(twoLines.surface, 0, 18), pictureColour(glyphIndex(14, 5, 'b')));
 }
 
 TEST(UiFontRender, EmptyAndMissingText) {
@@ -122,7 +122,7 @@ TEST(UiFontRender, SmallIGraveAdvancesByIAcuteOnlyInSize9) {
         // The measured width still counts the glyph's own width.
         EXPECT_EQ(font.width, x + iGrave + slotWidth(slotOf(size, 'y'))) << "size " << size;
         const int yPen = x + (size == 9 ? iAcute : iGrave);
-        EXPECT_EQ(pixelAt(font.surface, yPen, 0), pictureColour(glyphIndex(size, 5, 'y')))
+        EXPECT_EQ(rgbPixel(font.surface, yPen, 0), pictureColour(glyphIndex(size, 5, 'y')))
             << "size " << size;
     }
 }
@@ -135,8 +135,8 @@ TEST(UiFontRender, GlyphWithoutPictureAdvancesAndDrawsNothing) {
     UiFont font("abc", 0, 0, 11, 5);
     ASSERT_NE(font.surface, nullptr);
     const int a = slotWidth(slotOf(11, 'a'));
-    EXPECT_EQ(pixelAt(font.surface, a, 0), 0u);
-    EXPECT_EQ(pixelAt(font.surface, a + 4, 0), pictureColour(glyphIndex(11, 5, 'c')));
+    EXPECT_EQ(rgbPixel(font.surface, a, 0), 0u);
+    EXPECT_EQ(rgbPixel(font.surface, a + 4, 0), pictureColour(glyphIndex(11, 5, 'c')));
 }
 
 TEST(DrawCaption, CentresAndCutsBothSides) {
@@ -153,9 +153,9 @@ TEST(DrawCaption, CentresAndCutsBothSides) {
     const uint32_t b = pictureColour(glyphIndex(11, 5, 'B'));
     const uint32_t expected[10] = {b, b, b, a, a, a, a, a, a, 0x123456};
     for (int x = 0; x < 10; ++x) {
-        EXPECT_EQ(pixelAt(surface, x, top), expected[x]) << "x " << x;
-        EXPECT_EQ(pixelAt(surface, x, top - 1), 0x123456u) << "above the caption, x " << x;
-        EXPECT_EQ(pixelAt(surface, x, top + 11), 0x123456u) << "below the caption, x " << x;
+        EXPECT_EQ(rgbPixel(surface, x, top), expected[x]) << "x " << x;
+        EXPECT_EQ(rgbPixel(surface, x, top - 1), 0x123456u) << "above the caption, x " << x;
+        EXPECT_EQ(rgbPixel(surface, x, top + 11), 0x123456u) << "below the caption, x " << x;
     }
     SDL_FreeSurface(surface);
 }
@@ -165,9 +165,9 @@ TEST(DrawCaption, NothingWhenTheSurfaceIsTooLowOrTheTextMissing) {
     SDL_Surface* surface = solidSurface(40, 12, 0x123456);
     drawCaption(surface, "AB", 14, 5, 20);  // top 3, needs 17 rows
     drawCaption(surface, nullptr, 9, 5, 12);
-    for (int x = 0; x < 40; ++x) EXPECT_EQ(pixelAt(surface, x, 5), 0x123456u) << "x " << x;
+    for (int x = 0; x < 40; ++x) EXPECT_EQ(rgbPixel(surface, x, 5), 0x123456u) << "x " << x;
     // A newline is no line break in a caption: it draws the underscore glyph.
     drawCaption(surface, "\n", 9, 5, 12);
-    EXPECT_EQ(pixelAt(surface, 20 - slotWidth(60) / 2, 1), pictureColour(glyphIndex(9, 5, '_')));
+    EXPECT_EQ(rgbPixel(surface, 20 - slotWidth(60) / 2, 1), pictureColour(glyphIndex(9, 5, '_')));
     SDL_FreeSurface(surface);
 }

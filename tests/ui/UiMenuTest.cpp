@@ -55,7 +55,7 @@ TEST_F(UiMenuTest, StretchesTheBackgroundOverTheDisplaySize) {
                             {900, 100, 0x405060},   {0, 767, 0x708090},     {100, 700, 0x708090},
                             {1023, 767, 0xA0B0C0},  {900, 700, 0xA0B0C0}};
     for (const Probe& p : probes) {
-        EXPECT_EQ(pixelAt(menu.surface, p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << ")";
+        EXPECT_EQ(rgbPixel(menu.surface, p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << ")";
     }
     // A later change of resolution leaves the menu's surface as it is.
     ASSERT_TRUE(h.setDisplaySize(800, 600));
@@ -122,9 +122,9 @@ TEST_F(UiMenuTest, ButtonsLieOnTopOfEverything) {
         {"select box over the field", 135, pictureColour(2500)},
         {"button over all", 150, pictureColour(2502)},
     };
-    for (const Probe& p : probes) EXPECT_EQ(pixelAt(menu.surface, p.x, 110), p.colour) << p.what;
+    for (const Probe& p : probes) EXPECT_EQ(rgbPixel(menu.surface, p.x, 110), p.colour) << p.what;
     // The text is drawn before the picture, so the picture covers it where they overlap.
-    EXPECT_EQ(pixelAt(menu.surface, 110, 100), pictureColour(200));
+    EXPECT_EQ(rgbPixel(menu.surface, 110, 100), pictureColour(200));
 }
 
 TEST_F(UiMenuTest, EventsReachItsWidgets) {

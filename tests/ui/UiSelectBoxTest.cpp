@@ -75,19 +75,19 @@ TEST_F(UiSelectBoxTest, LinesAndScrollButtons) {
     }
 
     ASSERT_TRUE(box.render());
-    EXPECT_EQ(pixelAt(box.surface, 0, 0), pictureColour(2496)) << "inner texture, no bevel";
-    EXPECT_EQ(pixelAt(box.surface, 10, 10), pictureColour(glyphIndex(11, 5, 'a')));
-    EXPECT_EQ(pixelAt(box.surface, 10, 24), pictureColour(glyphIndex(11, 5, 'b')));
+    EXPECT_EQ(rgbPixel(box.surface, 0, 0), pictureColour(2496)) << "inner texture, no bevel";
+    EXPECT_EQ(rgbPixel(box.surface, 10, 10), pictureColour(glyphIndex(11, 5, 'a')));
+    EXPECT_EQ(rgbPixel(box.surface, 10, 24), pictureColour(glyphIndex(11, 5, 'b')));
     // Scroll buttons with their centred pictures.
-    EXPECT_EQ(pixelAt(box.surface, BW - 21 + 10, 10), pictureColour(2517));
-    EXPECT_EQ(pixelAt(box.surface, BW - 21 + 10, BH - 21 + 10), pictureColour(2518));
+    EXPECT_EQ(rgbPixel(box.surface, BW - 21 + 10, 10), pictureColour(2517));
+    EXPECT_EQ(rgbPixel(box.surface, BW - 21 + 10, BH - 21 + 10), pictureColour(2518));
 
     UiSelectBox black(0, 0, 60, 40, 11, -1);
     black.addOption("a", nullptr, 0);
     ASSERT_TRUE(black.render());
-    EXPECT_EQ(pixelAt(black.surface, 0, 0), 0u);
-    EXPECT_EQ(pixelAt(black.surface, 5, 30), 0u);
-    EXPECT_EQ(pixelAt(black.surface, 10, 10), pictureColour(glyphIndex(11, 5, 'a')));
+    EXPECT_EQ(rgbPixel(black.surface, 0, 0), 0u);
+    EXPECT_EQ(rgbPixel(black.surface, 5, 30), 0u);
+    EXPECT_EQ(rgbPixel(black.surface, 10, 10), pictureColour(glyphIndex(11, 5, 'a')));
 }
 
 TEST_F(UiSelectBoxTest, ScrollsByTenWithinItsLimits) {
@@ -179,7 +179,7 @@ TEST_F(UiSelectBoxTest, OptionPressAndRelease) {
     EXPECT_EQ(box.options[1]->colour, 2) << "pressed look";
     EXPECT_EQ(box.options[2]->colour, 5);
     ASSERT_TRUE(box.render());
-    EXPECT_EQ(pixelAt(box.surface, 10, 24), pictureColour(glyphIndex(11, 2, 'c')));
+    EXPECT_EQ(rgbPixel(box.surface, 10, 24), pictureColour(glyphIndex(11, 2, 'c')));
     box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), onChosen);
     EXPECT_EQ(recordedCalls, std::vector<int32_t>{2});
     EXPECT_EQ(box.options[1]->colour, 2) << "stays pressed";

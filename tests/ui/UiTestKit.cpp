@@ -70,17 +70,6 @@ UiTestPictures::UiTestPictures() {
 
 UiTestPictures::~UiTestPictures() { resetStores(); }
 
-uint32_t pixelAt(SDL_Surface* surface, int x, int y) {
-    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0xFFFFFFFFu;
-    SDL_LockSurface(surface);
-    const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-    const Uint32 value = *reinterpret_cast<const Uint32*>(row + x * 4);
-    SDL_UnlockSurface(surface);
-    Uint8 r, g, b;
-    SDL_GetRGB(value, surface->format, &r, &g, &b);
-    return Uint32(r) << 16 | Uint32(g) << 8 | b;
-}
-
 bool savePng(SDL_Surface* surface, const std::string& path) {
     const std::string bmp = path + ".bmp";
     if (SDL_SaveBMP(surface, bmp.c_str()) != 0) return false;

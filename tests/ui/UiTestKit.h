@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/AppHarness.h"
+#include "support/SurfacePixels.h"
 
 // The colour of store entry `index` (never black).
 constexpr uint32_t pictureColour(int index) { return 0x800000u | static_cast<uint32_t>(index); }
@@ -29,9 +30,6 @@ public:
     static void set(int index, int width, int height, uint32_t colour);
     static void clear(int index);
 };
-
-// 0xRRGGBB of a pixel of any surface; 0xFFFFFFFF outside it.
-uint32_t pixelAt(SDL_Surface* surface, int x, int y);
 
 // A 32-bit surface filled with `colour`, owned by the caller.
 SDL_Surface* solidSurface(int width, int height, uint32_t colour);

@@ -124,8 +124,8 @@ TEST_F(UiTextFieldTest, UntranslatedKeyOnAFullLineLeavesANewlineAndTheCursorBelo
     ASSERT_TRUE(field.render());
     EXPECT_STREQ(field.text(), "abcdefghij\n") << "the cursor is not kept in the text";
     const uint32_t cursor = pictureColour(glyphIndex(14, 5, '>'));
-    EXPECT_EQ(pixelAt(field.surface, 2, 2 + 18), cursor) << "cursor at the start of line 2";
-    EXPECT_EQ(pixelAt(field.surface, 2, 2), pictureColour(glyphIndex(14, 5, 'a')));
+    EXPECT_EQ(rgbPixel(field.surface, 2, 2 + 18), cursor) << "cursor at the start of line 2";
+    EXPECT_EQ(rgbPixel(field.surface, 2, 2), pictureColour(glyphIndex(14, 5, 'a')));
 }
 
 TEST_F(UiTextFieldTest, SetTextWrapsAndCuts) {
@@ -176,7 +176,7 @@ TEST_F(UiTextFieldTest, BlinkIsSharedAndTogglesAfterMoreThan500Ms) {
         ASSERT_TRUE(step.field->render());
         expectedOn = step.blinkOn;
         EXPECT_EQ(UiTextField::blinkOn, expectedOn) << "at " << step.at;
-        EXPECT_EQ(pixelAt(step.field->surface, 2, 2) == cursor, expectedOn) << "at " << step.at;
+        EXPECT_EQ(rgbPixel(step.field->surface, 2, 2) == cursor, expectedOn) << "at " << step.at;
         EXPECT_TRUE(step.field->redrawn);
     }
     // An inactive field renders only when asked to and shows no cursor.
@@ -185,7 +185,7 @@ TEST_F(UiTextFieldTest, BlinkIsSharedAndTogglesAfterMoreThan500Ms) {
     first.needsRedraw = true;
     first.redrawn = false;
     ASSERT_TRUE(first.render());
-    EXPECT_NE(pixelAt(first.surface, 2, 2), cursor);
+    EXPECT_NE(rgbPixel(first.surface, 2, 2), cursor);
     first.redrawn = false;
     ASSERT_TRUE(first.render());
     EXPECT_FALSE(first.redrawn);
@@ -210,8 +210,8 @@ TEST_F(UiTextFieldTest, FramedPlainAndBlackLooks) {
         UiTextField field(0, 0, 3, 1, 5, c.scheme, c.framed);
         field.inputActive = c.active;
         ASSERT_TRUE(field.render()) << c.name;
-        EXPECT_EQ(pixelAt(field.surface, 0, 0), c.corner) << c.name;
-        EXPECT_EQ(pixelAt(field.surface, field.width - 1, field.height - 1), c.farCorner) << c.name;
-        EXPECT_EQ(pixelAt(field.surface, field.width / 2, field.height / 2), c.middle) << c.name;
+        EXPECT_EQ(rgbPixel(field.surface, 0, 0), c.corner) << c.name;
+        EXPECT_EQ(rgbPixel(field.surface, field.width - 1, field.height - 1), c.farCorner) << c.name;
+        EXPECT_EQ(rgbPixel(field.surface, field.width / 2, field.height / 2), c.middle) << c.name;
     }
 }

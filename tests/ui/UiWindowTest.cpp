@@ -255,7 +255,7 @@ TEST_F(UiWindowTest, CloseBoxLooks) {
         EXPECT_EQ(window->closeHover, step.hover) << step.what;
         EXPECT_EQ(window->closePressed, step.pressed) << step.what;
         ASSERT_TRUE(window->render());
-        EXPECT_EQ(pixelAt(window->surface, 8, 10), pictureColour(step.picture)) << step.what;
+        EXPECT_EQ(rgbPixel(window->surface, 8, 10), pictureColour(step.picture)) << step.what;
     }
 }
 
@@ -330,8 +330,8 @@ TEST_F(UiWindowTest, FrameTitleAndBoxesAreDrawnOverTheWidgets) {
         window->needsRedraw = true;
         ASSERT_TRUE(window->render());
         SDL_Surface* s = window->surface;
-        EXPECT_EQ(pixelAt(s, 20, 2), pictureColour(c.bar)) << c.what;
-        EXPECT_EQ(pixelAt(s, 99, 19), pictureColour(c.bar)) << c.what;
+        EXPECT_EQ(rgbPixel(s, 20, 2), pictureColour(c.bar)) << c.what;
+        EXPECT_EQ(rgbPixel(s, 99, 19), pictureColour(c.bar)) << c.what;
     }
     SDL_Surface* s = window->surface;
     struct Probe {
@@ -358,13 +358,13 @@ TEST_F(UiWindowTest, FrameTitleAndBoxesAreDrawnOverTheWidgets) {
         window->closable = window->minimizable = window->resizable = p.flags != 0;
         window->needsRedraw = true;
         ASSERT_TRUE(window->render());
-        EXPECT_EQ(pixelAt(s, p.x, p.y), pictureColour(p.picture)) << p.what;
+        EXPECT_EQ(rgbPixel(s, p.x, p.y), pictureColour(p.picture)) << p.what;
     }
     // The title in size 9, colour 5, at (20 - 9) / 2, centred.
     const int titleWidth = glyphTestWidth('T' - 32) + glyphTestWidth('i' - 36) + glyphTestWidth('t' - 36) +
                            glyphTestWidth('e' - 36) + glyphTestWidth('l' - 36);
-    EXPECT_EQ(pixelAt(s, 60 - titleWidth / 2, 5), pictureColour(glyphIndex(9, 5, 'T')));
-    EXPECT_EQ(pixelAt(s, 60 - titleWidth / 2, 4), pictureColour(PIC_TITLE_BAR));
+    EXPECT_EQ(rgbPixel(s, 60 - titleWidth / 2, 5), pictureColour(glyphIndex(9, 5, 'T')));
+    EXPECT_EQ(rgbPixel(s, 60 - titleWidth / 2, 4), pictureColour(PIC_TITLE_BAR));
 }
 
 TEST_F(UiWindowTest, WidgetsBelowAShrunkenWindowAreNotDrawnButSelectBoxesAre) {
@@ -389,12 +389,12 @@ TEST_F(UiWindowTest, WithoutBackgroundEachRenderDrawsOverTheLast) {
         UiWindow window(recordCall, 0, 0, 0, 100, 80, nullptr, background, 0);
         ASSERT_TRUE(window.render());
         const uint32_t fresh = background < 0 ? 0u : pictureColour(PIC_WINDOW_BACKGROUND);
-        EXPECT_EQ(pixelAt(window.surface, 50, 50), fresh) << "background " << background;
+        EXPECT_EQ(rgbPixel(window.surface, 50, 50), fresh) << "background " << background;
         SDL_Rect spot{50, 50, 1, 1};
         SDL_FillRect(window.surface, &spot, SDL_MapRGB(window.surface->format, 1, 2, 3));
         window.needsRedraw = true;
         ASSERT_TRUE(window.render());
-        EXPECT_EQ(pixelAt(window.surface, 50, 50), background < 0 ? 0x010203u : fresh)
+        EXPECT_EQ(rgbPixel(window.surface, 50, 50), background < 0 ? 0x010203u : fresh)
             << "background " << background;
     }
 }
