@@ -116,18 +116,6 @@ std::vector<std::string> expectedNames(std::vector<std::pair<int, std::string>> 
     return names;
 }
 
-uint32_t colourAt(SDL_Surface* surface, int x, int y, uint32_t fallback = 0xFFFFFFFF) {
-    if (!surface) return fallback;
-    SDL_LockSurface(surface);
-    const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch +
-                       x * surface->format->BytesPerPixel;
-    uint32_t value = surface->format->BytesPerPixel == 1 ? *p : *reinterpret_cast<const uint32_t*>(p);
-    SDL_UnlockSurface(surface);
-    uint8_t r, g, b;
-    SDL_GetRGB(value, surface->format, &r, &g, &b);
-    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-}
-
 std::string rgb(formats::Rgb c) { return hexColour(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b); }
 
 class StartupTest : public AppTest {
@@ -153,8 +141,8 @@ TEST_F(StartupTest, AFullFolderLoadsInOrderWithTheSplashOnScreen) {
     }
     ASSERT_GE(editres, 0);
     ASSERT_GE(editio, 0);
-    EXPECT_EQ(hexColour(colourAt(PictureStore[editres].surface, 0, 0)), rgb(EDITRES_COLOUR));
-    EXPECT_EQ(hexColour(colourAt(PictureStore[editio].surface, 0, 0)), rgb(EDITIO_COLOUR));
+    EXPECT_EQ(hexColour(rgbPixel(PictureStore[editres].surface, 0, 0)), rgb(EDITRES_COLOUR));
+    EXPECT_EQ(hexColour(rgbPixel(PictureStore[editio].surface, 0, 0)), rgb(EDITIO_COLOUR));
     EXPECT_EQ(currentPalette, nextPalette) << "the next palette loaded becomes the current one";
 
     // Objects of EDITBOB, the three texture pairs, one object per mission archive.

@@ -13,15 +13,6 @@
 
 namespace {
 
-uint32_t surfacePixel(SDL_Surface* surface, int x, int y) {
-    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0xFFFFFFFF;
-    const uint32_t value =
-        *reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4);
-    Uint8 r, g, b;
-    SDL_GetRGB(value, surface->format, &r, &g, &b);
-    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-}
-
 bool minimapTicks(const EditorApp& app) {
     for (UiCallback c : app.callbacks)
         if (c == minimap) return true;
@@ -42,7 +33,7 @@ struct MinimapHarness {
     // The pixel of the picture band at (x, y) after one Tick.
     uint32_t drawn(int x, int y) {
         minimap(Tick);
-        return surfacePixel(surface(), 6 + x, 20 + y);
+        return rgbPixel(surface(), 6 + x, 20 + y);
     }
 };
 
@@ -102,7 +93,7 @@ TEST(Minimap, IconNineOpensItAndEveryFrameRedrawsThePicture) {
     m.view->map->at(3, 4).rsuTexture = 0x10;
     m.view->map->at(3, 4).i = 65536;
     m.h.step();
-    EXPECT_EQ(hexColour(0xC02020), hexColour(surfacePixel(w->surface, 9, 24)));
+    EXPECT_EQ(hexColour(0xC02020), hexColour(rgbPixel(w->surface, 9, 24)));
     EXPECT_EQ(hexColour(0xC02020), hexColour(m.h.displayPixel(w->x + 9, w->y + 24))) << "and it reaches the display";
 }
 
@@ -187,8 +178,8 @@ TEST(Minimap, FlagsNumbersAndTheViewMarker) {
         {69, 70, 0xFFFF00, "the 1 of player 10"},
         {25, 43, 0x00FFFF, "view marker at the centre of the view"},
     };
-    for (const Probe& p : probes) EXPECT_EQ(hexColour(p.rgb), hexColour(surfacePixel(s, p.x, p.y))) << p.what;
-    EXPECT_NE(hexColour(0xFF00FF), hexColour(surfacePixel(s, 71, 70))) << "a glyph past the right edge is left out";
+    for (const Probe& p : probes) EXPECT_EQ(hexColour(p.rgb), hexColour(rgbPixel(s, p.x, p.y))) << p.what;
+    EXPECT_NE(hexColour(0xFF00FF), hexColour(rgbPixel(s, 71, 70))) << "a glyph past the right edge is left out";
 }
 
 TEST(Minimap, ScrollsToThePointerOnlyInsideThePictureBandWithTheLeftButton) {
@@ -301,7 +292,7 @@ TEST(Minimap, TakesAScreenshotOfASampleMap) {
     ASSERT_NE(nullptr, w);
     h.steps(2);
     // The picture reaches the display: a vertex near the top-left corner, clear of the marker.
-    const uint32_t drawn = surfacePixel(w->surface, 8, 22);
+    const uint32_t drawn = rgbPixel(w->surface, 8, 22);
     EXPECT_NE(0u, drawn);
     EXPECT_EQ(hexColour(drawn), hexColour(h.displayPixel(w->x + 8, w->y + 22)));
     if (const char* dir = std::getenv("TERVALA_SCREENSHOT_DIR"))

@@ -26,13 +26,6 @@ inline void dragResizeHandle(AppHarness& h, const UiWindow& w, int dx, int dy) {
     h.steps(2);
 }
 
-inline uint32_t surfaceRgb(SDL_Surface* surface, int x, int y) {
-    const Uint32 value = static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
-    Uint8 r, g, b;
-    SDL_GetRGB(value, surface->format, &r, &g, &b);
-    return Uint32(r) << 16 | Uint32(g) << 8 | b;
-}
-
 // The first pixel of a text surface that is not its transparent black must show on the
 // display at the surface's display position plus its offset.
 inline void expectTextShown(const AppHarness& h, SDL_Surface* surface, int displayX, int displayY,
@@ -41,7 +34,7 @@ inline void expectTextShown(const AppHarness& h, SDL_Surface* surface, int displ
     ASSERT_EQ(32, surface->format->BitsPerPixel);
     for (int y = 0; y < surface->h; ++y) {
         for (int x = 0; x < surface->w; ++x) {
-            const uint32_t rgb = surfaceRgb(surface, x, y);
+            const uint32_t rgb = rgbPixel(surface, x, y);
             if (rgb == 0) continue;
             EXPECT_EQ(hexColour(rgb), hexColour(h.displayPixel(displayX + x, displayY + y)))
                 << what << ": glyph pixel " << x << ", " << y << " of its surface";

@@ -20,18 +20,6 @@ using namespace screentest;
 
 namespace {
 
-uint32_t surfacePixel(SDL_Surface* surface, int x, int y) {
-    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h || surface->format->BytesPerPixel != 4)
-        return 0xFFFFFFFF;
-    SDL_LockSurface(surface);
-    const Uint32 value =
-        *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4);
-    SDL_UnlockSurface(surface);
-    Uint8 r, g, b;
-    SDL_GetRGB(value, surface->format, &r, &g, &b);
-    return Uint32(r) << 16 | Uint32(g) << 8 | b;
-}
-
 class ScreensScreenshot : public ScreenTest {
 protected:
     // Two frames, so that everything opened by the last clicks has been drawn.
@@ -46,7 +34,7 @@ protected:
             if (!b) continue;
             const int cx = 3, cy = 3;  // inside the bevel, clear of the caption and any mark
             ASSERT_NE(nullptr, b->surface) << w->title << ": button \"" << (b->text ? b->text : "") << "\"";
-            EXPECT_EQ(hexColour(surfacePixel(b->surface, cx, cy)), hexColour(h.displayPixel(w->x + b->x + cx, w->y + b->y + cy)))
+            EXPECT_EQ(hexColour(rgbPixel(b->surface, cx, cy)), hexColour(h.displayPixel(w->x + b->x + cx, w->y + b->y + cy)))
                 << w->title << ": button \"" << (b->text ? b->text : "") << "\" at " << b->x << ", " << b->y;
         }
     }
@@ -56,7 +44,7 @@ protected:
             if (!b) continue;
             const int cx = 3, cy = 3;
             ASSERT_NE(nullptr, b->surface);
-            EXPECT_EQ(hexColour(surfacePixel(b->surface, cx, cy)), hexColour(h.displayPixel(b->x + cx, b->y + cy)))
+            EXPECT_EQ(hexColour(rgbPixel(b->surface, cx, cy)), hexColour(h.displayPixel(b->x + cx, b->y + cy)))
                 << "menu button \"" << (b->text ? b->text : "") << "\"";
         }
     }

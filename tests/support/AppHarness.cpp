@@ -172,24 +172,7 @@ void AppHarness::steps(int count) {
     for (int i = 0; i < count; ++i) step();
 }
 
-uint32_t AppHarness::displayPixel(int x, int y) const {
-    SDL_Surface* display = app_->display;
-    if (!display || x < 0 || y < 0 || x >= display->w || y >= display->h) return 0;
-    SDL_LockSurface(display);
-    const Uint8 bpp = display->format->BytesPerPixel;
-    const Uint8* p = static_cast<const Uint8*>(display->pixels) + y * display->pitch + x * bpp;
-    Uint32 value = 0;
-    switch (bpp) {
-    case 1: value = *p; break;
-    case 2: value = *reinterpret_cast<const Uint16*>(p); break;
-    case 3: value = Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16; break;
-    default: value = *reinterpret_cast<const Uint32*>(p); break;
-    }
-    SDL_UnlockSurface(display);
-    Uint8 r, g, b;
-    SDL_GetRGB(value, display->format, &r, &g, &b);
-    return Uint32(r) << 16 | Uint32(g) << 8 | b;
-}
+uint32_t AppHarness::displayPixel(int x, int y) const { return rgbPixel(app_->display, x, y, 0); }
 
 std::string hexColour(uint32_t rgb) {
     char text[16];

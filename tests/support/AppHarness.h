@@ -34,6 +34,7 @@
 
 #include "app/EditorApp.h"
 #include "map/MapEditorView.h"
+#include "support/SurfacePixels.h"
 
 class AppHarness {
 public:
