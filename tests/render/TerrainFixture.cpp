@@ -12,6 +12,7 @@
 #include "data/PictureStore.h"
 #include "data/ShadingTable.h"
 #include "render/VertexGeometry.h"
+#include "support/AppHarness.h"
 
 namespace terraintest {
 
@@ -85,9 +86,7 @@ TerrainPictures::TerrainPictures() {
 TerrainPictures::~TerrainPictures() { resetStores(); }
 
 void setSolidPicture(int index, int w, int h, uint32_t rgb, int nx, int ny) {
-    SDL_Surface* s = makeSurface(w, h, 32);
-    SDL_FillRect(s, nullptr, rgb);
-    setEntry(index, s, nx, ny);
+    AppHarness::setPicture(index, w, h, rgb, int16_t(nx), int16_t(ny));
 }
 
 std::unique_ptr<MapData> makeMap(int width, int height, uint8_t texture, uint8_t type) {

@@ -62,7 +62,7 @@ public:
 
     // Puts a solid 32-bit picture of w x h in colour 0xRRGGBB at PictureStore[index] (any
     // picture there is freed); resetStores frees it at the end.
-    SDL_Surface* setPicture(int index, int w, int h, uint32_t rgb, int16_t nx = 0, int16_t ny = 0);
+    static SDL_Surface* setPicture(int index, int w, int h, uint32_t rgb, int16_t nx = 0, int16_t ny = 0);
 
     // Opens a new map of width x height vertices (landscape 0, base texture 8, border 4 of
     // texture 5, as the start menu does) and makes it the application's mapView. Its

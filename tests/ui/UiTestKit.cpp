@@ -25,11 +25,7 @@ void UiTestPictures::set(int index, int width, int height) {
 }
 
 void UiTestPictures::set(int index, int width, int height, uint32_t colour) {
-    clear(index);
-    PictureEntry& entry = PictureStore[index];
-    entry.width = static_cast<uint16_t>(width);
-    entry.height = static_cast<uint16_t>(height);
-    entry.surface = solidSurface(width, height, colour);
+    AppHarness::setPicture(index, width, height, colour);
 }
 
 void UiTestPictures::clear(int index) {
