@@ -78,7 +78,6 @@ void installFake(uint32_t startTicks) {
     fake.ticks = startTicks;
 }
 void removeFake() { fake = Fake{}; }
-bool fakeInstalled() { return fake.installed; }
 void setTicks(uint32_t ms) { fake.ticks = ms; }
 void advanceTicks(uint32_t ms) { fake.ticks += ms; }
 void setMouse(uint8_t buttons, int x, int y) {

@@ -18,7 +18,6 @@ SDL_Surface* setVideoMode(int width, int height, int bitsPerPixel, uint32_t flag
 // warpMouse moves the fake pointer and delay only advances the fake clock.
 void installFake(uint32_t startTicks = 0);
 void removeFake();
-bool fakeInstalled();
 void setTicks(uint32_t ms);
 void advanceTicks(uint32_t ms);
 void setMouse(uint8_t buttons, int x, int y);
