@@ -8,8 +8,8 @@
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"
-#include "render/Rasterizer.h"
 #include "screens/StartMenu.h"
+#include "ui/UiDraw.h"
 #include "ui/UiMenu.h"
 #include "ui/UiWindow.h"
 
@@ -94,13 +94,7 @@ void EditorApp::checkVideoMode() {
     applyVideoMode();
 }
 
-void EditorApp::drawSplash() {
-    SDL_Surface* picture = PictureStore[PIC_SPLASH].surface;
-    if (!display || !picture) return;
-    const Sint16 w = Sint16(display->w - 1), h = Sint16(display->h - 1);
-    const Sint16 pw = Sint16(picture->w - 1), ph = Sint16(picture->h - 1);
-    sge_TexturedRect(display, 0, 0, w, 0, 0, h, w, h, picture, 0, 0, pw, 0, 0, ph, pw, ph);
-}
+void EditorApp::drawSplash() { stretchPicture(display, PIC_SPLASH); }
 
 void EditorApp::frameLogic() {
     // A callback may register or unregister others; each slot is read when its turn comes.
