@@ -1,7 +1,5 @@
 // export FILE DIR: every picture (and shadow) one load stores, as RGBA PNG files named by
 // store index, transparent where the surface's colour key is.
-#include <png.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +9,7 @@
 #include "data/PictureStore.h"
 #include "formats/StoreDump.h"
 #include "tool/Commands.h"
+#include "tool/PngWriter.h"
 
 namespace {
 
@@ -52,23 +51,10 @@ std::vector<uint8_t> rgbaRows(SDL_Surface* s) {
 
 bool writePng(const std::string& path, SDL_Surface* s) {
     if (s->w == 0 || s->h == 0) return true;  // PNG has no empty images
-    std::vector<uint8_t> rgba = rgbaRows(s);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    volatile bool ok = false;  // set after setjmp, read after a possible longjmp
-    if (info && !setjmp(png_jmpbuf(png))) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(s->w), png_uint_32(s->h), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < s->h; ++y) png_write_row(png, rgba.data() + size_t(y) * s->w * 4);
-        png_write_end(png, nullptr);
-        ok = true;
-    }
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && ok;
+    const std::vector<uint8_t> rgba = rgbaRows(s);
+    PngWriter png(path, s->w, s->h, true);
+    for (int y = 0; y < s->h; ++y) png.writeRow(rgba.data() + size_t(y) * s->w * 4);
+    return png.finish();
 }
 
 bool exportStore(const std::string& dir, const char* prefix, const PictureEntry* store, long count) {

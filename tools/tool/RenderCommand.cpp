@@ -1,5 +1,4 @@
 // render: the whole map drawn by the editor's terrain renderer into one PNG picture.
-#include <png.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +20,7 @@
 #include "render/TerrainRenderer.h"
 #include "render/VertexGeometry.h"
 #include "tool/Commands.h"
+#include "tool/PngWriter.h"
 
 namespace {
 
@@ -114,16 +114,6 @@ void setZoom(MapData& map, int level) {
     computeAllPositions(map);  // the vectors follow with the other derived values
 }
 
-struct PngFile {
-    std::FILE* file = nullptr;
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~PngFile() {
-        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (file) std::fclose(file);
-    }
-};
-
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
@@ -141,21 +131,9 @@ bool writeWholeMap(MapEditorView& view, const std::string& outPath) {
     if (!tile) return false;
     if (view.colourDepth == 8) SDL_SetPalette(tile.get(), SDL_LOGPAL, PaletteStore[3].colors, 0, 256);
 
-    PngFile out;
-    out.file = std::fopen(outPath.c_str(), "wb");
-    if (!out.file) return false;
-    out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!out.png) return false;
-    out.info = png_create_info_struct(out.png);
-    if (!out.info) return false;
-    std::vector<png_byte> rows;  // one band of tiles
-    if (setjmp(png_jmpbuf(out.png))) return false;
-    png_init_io(out.png, out.file);
-    png_set_IHDR(out.png, out.info, png_uint_32(pw), png_uint_32(ph), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(out.png, out.info);
-
-    rows.resize(size_t(pw) * 3 * tileH);
+    PngWriter out(outPath, pw, ph, false);
+    if (!out.ok()) return false;
+    std::vector<uint8_t> rows(size_t(pw) * 3 * tileH);  // one band of tiles
     for (int bandY = 0; bandY < ph; bandY += tileH) {
         const int bandRows = std::min(tileH, ph - bandY);
         for (int tileX = 0; tileX < pw; tileX += tileW) {
@@ -165,7 +143,7 @@ bool writeWholeMap(MapEditorView& view, const std::string& outPath) {
             SDL_LockSurface(tile.get());
             for (int y = 0; y < bandRows; ++y) {
                 const Uint8* src = static_cast<const Uint8*>(tile->pixels) + (y + marginY) * tile->pitch;
-                png_byte* dst = rows.data() + (size_t(y) * pw + tileX) * 3;
+                uint8_t* dst = rows.data() + (size_t(y) * pw + tileX) * 3;
                 for (int x = 0; x < columns; ++x) {
                     const int sx = x + marginX;
                     const Uint32 value = view.colourDepth == 8 ? src[sx] : reinterpret_cast<const Uint32*>(src)[sx];
@@ -174,10 +152,10 @@ bool writeWholeMap(MapEditorView& view, const std::string& outPath) {
             }
             SDL_UnlockSurface(tile.get());
         }
-        for (int y = 0; y < bandRows; ++y) png_write_row(out.png, rows.data() + size_t(y) * pw * 3);
+        for (int y = 0; y < bandRows; ++y)
+            if (!out.writeRow(rows.data() + size_t(y) * pw * 3)) return false;
     }
-    png_write_end(out.png, out.info);
-    return std::fflush(out.file) == 0 && !std::ferror(out.file);
+    return out.finish();
 }
 
 }  // namespace
