@@ -85,11 +85,14 @@ void storePixel(SDL_Surface* surface, int x, int y, uint32_t value) {
         std::memcpy(row + 2 * size_t(x), &v, 2);
         break;
     }
-    case 3:  // least significant byte first, whatever the host order
-        row[3 * size_t(x)] = uint8_t(value);
-        row[3 * size_t(x) + 1] = uint8_t(value >> 8);
-        row[3 * size_t(x) + 2] = uint8_t(value >> 16);
+    case 3: {
+        uint8_t* p = row + 3 * size_t(x);
+        const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+        p[little ? 0 : 2] = uint8_t(value);
+        p[1] = uint8_t(value >> 8);
+        p[little ? 2 : 0] = uint8_t(value >> 16);
         break;
+    }
     case 4:
         std::memcpy(row + 4 * size_t(x), &value, 4);
         break;
@@ -100,6 +103,28 @@ void storePixel(SDL_Surface* surface, int x, int y, uint32_t value) {
 }
 
 }  // namespace
+
+uint32_t pixelValue(const SDL_Surface* surface, int x, int y) {
+    const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch +
+                       size_t(x) * surface->format->BytesPerPixel;
+    switch (surface->format->BytesPerPixel) {
+    case 1:
+        return p[0];
+    case 2: {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    case 3:
+        return SDL_BYTEORDER == SDL_LIL_ENDIAN ? uint32_t(p[0] | p[1] << 8 | p[2] << 16)
+                                               : uint32_t(p[2] | p[1] << 8 | p[0] << 16);
+    default: {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    }
+}
 
 void putPixelValue(SDL_Surface* surface, int x, int y, uint32_t value) { storePixel(surface, x, y, value); }
 

@@ -43,6 +43,9 @@ bool blitPart(SDL_Surface* destination, SDL_Surface* source, int16_t x, int16_t 
 // Draws picture `index` "at" (x, y): top-left corner at (x - nx, y - ny).
 bool drawPictureAt(SDL_Surface* destination, int index, int x, int y);
 
+// Raw pixel values in the surface's own format; 24-bit pixels in SDL's byte order for the host.
+// Reading leaves locking to the caller, who reads many pixels under one lock.
+uint32_t pixelValue(const SDL_Surface* surface, int x, int y);
 void putPixelValue(SDL_Surface* surface, int x, int y, uint32_t value);
 void putBlackPixel(SDL_Surface* surface, int x, int y);
 void putClearPixel(SDL_Surface* surface, int x, int y, uint8_t alpha);

@@ -176,19 +176,6 @@ int buildHelpSymbol(const MapVertex& v) {
     }
 }
 
-// Pixel value at (x, y) in the surface's own format; the surface is locked by the caller.
-Uint32 readPixel(const SDL_Surface* s, int x, int y) {
-    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    switch (s->format->BytesPerPixel) {
-    case 1: return *p;
-    case 2: return *reinterpret_cast<const Uint16*>(p);
-    case 3:
-        return SDL_BYTEORDER == SDL_LIL_ENDIAN ? Uint32(p[0] | p[1] << 8 | p[2] << 16)
-                                               : Uint32(p[2] | p[1] << 8 | p[0] << 16);
-    default: return *reinterpret_cast<const Uint32*>(p);
-    }
-}
-
 // The bar picture turned a quarter counter-clockwise into an 8-bit surface of palette slot 0;
 // the colour nearest black is transparent, and so is everything transparent in the picture.
 SDL_Surface* makeSideBar(const PictureEntry& bar) {
@@ -215,7 +202,7 @@ SDL_Surface* makeSideBar(const PictureEntry& bar) {
     bool haveLast = false;
     for (int sy = 0; sy < h; ++sy) {
         for (int sx = 0; sx < w; ++sx) {
-            const Uint32 pixel = readPixel(src, sx, sy);
+            const Uint32 pixel = pixelValue(src, sx, sy);
             Uint8 index;
             if (srcKeyed && pixel == src->format->colorkey) {
                 index = Uint8(key);

@@ -35,7 +35,7 @@ std::vector<uint8_t> memoryOf(SDL_Surface* s) {
     return std::vector<uint8_t>(p, p + size_t(s->pitch) * s->h);
 }
 
-TEST(PixelRoutines, WriteOnePixelAtEveryDepth) {
+TEST(PixelRoutines, WriteAndReadBackOnePixelAtEveryDepth) {
     for (const Depth& d : DEPTHS) {
         SCOPED_TRACE(d.bits);
         SDL_Surface* s = makeSurface(d, 5, 3);
@@ -48,6 +48,7 @@ TEST(PixelRoutines, WriteOnePixelAtEveryDepth) {
         for (int i = 0; i < bpp; ++i) expected[size_t(2) * s->pitch + 4 * bpp + i] = uint8_t(value >> (8 * i));
         EXPECT_EQ(memoryOf(s), expected);
         EXPECT_EQ(rawPixel(s, 4, 2), value);
+        EXPECT_EQ(pixelValue(s, 4, 2), value) << "read back by the store's own reader";
 
         putPixelValue(s, 0, 0, value);
         putBlackPixel(s, 0, 0);

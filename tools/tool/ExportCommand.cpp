@@ -1,7 +1,6 @@
 // export FILE DIR: every picture (and shadow) one load stores, as RGBA PNG files named by
 // store index, transparent where the surface's colour key is.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,26 +12,6 @@
 
 namespace {
 
-uint32_t rawPixel(const SDL_Surface* s, int x, int y) {
-    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch + size_t(x) * s->format->BytesPerPixel;
-    switch (s->format->BytesPerPixel) {
-    case 1:
-        return p[0];
-    case 2: {
-        uint16_t v;
-        std::memcpy(&v, p, 2);
-        return v;
-    }
-    case 3:
-        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-    default: {
-        uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
-    }
-}
-
 std::vector<uint8_t> rgbaRows(SDL_Surface* s) {
     std::vector<uint8_t> rgba(size_t(s->w) * s->h * 4);
     const bool locked = SDL_MUSTLOCK(s);
@@ -41,7 +20,7 @@ std::vector<uint8_t> rgbaRows(SDL_Surface* s) {
     uint8_t* out = rgba.data();
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x, out += 4) {
-            const uint32_t value = rawPixel(s, x, y);
+            const uint32_t value = pixelValue(s, x, y);
             SDL_GetRGB(value, s->format, &out[0], &out[1], &out[2]);
             out[3] = keyed && value == s->format->colorkey ? 0 : 255;
         }
