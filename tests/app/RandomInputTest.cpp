@@ -89,6 +89,9 @@ struct Figures {
     long menusOpened = 0;
 };
 
+// Long runs say how far they have got.
+constexpr long PROGRESS_EVERY = 50000;
+
 class RandomSession {
 public:
     RandomSession(AppHarness& h, const std::string& folder, uint32_t seed, bool largeWorlds, bool trace)
@@ -98,9 +101,15 @@ public:
     }
 
     void run(long events) {
+        long nextReport = PROGRESS_EVERY;
         while (figures_.events < events && !::testing::Test::HasFatalFailure()) {
             action();
             if (queued_ >= 6 || chance(45)) frame();
+            if (events > PROGRESS_EVERY && figures_.events >= nextReport) {
+                std::fprintf(stderr, "%ld events, %ld frames, %ld maps saved, %ld opened\n", figures_.events,
+                             figures_.frames, figures_.mapsSaved, figures_.mapsOpened);
+                nextReport += PROGRESS_EVERY;
+            }
         }
         releaseEverything();
         frame();
