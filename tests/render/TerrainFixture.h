@@ -19,6 +19,7 @@
 
 #include "map/MapData.h"
 #include "map/MapEditorView.h"
+#include "support/PngFiles.h"
 #include "support/SurfacePixels.h"
 
 namespace terraintest {
@@ -61,11 +62,6 @@ SDL_Surface* makeSurface(int width, int height, int depth);
 // Palette index of a pixel: the value itself at 8 bits, the index of its colour at 32.
 int indexAt(SDL_Surface* s, int x, int y);
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
 // Views made here are never opened, so closing does not free their drawing surfaces; the
 // deleter does.
 struct ViewDeleter {
@@ -78,10 +74,5 @@ ViewPtr makeView(std::unique_ptr<MapData> map, int viewWidth, int viewHeight, in
 
 // First pixel where two surfaces of equal size differ, as text; empty when they are equal.
 std::string firstDifference(SDL_Surface* expected, SDL_Surface* got);
-
-// Writes `surface` as a 24-bit PNG; false on failure.
-bool writePng(SDL_Surface* surface, const std::string& path);
-// Reads an 8-bit RGB or RGBA, non-interlaced PNG into a 32-bit surface; null on any fault.
-SurfacePtr readPng(const std::string& path);
 
 }  // namespace terraintest

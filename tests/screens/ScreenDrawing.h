@@ -5,10 +5,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "support/AppHarness.h"
+#include "support/PngFiles.h"
 #include "ui/UiWindow.h"
 
 namespace screentest {
@@ -45,13 +45,7 @@ inline void expectTextShown(const AppHarness& h, SDL_Surface* surface, int displ
 }
 
 inline void saveDisplayIfAsked(SDL_Surface* display, const char* name) {
-    const char* dir = std::getenv("TERVALA_SCREENSHOT_DIR");
-    if (!dir) return;
-    const std::string path = std::string(dir) + "/" + name + ".png";
-    const std::string bmp = path + ".bmp";
-    ASSERT_EQ(0, SDL_SaveBMP(display, bmp.c_str()));
-    const std::string command = "convert '" + bmp + "' '" + path + "' && rm -f '" + bmp + "'";
-    EXPECT_EQ(0, std::system(command.c_str())) << command;
+    EXPECT_TRUE(saveScreenshotIfAsked(display, name)) << "screenshot " << name;
 }
 
 }  // namespace screentest

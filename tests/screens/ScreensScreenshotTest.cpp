@@ -5,8 +5,6 @@
 // written there as PNG files, to be looked at.
 #include "ScreenFixture.h"
 
-#include <cstdlib>
-
 #include "editor/ToolWindows.h"
 #include "map/MapFile.h"
 #include "screens/EditorMenu.h"
@@ -14,6 +12,7 @@
 #include "screens/OptionsMenu.h"
 #include "screens/QuitQuestion.h"
 #include "screens/SaveDialog.h"
+#include "support/PngFiles.h"
 #include "editor/WorldCreation.h"
 
 using namespace screentest;
@@ -50,13 +49,7 @@ protected:
     }
 
     void save(const char* name) {
-        const char* dir = std::getenv("TERVALA_SCREENSHOT_DIR");
-        if (!dir) return;
-        const std::string path = std::string(dir) + "/" + name + ".png";
-        const std::string bmp = path + ".bmp";
-        ASSERT_EQ(0, SDL_SaveBMP(app().display, bmp.c_str()));
-        const std::string command = "convert '" + bmp + "' '" + path + "' && rm -f '" + bmp + "'";
-        EXPECT_EQ(0, std::system(command.c_str())) << command;
+        EXPECT_TRUE(saveScreenshotIfAsked(app().display, name)) << "screenshot " << name;
     }
 };
 

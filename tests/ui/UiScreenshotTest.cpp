@@ -2,7 +2,6 @@
 // loop. With TERVALA_SCREENSHOT_DIR set the display is also written there as ui-widgets.png.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "UiTestKit.h"
@@ -11,6 +10,7 @@
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "support/AppHarness.h"
+#include "support/PngFiles.h"
 #include "ui/UiButton.h"
 #include "ui/UiFont.h"
 #include "ui/UiMenu.h"
@@ -140,9 +140,6 @@ TEST(UiScreenshot, EveryWidgetInEachLook) {
         }
     }
 
-    const char* dir = std::getenv("TERVALA_SCREENSHOT_DIR");
-    if (dir) {
-        EXPECT_TRUE(savePng(h.app().display, std::string(dir) + "/ui-widgets.png"));
-    }
+    EXPECT_TRUE(saveScreenshotIfAsked(h.app().display, "ui-widgets"));
 }
 

@@ -1,7 +1,5 @@
 #include "UiTestKit.h"
 
-#include <cstdlib>
-
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 
@@ -66,9 +64,3 @@ UiTestPictures::UiTestPictures() {
 
 UiTestPictures::~UiTestPictures() { resetStores(); }
 
-bool savePng(SDL_Surface* surface, const std::string& path) {
-    const std::string bmp = path + ".bmp";
-    if (SDL_SaveBMP(surface, bmp.c_str()) != 0) return false;
-    const std::string command = "convert '" + bmp + "' '" + path + "' && rm -f '" + bmp + "'";
-    return std::system(command.c_str()) == 0;
-}

@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "support/AppHarness.h"
@@ -48,6 +47,3 @@ inline SDL_Event buttonEvent(Uint8 type, uint8_t button, int x = 0, int y = 0) {
 inline SDL_Event keyEvent(SDLKey sym, SDLMod mod = KMOD_NONE, Uint8 type = SDL_KEYDOWN) {
     return makeKeyEvent(type, sym, mod);
 }
-
-// Writes `surface` as a PNG (through a BMP and ImageMagick) for looking at it.
-bool savePng(SDL_Surface* surface, const std::string& path);
