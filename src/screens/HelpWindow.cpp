@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr int32_t PIC_HELP_BACKGROUND = 2500;
+// The window is lined with the button texture rather than the usual window background.
+constexpr int32_t PIC_HELP_BACKGROUND = PIC_BUTTON_BACKGROUND;
 constexpr int32_t HELP_CLOSE = 0;
 
 // A key line is its label, a run of full stops and the key, so that the keys line up roughly
