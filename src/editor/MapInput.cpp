@@ -25,7 +25,6 @@ constexpr int CURSOR_REACH = 10;  // cursor rows and cells reach this far from t
 constexpr int MAX_CURSOR_SIZE = 10;
 constexpr uint8_t HEIGHT_CEILING = 60;
 constexpr int ARROW_SCROLL = 100;
-constexpr uint8_t RIGHT_BUTTON_MASK = 4;  // SDL_BUTTON(3)
 
 // Every icon is 37 pixels wide; both ends of a hit range belong to it.
 constexpr int ICON_SPAN = 37;
@@ -104,7 +103,7 @@ void MapEditorView::handleMouseButton(const SDL_Event& event) {
 
 void MapEditorView::onMouseMotion(int x, int y, int xrel, int yrel) {
     if (!map || map->vertices.empty()) return;
-    if (seam::mouseState(nullptr, nullptr) & RIGHT_BUTTON_MASK) {
+    if (seam::mouseState(nullptr, nullptr) & SDL_BUTTON_RMASK) {
         if (!lockHorizontal) scrollX += xrel;
         if (!lockVertical) scrollY += yrel;
         // Putting the pointer back must not produce a motion event of its own.
