@@ -408,7 +408,7 @@ void MapEditorView::quickLoad() {
         closeToolWindows();
         minimap(Close);
         // openView closes the old map itself once the new one is ready, so a failure keeps it.
-        openView(QUICKSAVE_PATH, 32, 32, 0, 8, 4, 5);
+        openViewOrDefault(QUICKSAVE_PATH);
     });
 }
 

@@ -91,6 +91,8 @@ bool MapEditorView::openView(const char* path, int width, int height, int type, 
     return true;
 }
 
+bool MapEditorView::openViewOrDefault(const char* path) { return openView(path, 32, 32, 0, 8, 4, 5); }
+
 void MapEditorView::closeView() {
     unloadLandscapeGraphics();
     freeAll();

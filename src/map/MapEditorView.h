@@ -94,6 +94,9 @@ public:
     // False (and the view left closed) only when not even the new map could be made.
     bool openView(const char* path, int width, int height, int type, int baseTexture, int borderWidth,
                   int borderTexture);
+    // openView falling back on the map the editor starts with: 32 x 32 greenland vertices of
+    // texture 8 inside a border 4 vertices wide of texture 5.
+    bool openViewOrDefault(const char* path);
     void closeView();
     void loadLandscapeGraphics();
     void unloadLandscapeGraphics();

@@ -37,7 +37,7 @@ void build() {
     view = theApp->mapView;
 }
 
-// A file that cannot be read gives a new 32 x 32 map of texture 8 with a border of texture 5.
+// A file that cannot be read gives the editor's starting map instead.
 void loadMap() {
     // The view the dialog was opened for is used only while it is still the open one.
     if (view && view == theApp->mapView && fileField) {
@@ -46,7 +46,7 @@ void loadMap() {
         minimap(Close);
         // openView replaces the old map only once the new one exists, so even a failure to
         // make a new map leaves the editor with the map it had.
-        view->openView(fileField->text(), 32, 32, 0, 8, 4, 5);
+        view->openViewOrDefault(fileField->text());
         waitWindow(WAIT_WINDOW_CLOSE);
     }
     close();

@@ -45,7 +45,6 @@ void build() {
     menu = registerOrDestroy(built);
 }
 
-// The editor starts on a new 32 x 32 greenland map of texture 8 with a border of texture 5.
 void startEditor() {
     waitWindow(Open);
     if (theApp->mapView) {
@@ -54,7 +53,7 @@ void startEditor() {
         theApp->mapView = nullptr;
     }
     auto* view = new MapEditorView();
-    if (view->openView(nullptr, 32, 32, 0, 8, 4, 5)) {
+    if (view->openViewOrDefault(nullptr)) {
         theApp->mapView = view;
         requestClose(menu);
     } else {
