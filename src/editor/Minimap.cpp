@@ -87,7 +87,7 @@ int32_t axisScale(int vertices) { return vertices <= 256 ? 1 : vertices >> 8; }
 // One colour per texture byte for the map's type; unknown types draw as greenland, as their
 // graphics do.
 void colourTable(int type, Rgb table[256]) {
-    const int column = (type == 1 || type == 2) ? type : 0;
+    const int column = drawnLandscape(type);
     for (int t = 0; t < 256; ++t) table[t] = UNKNOWN_TEXTURE;
     for (const TextureColours& entry : TEXTURE_COLOURS) table[entry.texture] = entry.byType[column];
 }

@@ -15,10 +15,9 @@ const uint8_t TERRAIN_BUTTON_TEXTURES[TERRAIN_BUTTON_COUNT] = {
 };
 
 int32_t terrainButtonPicture(int type, int k) {
-    const int32_t base = type == 1   ? PIC_TERRAIN_BUTTONS_WASTELAND
-                         : type == 2 ? PIC_TERRAIN_BUTTONS_WINTER
-                                     : PIC_TERRAIN_BUTTONS_GREENLAND;
-    return base + k;
+    constexpr int32_t FIRST[] = {PIC_TERRAIN_BUTTONS_GREENLAND, PIC_TERRAIN_BUTTONS_WASTELAND,
+                                 PIC_TERRAIN_BUTTONS_WINTER};
+    return FIRST[drawnLandscape(type)] + k;
 }
 
 namespace {
@@ -72,11 +71,7 @@ int mapType() {
     return view && view->map ? view->map->type : 0;
 }
 
-// Unknown landscape types get the greenland buttons.
-const ButtonSet& byType(const ButtonSet (&sets)[3]) {
-    const int type = mapType();
-    return sets[(type == 1 || type == 2) ? type : 0];
-}
+const ButtonSet& byType(const ButtonSet (&sets)[3]) { return sets[drawnLandscape(mapType())]; }
 
 void applyTool(const ToolWindowKind& kind, const ToolWindowState& state) {
     MapEditorView* view = targetView();

@@ -41,6 +41,9 @@ constexpr int MAP_PLAYER_SLOTS = 7;
 constexpr uint16_t NO_POSITION = 0xFFFF;
 constexpr int PASS_THROUGH_RECORDS = 250;
 
+// The landscape whose graphics and tables a map type uses: unknown types use greenland's.
+inline int drawnLandscape(int type) { return type == 1 || type == 2 ? type : 0; }
+
 struct MapData {
     char name[20] = {};
     uint16_t height = 0;

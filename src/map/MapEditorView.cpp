@@ -25,8 +25,7 @@ const LandscapeFiles& landscapeFiles(int type) {
         {"./DATA/MAP01.LST", "./GFX/PALETTE/PAL6.BBM", "/DATA/MAP01.LST", "/GFX/PALETTE/PAL6.BBM"},
         {"./DATA/MAP02.LST", "./GFX/PALETTE/PAL7.BBM", "/DATA/MAP02.LST", "/GFX/PALETTE/PAL7.BBM"},
     };
-    // Unknown landscape types draw with the greenland graphics.
-    return files[(type == 1 || type == 2) ? type : 0];
+    return files[drawnLandscape(type)];
 }
 
 void logStep(const char* format, const char* path) {
