@@ -159,3 +159,60 @@ TEST(Undo, ClearedOrFreedHistoryUndoesNothing) {
     u.key(SDLK_q);
     EXPECT_TRUE(sameVertices(edited, u.map()));
 }
+
+namespace {
+
+int headquartersOf(const MapData& map, int player) {
+    int n = 0;
+    for (const MapVertex& v : map.vertices) n += v.objectInfo == 0x80 && v.objectType == player;
+    return n;
+}
+
+}  // namespace
+
+// Q brings headquarters back or takes them away; the player bookkeeping must name what then
+// stands on the map, or placing that player again leaves a second headquarters or a ghost.
+TEST(Undo, HeadquartersBookkeepingFollowsTheRestoredVertices) {
+    struct BookkeepingCase {
+        const char* name;
+        int mapSize;
+        bool placedBefore;  // player 2 stands at (20, 20) before the snapshot
+        int mode;           // the action undone, on the snapshot's centre
+        GridPos at;
+        bool expectBack;  // after Q player 2 stands at (20, 20) again
+    };
+    const BookkeepingCase cases[] = {
+        {"placement undone", 64, false, ModeSetPlayer, {20, 20}, false},
+        {"removal undone", 64, true, ModeRemovePlayer, {20, 20}, true},
+        {"move inside the block undone", 64, true, ModeSetPlayer, {26, 24}, true},
+        {"removal undone on a map smaller than the block", 32, true, ModeRemovePlayer, {20, 20}, true},
+    };
+    for (const BookkeepingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = editortest::makeView(c.mapSize, c.mapSize);
+        MapData& map = *view->map;
+        view->content = 2;
+        view->mode = ModeSetPlayer;
+        if (c.placedBefore) view->setPlayer(20, 20);
+        view->cursorVertexX = c.at.x;
+        view->cursorVertexY = c.at.y;
+        view->takeSnapshot();
+        view->mode = c.mode;
+        view->setPlayer(c.at.x, c.at.y);
+        view->undo();
+
+        ASSERT_EQ(c.expectBack ? 0x80 : 0, map.at(20, 20).objectInfo) << "the vertices came back";
+        const uint16_t expected = c.expectBack ? 20 : NO_POSITION;
+        EXPECT_EQ(expected, view->hqX[2]);
+        EXPECT_EQ(expected, view->hqY[2]);
+        EXPECT_EQ(expected, map.headquarterX[2]);
+        EXPECT_EQ(expected, map.headquarterY[2]);
+        EXPECT_EQ(c.expectBack ? 1 : 0, int(map.playerCount));
+
+        view->mode = ModeSetPlayer;
+        view->setPlayer(6, 6);
+        EXPECT_EQ(1, headquartersOf(map, 2)) << "placed again, player 2 has one headquarters";
+        EXPECT_EQ(6, view->hqX[2]);
+        EXPECT_EQ(1, int(map.playerCount));
+    }
+}
