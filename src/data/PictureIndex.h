@@ -1,5 +1,6 @@
 #pragma once
-// Fixed PictureStore indices that follow from the start-up load order.
+// Fixed PictureStore indices (and the one fixed PaletteStore slot) that follow from the
+// start-up load order.
 
 constexpr int PIC_SPLASH = 0;
 constexpr int PIC_MENU_FIRST = 1;  // 1..23: menu backgrounds SETUP000 .. SETUP990
@@ -68,3 +69,6 @@ constexpr int PIC_MISSION_FIRST = 2675;
 constexpr int PIC_LANDSCAPE_FIRST = 2698;
 constexpr int PIC_LANDSCAPE_LAST = 3503;
 constexpr int PIC_VIEW_MARKER = 2701;
+
+// The 8-bit map view's palette: the slot the open map's landscape palette is loaded into.
+constexpr int PALETTE_LANDSCAPE_VIEW = 3;

@@ -280,7 +280,8 @@ void MapEditorView::render() {
         if (viewWidth <= 0 || viewHeight <= 0) return;
         viewSurface = SDL_CreateRGBSurface(0, viewWidth, viewHeight, colourDepth, 0, 0, 0, 0);
         if (!viewSurface) return;  // still stale: the next frame tries again
-        if (colourDepth == 8) SDL_SetPalette(viewSurface, SDL_LOGPAL, PaletteStore[3].colors, 0, 256);
+        if (colourDepth == 8)
+            SDL_SetPalette(viewSurface, SDL_LOGPAL, PaletteStore[PALETTE_LANDSCAPE_VIEW].colors, 0, 256);
         surfaceStale = false;
     }
     SDL_Surface* s = viewSurface;

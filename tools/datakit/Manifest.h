@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/PictureIndex.h"
 #include "formats/GameFormats.h"
 
 namespace datakit {
@@ -59,6 +60,6 @@ const formats::Palette& landscapePalette(int type);
 // its palette into slot 3, the slot the 8-bit map view is drawn with.
 constexpr int STARTUP_CURRENT_PALETTE = 2;
 constexpr int STARTUP_NEXT_PALETTE = 3;
-constexpr int LANDSCAPE_VIEW_PALETTE = 3;
+constexpr int LANDSCAPE_VIEW_PALETTE = PALETTE_LANDSCAPE_VIEW;
 
 }  // namespace datakit

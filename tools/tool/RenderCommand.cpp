@@ -14,6 +14,7 @@
 #include "app/Seam.h"
 #include "app/StartupData.h"
 #include "data/GameFile.h"
+#include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
@@ -129,7 +130,8 @@ bool writeWholeMap(MapEditorView& view, const std::string& outPath) {
     std::unique_ptr<SDL_Surface, SurfaceDeleter> tile(
         SDL_CreateRGBSurface(0, tileW + 2 * marginX, tileH + 2 * marginY, view.colourDepth, 0, 0, 0, 0));
     if (!tile) return false;
-    if (view.colourDepth == 8) SDL_SetPalette(tile.get(), SDL_LOGPAL, PaletteStore[3].colors, 0, 256);
+    if (view.colourDepth == 8)
+        SDL_SetPalette(tile.get(), SDL_LOGPAL, PaletteStore[PALETTE_LANDSCAPE_VIEW].colors, 0, 256);
 
     PngWriter out(outPath, pw, ph, false);
     if (!out.ok()) return false;
