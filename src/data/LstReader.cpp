@@ -2,11 +2,15 @@
 #include <vector>
 
 #include "data/GameFileReaders.h"
+#include "data/PictureIndex.h"
 
 namespace {
 
-constexpr int FONT_GLYPHS = 115;
+// A font record holds each glyph once; it is read once per font colour, with these
+// player-colour offsets, into consecutive store entries, which fixes the font indices.
 constexpr int FONT_VARIANT_OFFSETS[] = {128, 136, 4, 133, 148, 1, 16};
+static_assert(sizeof FONT_VARIANT_OFFSETS / sizeof FONT_VARIANT_OFFSETS[0] == FONT_COLOURS,
+              "one variant per font colour");
 constexpr uint8_t LINE_END = 0xFF;
 
 struct PictureHeader {
@@ -170,7 +174,7 @@ bool readPlayerPicture(ByteReader& in, int offset, bool paletteOnly) {
 
 bool readFont(ByteReader& in, bool paletteOnly) {
     in.skip(2);
-    for (int glyph = 0; glyph < FONT_GLYPHS; ++glyph) {
+    for (int glyph = 0; glyph < FONT_GLYPH_SLOTS; ++glyph) {
         uint16_t marker = 0;
         do {
             if (!in.le16(marker)) return false;
