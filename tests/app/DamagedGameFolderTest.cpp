@@ -8,8 +8,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -17,8 +15,10 @@
 
 #include "app/StartupData.h"
 #include "app/StartupLog.h"
+#include "formats/GameFormats.h"
 #include "map/MapEditorView.h"
 #include "support/AppHarness.h"
+#include "support/FileBytes.h"
 
 namespace {
 
@@ -130,11 +130,6 @@ std::vector<uint8_t> damaged(std::vector<uint8_t> bytes, Damage d) {
     return bytes;
 }
 
-std::vector<uint8_t> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The game folder in the working directory: every file a link to the stand-in original,
 // except the damaged one, which is a changed copy or missing.
 void mirrorGameFolder(const GameFile& file, Damage damage) {
@@ -148,9 +143,7 @@ void mirrorGameFolder(const GameFile& file, Damage damage) {
             } else if (relative != fs::path(file.path)) {
                 fs::create_symlink(entry.path(), relative);
             } else if (damage != Damage::Removed) {
-                const std::vector<uint8_t> bytes = damaged(readFile(entry.path()), damage);
-                std::ofstream out(relative, std::ios::binary);
-                out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+                ASSERT_TRUE(formats::writeFile(relative, damaged(readBytes(entry.path()), damage))) << relative;
             }
         }
     }

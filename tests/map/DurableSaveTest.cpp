@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/GameFile.h"
+#include "formats/GameFormats.h"
 #include "map/MapData.h"
 #include "map/MapFile.h"
 #include "map/NewMap.h"
@@ -187,7 +188,7 @@ protected:
 
     void putOldFile() {
         setMapWriteCallsForTest(nullptr);
-        ASSERT_TRUE(writeBytes(target(), oldBytes));
+        ASSERT_TRUE(formats::writeFile(target(), oldBytes));
     }
     std::string target() const { return dir.file(NAME); }
 

@@ -10,6 +10,7 @@
 #include "data/GameFile.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
+#include "formats/GameFormats.h"
 #include "map/MapData.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
@@ -167,7 +168,7 @@ TEST_F(MapLifecycle, OpeningAFileScansHeadquartersAndRecomputesDerivedBytes) {
 
 TEST_F(MapLifecycle, UnreadableFileFallsBackToANewMap) {
     const std::string damaged = dir.file("short.swd");
-    ASSERT_TRUE(writeBytes(damaged, std::vector<uint8_t>(3000, 0x01)));
+    ASSERT_TRUE(formats::writeFile(damaged, std::vector<uint8_t>(3000, 0x01)));
     const struct {
         const char* what;
         std::string path;
