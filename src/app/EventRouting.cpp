@@ -5,6 +5,7 @@
 #include "render/VertexGeometry.h"
 #include "screens/DebugConsole.h"
 #include "screens/PictureViewer.h"
+#include "ui/UiDraw.h"
 #include "ui/UiMenu.h"
 #include "ui/UiTextField.h"
 #include "ui/UiWindow.h"
@@ -13,8 +14,7 @@
 namespace {
 
 bool contains(const UiWindow& window, int px, int py) {
-    return window.x <= px && px < window.x + window.width && window.y <= py &&
-           py < window.y + window.height;
+    return insideRect(px, py, window.x, window.y, window.width, window.height);
 }
 
 bool takesTypedKeys(const UiWindow& window) {
