@@ -39,7 +39,7 @@ constexpr int TEXTURE_MIN_HEIGHT = 250;
 
 // Ice pixels of these colours let the water underneath show through.
 constexpr Uint32 ICE_KEYS[] = {0x376F, 0x3773, 0x336F, 0x3367, 0x2B6F};
-constexpr int ICE_KEY_COUNT = 5;
+constexpr int ICE_KEY_COUNT = int(sizeof ICE_KEYS / sizeof ICE_KEYS[0]);
 
 // Screen positions handed to the rasterizer are 16 bits; a triangle beyond this (possible
 // only on huge maps, where a half-wrapped seam triangle can land far off the view) is
