@@ -9,6 +9,8 @@ bool UiSelectBox::scrollUpPressed = false;
 bool UiSelectBox::scrollDownPressed = false;
 
 constexpr int SCROLL_BUTTON_SIZE = 20;
+// The scroll buttons keep one pixel clear of the right edge, the lower one also of the bottom.
+constexpr int SCROLL_BUTTON_INSET = SCROLL_BUTTON_SIZE + 1;
 constexpr int SCROLL_ZONE = 20;
 constexpr int OPTION_X = 10;
 constexpr int FIRST_OPTION_Y = 10;
@@ -20,11 +22,11 @@ UiSelectBox::UiSelectBox(uint16_t x, uint16_t y, uint16_t width, uint16_t height
     const FieldScheme pictures = fieldScheme(colourScheme);
     framePicture = pictures.frame;
     innerPicture = pictures.inner;
-    scrollUpButton = new UiButton(nullptr, 0, static_cast<uint16_t>(width - 21), 0,
+    scrollUpButton = new UiButton(nullptr, 0, static_cast<uint16_t>(width - SCROLL_BUTTON_INSET), 0,
                                   SCROLL_BUTTON_SIZE, SCROLL_BUTTON_SIZE, PIC_SCHEME_FIRST,
                                   nullptr, PIC_SCROLL_UP);
-    scrollDownButton = new UiButton(nullptr, 0, static_cast<uint16_t>(width - 21),
-                                    static_cast<uint16_t>(height - 21), SCROLL_BUTTON_SIZE,
+    scrollDownButton = new UiButton(nullptr, 0, static_cast<uint16_t>(width - SCROLL_BUTTON_INSET),
+                                    static_cast<uint16_t>(height - SCROLL_BUTTON_INSET), SCROLL_BUTTON_SIZE,
                                     SCROLL_BUTTON_SIZE, PIC_SCHEME_FIRST, nullptr,
                                     PIC_SCROLL_DOWN);
 }
@@ -124,8 +126,9 @@ bool UiSelectBox::render() {
         blitSurface(surface, options[i]->surface, options[i]->x, options[i]->y);
     }
     scrollUpButton->render();
-    blitSurface(surface, scrollUpButton->surface, width - 21, 0);
+    blitSurface(surface, scrollUpButton->surface, width - SCROLL_BUTTON_INSET, 0);
     scrollDownButton->render();
-    blitSurface(surface, scrollDownButton->surface, width - 21, height - 21);
+    blitSurface(surface, scrollDownButton->surface, width - SCROLL_BUTTON_INSET,
+                height - SCROLL_BUTTON_INSET);
     return true;
 }
