@@ -2,6 +2,7 @@
 // row says, and sizes that let the editor's windows, buttons and texts fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -253,6 +254,47 @@ TEST(DataKitManifest, FontsHoldEverySlotInSevenColours) {
             EXPECT_NE(startupPicture(fontBase(size) + 7 * slotOf(d.first)).picture.pixels,
                       startupPicture(fontBase(size) + 7 * slotOf(d.second)).picture.pixels)
                 << "character " << int(d.first);
+    }
+}
+
+// Columns and rows of a glyph's face and rim, its shadow left out.
+struct InkBox {
+    int left = 1 << 20, right = -1, top = 1 << 20, marksInTopRow = 0;
+};
+InkBox inkOf(int size, uint8_t character) {
+    const formats::Picture& p = startupPicture(fontBase(size) + 7 * slotOf(character)).picture;
+    const int face = datakit::FONT_VARIANT_OFFSETS[0];
+    auto ink = [&](int x, int y) {
+        const uint8_t v = p.pixels[size_t(y) * p.width + x];
+        return v == face || v == face + 1;
+    };
+    InkBox box;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (ink(x, y)) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+            }
+    for (int x = 0; box.right >= 0 && x < p.width; ++x)
+        box.marksInTopRow += ink(x, box.top) && (x == 0 || !ink(x - 1, box.top));
+    return box;
+}
+
+// Capitals fill every row above the baseline. An umlaut capital fitted whole into the box
+// shrank to the size of its small letter, so that "Ödland" read "ödland": it must keep the
+// width of its capital, with its two dots in the capital's top row.
+TEST(DataKitManifest, UmlautCapitalsKeepTheWidthOfTheirCapital) {
+    const uint8_t letters[][3] = {{0xC4, 'A', 0xE4}, {0xD6, 'O', 0xF6}, {0xDC, 'U', 0xFC}};
+    for (int size : {9, 11, 14}) {
+        for (const auto& l : letters) {
+            SCOPED_TRACE("font size " + std::to_string(size) + ", character " + std::to_string(l[0]));
+            const InkBox umlaut = inkOf(size, l[0]), capital = inkOf(size, l[1]), small = inkOf(size, l[2]);
+            EXPECT_EQ(capital.right - capital.left, umlaut.right - umlaut.left) << "ink width of the capital";
+            EXPECT_GT(umlaut.right - umlaut.left, small.right - small.left) << "wider than the small letter";
+            EXPECT_LE(umlaut.top, capital.top);
+            EXPECT_EQ(2, umlaut.marksInTopRow) << "two dots on top";
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace datakit {
 
@@ -18,13 +19,14 @@ struct FontStyle {
     const char* path;
     int pixelSize;
     int baseline;  // rows above the baseline; the rest holds descenders and the shadow
+    int dotSize;   // side of an umlaut dot, the stroke width of the face
 };
 
 // Condensed faces: the editor sizes its buttons and text fields for narrow pixel fonts.
 const FontStyle FONT_STYLES[] = {
-    {9, TERVALA_FONT_CONDENSED_PATH, 9, 7},
-    {11, TERVALA_FONT_CONDENSED_PATH, 11, 8},
-    {14, TERVALA_FONT_CONDENSED_BOLD_PATH, 13, 10},
+    {9, TERVALA_FONT_CONDENSED_PATH, 9, 7, 1},
+    {11, TERVALA_FONT_CONDENSED_PATH, 11, 8, 1},
+    {14, TERVALA_FONT_CONDENSED_BOLD_PATH, 13, 10, 2},
 };
 
 // Face, antialiased rim, shadow of each variant. The rim sits between face and shadow so
@@ -41,6 +43,76 @@ const VariantColours VARIANT_COLOURS[7] = {
     {{240, 230, 206}, {22, 16, 10}},   // 5 cream: ordinary text
     {{44, 36, 28}, {196, 184, 160}},   // 6 dark ink with a light shadow
 };
+
+// The largest rendering of `character` whose ink stays inside the glyph box.
+TextPainter::Coverage fitGlyph(TextPainter& painter, uint32_t character, const FontStyle& style) {
+    const int below = style.size - style.baseline;
+    TextPainter::Coverage c;
+    for (int px = style.pixelSize; px >= style.pixelSize - 4; --px) {
+        c = painter.render(character, px);
+        if (c.top <= style.baseline && c.rows - c.top <= below) break;
+    }
+    return c;
+}
+
+// The capitals with two dots above them, by their base letter.
+uint8_t umlautBase(uint8_t character) {
+    switch (character) {
+    case 196: return 'A';
+    case 214: return 'O';
+    case 220: return 'U';
+    default: return 0;
+    }
+}
+
+// Capitals fill every row above the baseline, so an umlaut capital rendered to fit would
+// shrink to the size of the small letter. Instead the base capital gives up the body rows
+// most like the row above them, and two dots take their place at the top: the letter keeps
+// its width and reads as a capital.
+TextPainter::Coverage umlautCapital(TextPainter& painter, uint8_t base, const FontStyle& style) {
+    TextPainter::Coverage c = fitGlyph(painter, base, style);
+    std::vector<std::vector<uint8_t>> rows;
+    for (int y = 0; y < c.rows; ++y)
+        rows.emplace_back(c.pixels.begin() + y * c.width, c.pixels.begin() + (y + 1) * c.width);
+    const int dot = style.dotSize;
+    for (int k = 0; k < dot; ++k) {
+        int best = -1;
+        long bestCost = 0;
+        for (int r = 2; r < c.top - 2; ++r) {  // the two rows at each end shape the letter
+            const std::vector<uint8_t>& here = rows[size_t(r)];
+            const std::vector<uint8_t>& above = rows[size_t(r) - 1];
+            long cost = 0;
+            for (int x = 0; x < c.width; ++x) cost += std::abs(int(here[size_t(x)]) - int(above[size_t(x)]));
+            if (best < 0 || cost < bestCost) {
+                best = r;
+                bestCost = cost;
+            }
+        }
+        if (best < 0) return c;
+        rows.erase(rows.begin() + best);
+        --c.top;
+    }
+    int inkLeft = c.width, inkRight = -1;
+    for (const std::vector<uint8_t>& row : rows)
+        for (int x = 0; x < c.width; ++x)
+            if (row[size_t(x)] >= 56) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+    if (inkRight < 0) return c;
+    // The dots stand apart by about a fifth of the letter, symmetric about its middle.
+    const double middle = (inkLeft + inkRight) / 2.0;
+    const double half = std::max(1.0, (inkRight - inkLeft + 1) / 10.0);
+    const int leftDot = std::max(0, int(std::floor(middle - half)) - dot + 1);
+    const int rightDot = std::min(c.width - dot, int(std::ceil(middle + half)));
+    std::vector<uint8_t> dots(size_t(c.width), 0);
+    for (int x = 0; x < dot; ++x) dots[size_t(leftDot + x)] = dots[size_t(rightDot + x)] = 255;
+    rows.insert(rows.begin(), size_t(dot), dots);
+    c.top += dot;
+    c.pixels.clear();
+    for (const std::vector<uint8_t>& row : rows) c.pixels.insert(c.pixels.end(), row.begin(), row.end());
+    return c;
+}
 
 }  // namespace
 
@@ -125,15 +197,10 @@ bool makeFontGlyphs(int size, std::vector<formats::Picture>& glyphs) {
     TextPainter painter(style->path);
     if (!painter.ok()) return false;
     glyphs.clear();
-    const int below = size - style->baseline;  // descender rows; the shadow may be cut there
     for (int slot = 0; slot < formats::FONT_GLYPH_COUNT; ++slot) {
         const uint8_t ch = glyphCharacter(slot);
-        // Capitals with accents would reach above the box: they shrink until they fit.
-        TextPainter::Coverage c;
-        for (int px = style->pixelSize; px >= style->pixelSize - 4; --px) {
-            c = painter.render(ch, px);
-            if (c.top <= style->baseline && c.rows - c.top <= below) break;
-        }
+        const uint8_t base = umlautBase(ch);
+        const TextPainter::Coverage c = base ? umlautCapital(painter, base, *style) : fitGlyph(painter, ch, *style);
         const int left = std::max(0, c.left);
         const int width = std::max({c.advance, left + c.width + 1, 2});
         std::vector<uint8_t> cover(size_t(width) * size, 0);
