@@ -1,10 +1,7 @@
 // Landscape switch, the two mirrors and the half turn: on views without the application,
 // and through the keys of the main loop where the wait window, undo and windows matter.
-#include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "data/GameFile.h"
@@ -14,6 +11,7 @@
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
 #include "map/MapFile.h"
+#include "support/FileBytes.h"
 #include "ui/UiWindow.h"
 
 using editortest::makeView;
@@ -398,27 +396,6 @@ INSTANTIATE_TEST_SUITE_P(Keys, LandscapeSwitch,
                                            SwitchCase{SDLK_o, 1, "\nLoading file: /DATA/MAP01.LST..."},
                                            SwitchCase{SDLK_w, 2, "\nLoading file: /DATA/MAP02.LST..."}));
 
-namespace {
-
-// The tool is built next to the generated game folder's parent: <build>/tools/tervala-tool.
-std::string toolPath() {
-    std::string dir = AppHarness::gameDataDir();
-    return dir.substr(0, dir.rfind('/')) + "/tools/tervala-tool";
-}
-
-int runTool(const std::string& arguments) {
-    const std::string command = toolPath() + " " + arguments + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string fileBytes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
-
 TEST(TransformTool, WritesWhatTheKeyMakesOfTheOpenedMap) {
     if (std::system(("test -x " + toolPath()).c_str()) != 0) GTEST_SKIP() << "no " << toolPath();
     TemporaryWorkingDir dir;
@@ -452,11 +429,11 @@ TEST(TransformTool, WritesWhatTheKeyMakesOfTheOpenedMap) {
         expected.scanHeadquarters();
         c.apply(expected);
         ASSERT_TRUE(writeMapFile("expected.swd", FILE_MAP, expected.map.get()));
-        const std::string want = fileBytes("expected.swd"), got = fileBytes("out.swd");
+        const std::vector<uint8_t> want = readBytes("expected.swd"), got = readBytes("out.swd");
         EXPECT_FALSE(got.empty()) << c.op;
         EXPECT_TRUE(want == got) << c.op << ": the written map differs from the key's result";
     }
-    EXPECT_NE(fileBytes("in.swd"), fileBytes("out.swd")) << "the last operation changed the type";
+    EXPECT_NE(readBytes("in.swd"), readBytes("out.swd")) << "the last operation changed the type";
 
     struct Refusal {
         const char* arguments;

@@ -1,9 +1,7 @@
 // `tervala-tool render`: the whole-map picture it writes shows what the editor's view shows at
 // the same place, across the tool's tile boundaries and the map's edges.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 
 #include "render/TerrainFixture.h"
 #include "render/TerrainRenderer.h"
@@ -12,19 +10,6 @@
 using namespace terraintest;
 
 namespace {
-
-std::string buildDir() {
-    const std::string data = AppHarness::gameDataDir();
-    return data.substr(0, data.rfind('/'));
-}
-
-std::string toolPath() { return buildDir() + "/tools/tervala-tool"; }
-
-int runTool(const std::string& arguments) {
-    const std::string command = toolPath() + " render " + arguments + " 2>/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 bool exists(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -43,7 +28,7 @@ TEST(RenderCommand, WholeMapPictureMatchesTheViewEverywhere) {
         SCOPED_TRACE("depth " + std::to_string(depth));
         const std::string out = buildDir() + "/render-command-" + std::to_string(depth) + ".png";
         std::remove(out.c_str());
-        ASSERT_EQ(runTool("--data " + data + " --depth " + std::to_string(depth) + " " + data + "/WORLDS/insel.swd " +
+        ASSERT_EQ(runTool("render --data " + data + " --depth " + std::to_string(depth) + " " + data + "/WORLDS/insel.swd " +
                           out),
                   0);
         SurfacePtr whole = readPng(out);
@@ -111,7 +96,7 @@ TEST(RenderCommand, RefusesBadArgumentsAndUnreadableMaps) {
         {"--data /nonexistent " + data + "/WORLDS/insel.swd " + out, 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(runTool(c.arguments), c.status) << c.arguments;
+        EXPECT_EQ(runTool("render " + c.arguments), c.status) << c.arguments;
         EXPECT_FALSE(exists(out)) << c.arguments;
     }
 }

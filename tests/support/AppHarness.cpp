@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "app/Seam.h"
 #include "app/StartupData.h"
@@ -173,6 +174,19 @@ void AppHarness::steps(int count) {
 }
 
 uint32_t AppHarness::displayPixel(int x, int y) const { return rgbPixel(app_->display, x, y, 0); }
+
+std::string buildDir() {
+    const std::string data = AppHarness::gameDataDir();
+    return data.substr(0, data.rfind('/'));
+}
+
+std::string toolPath() { return buildDir() + "/tools/tervala-tool"; }
+
+int runTool(const std::string& arguments) {
+    const std::string command = toolPath() + " " + arguments + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 std::string hexColour(uint32_t rgb) {
     char text[16];

@@ -110,6 +110,13 @@ private:
 // 0xRRGGBB as "#rrggbb", so that failing colour comparisons read as colours.
 std::string hexColour(uint32_t rgb);
 
+// The build folder (the generated game folder's parent) and the tervala-tool built there.
+std::string buildDir();
+std::string toolPath();
+// Runs tervala-tool with `arguments`, its output discarded: its exit status, -1 when it did
+// not exit normally.
+int runTool(const std::string& arguments);
+
 // Events as SDL delivers them, for handing straight to routeEvent or a widget handler.
 SDL_Event makeKeyEvent(Uint8 type, SDLKey key, SDLMod mod = KMOD_NONE, uint16_t unicode = 0);
 SDL_Event makeButtonEvent(Uint8 type, uint8_t button, int x, int y);
