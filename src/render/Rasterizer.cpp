@@ -19,6 +19,8 @@ struct Target {
     int dstPitch;
     const Uint8* src;
     int srcPitch;
+    // The source pitch in pixels when it is a whole number of pixels below 32768, else 0.
+    int srcRowStride;
     int srcW, srcH;
     int left, right, top, bottom;  // clip rectangle, inclusive
     // Every texture position of a shape lies between its corners' positions, so when all the
@@ -34,54 +36,19 @@ struct Corner {
     int32_t light;
 };
 
-template <class Rule>
-inline void drawSpan(const Rule& rule, const Target& t, int x1, int x2, int y, int sx1, int sy1,
-                     int sx2, int sy2, typename Rule::Light::Value l1,
-                     typename Rule::Light::Value l2) {
-    using Light = typename Rule::Light;
-    if (x2 < x1) {
-        std::swap(x1, x2);
-        std::swap(sx1, sx2);
-        std::swap(sy1, sy2);
-        std::swap(l1, l2);
-    }
-    if (x2 < t.left || x1 > t.right || y < t.top || y > t.bottom) return;
-    const Divisor n(x2 - x1 + 1);
-    const Fixed dsx = fixedStep(sx2 - sx1, n);
-    const Fixed dsy = fixedStep(sy2 - sy1, n);
-    const typename Light::Value dl = Light::step(l1, l2, n);
-    Fixed sx = toFixed(sx1), sy = toFixed(sy1);
-    typename Light::Value l = l1;
-    if (x1 < t.left) {
-        const Fixed k = Fixed(t.left - x1);
-        sx += dsx * k;
-        sy += dsy * k;
-        l = Light::skip(l, dl, t.left - x1);
-        x1 = t.left;
-    }
-    if (x2 > t.right) x2 = t.right;
-    const int count = x2 - x1 + 1;
-    // The texture position moves linearly, so its two ends bound every pixel read.
-    if (!t.cornersInSource &&
-        (!t.inSource(sx, sy) ||
-         !t.inSource(sx + dsx * Fixed(count - 1), sy + dsy * Fixed(count - 1))))
-        return;
-
-    runSpan(rule, t.dst + ptrdiff_t(y) * t.dstPitch + ptrdiff_t(x1) * Rule::dstBytes, t.src,
-            t.srcPitch, count, sx, sy, dsx, dsy, l, dl);
-}
-
-// One edge of a shape, walked one destination row at a time.
+// One edge of a shape, walked one destination row at a time; a single corner is an edge that
+// stays where it is.
 template <class Light>
 struct Edge {
     using Value = typename Light::Value;
     Fixed x, sx, sy;
     Value l;
-    Fixed dx, dsx, dsy;
-    Value dl;
+    Fixed dx = 0, dsx = 0, dsy = 0;
+    Value dl = 0;
 
-    Edge(const Corner& a, const Corner& b)
-        : x(toFixed(a.x)), sx(toFixed(a.sx)), sy(toFixed(a.sy)), l(Light::of(a.light)) {
+    explicit Edge(const Corner& a)
+        : x(toFixed(a.x)), sx(toFixed(a.sx)), sy(toFixed(a.sy)), l(Light::of(a.light)) {}
+    Edge(const Corner& a, const Corner& b) : Edge(a) {
         const Divisor h(b.y - a.y);
         dx = fixedStep(b.x - a.x, h);
         dsx = fixedStep(b.sx - a.sx, h);
@@ -94,19 +61,89 @@ struct Edge {
         sy += dsy;
         l = Light::add(l, dl);
     }
+    void advance(int rows) {
+        const Fixed k = Fixed(rows);
+        x += dx * k;
+        sx += dsx * k;
+        sy += dsy * k;
+        l = Light::skip(l, dl, rows);
+    }
 };
 
-template <class Rule>
-inline void spanBetween(const Rule& rule, const Target& t, const Corner& a, const Corner& b,
-                        int y) {
+// The span on row y from the first end to the second, each end given by where an edge is;
+// none (count 0) when it lies outside the clip rectangle or would read outside the source.
+template <class Rule, class E>
+[[gnu::always_inline]] inline Span<typename Rule::Light> spanAt(const Target& t, const E& first,
+                                                               const E& second, int y) {
     using Light = typename Rule::Light;
-    drawSpan(rule, t, a.x, b.x, y, a.sx, a.sy, b.sx, b.sy, Light::of(a.light), Light::of(b.light));
+    int x1 = fixedToInt(first.x), x2 = fixedToInt(second.x);
+    int sx1 = fixedToInt(first.sx), sy1 = fixedToInt(first.sy);
+    int sx2 = fixedToInt(second.sx), sy2 = fixedToInt(second.sy);
+    typename Light::Value l1 = first.l, l2 = second.l;
+    if (x2 < x1) {
+        std::swap(x1, x2);
+        std::swap(sx1, sx2);
+        std::swap(sy1, sy2);
+        std::swap(l1, l2);
+    }
+    Span<Light> s;
+    if (x2 < t.left || x1 > t.right) return s;
+    const Divisor n(x2 - x1 + 1);
+    s.dsx = fixedStep(sx2 - sx1, n);
+    s.dsy = fixedStep(sy2 - sy1, n);
+    s.dl = Light::step(l1, l2, n);
+    s.sx = toFixed(sx1);
+    s.sy = toFixed(sy1);
+    s.l = l1;
+    if (x1 < t.left) {
+        const Fixed k = Fixed(t.left - x1);
+        s.sx += s.dsx * k;
+        s.sy += s.dsy * k;
+        s.l = Light::skip(s.l, s.dl, t.left - x1);
+        x1 = t.left;
+    }
+    if (x2 > t.right) x2 = t.right;
+    const int count = x2 - x1 + 1;
+    // The texture position moves linearly, so its two ends bound every pixel read.
+    if (!t.cornersInSource &&
+        (!t.inSource(s.sx, s.sy) || !t.inSource(s.sx + s.dsx * Fixed(count - 1),
+                                                 s.sy + s.dsy * Fixed(count - 1))))
+        return s;
+    s.d = t.dst + ptrdiff_t(y) * t.dstPitch + ptrdiff_t(x1) * Rule::dstBytes;
+    s.count = count;
+    return s;
 }
 
+// Rows y .. last, each the span from the first edge to the second, the edges moving one row
+// after each; only the rows inside the clip rectangle are drawn. Both edges end where walking
+// every row leaves them.
 template <class Rule, class E>
-inline void spanBetween(const Rule& rule, const Target& t, const E& a, const E& b, int y) {
-    drawSpan(rule, t, fixedToInt(a.x), fixedToInt(b.x), y, fixedToInt(a.sx), fixedToInt(a.sy),
-             fixedToInt(b.sx), fixedToInt(b.sy), a.l, b.l);
+void spanRows(const Rule& rule, const Target& t, E& first, E& second, int y, int last) {
+    using S = Span<typename Rule::Light>;
+    const int from = std::max(y, t.top), to = std::min(last, t.bottom);
+    // Local copies: destination stores cannot alias them, so they stay in registers.
+    const Rule r = rule;
+    E a = first, b = second;
+    a.advance(from - y);
+    b.advance(from - y);
+    S next = from <= to ? spanAt<Rule>(t, a, b, from) : S{};
+    for (int row = from; row <= to; ++row) {
+        const S span = next;
+        a.advance();
+        b.advance();
+        // The next row's span is worked out before this one is drawn, so that the two overlap.
+        if (row < to) next = spanAt<Rule>(t, a, b, row + 1);
+        if (span.count > 0) runSpan(r, span, t.src, t.srcPitch, t.srcRowStride);
+    }
+    first.advance(last + 1 - y);
+    second.advance(last + 1 - y);
+}
+
+template <class Rule>
+void spanBetween(const Rule& rule, const Target& t, const Corner& a, const Corner& b, int y) {
+    using E = Edge<typename Rule::Light>;
+    E first(a), second(b);
+    spanRows(rule, t, first, second, y, y);
 }
 
 inline void compareSwap(Corner& a, Corner& b) {
@@ -122,11 +159,7 @@ void upperPart(const Rule& rule, const Target& t, const Corner& top, const Corne
         return;
     }
     E near(top, next);
-    for (int y = top.y; y <= next.y; ++y) {
-        spanBetween(rule, t, near, far, y);
-        near.advance();
-        far.advance();
-    }
+    spanRows(rule, t, near, far, top.y, next.y);
 }
 
 // The rows below `from` down to `to`, spans running from the `far` edge to the edge between
@@ -138,11 +171,7 @@ void lowerPart(const Rule& rule, const Target& t, E& far, const Corner& from, co
         return;
     }
     E near(from, to);
-    for (int y = from.y + 1; y <= to.y; ++y) {
-        spanBetween(rule, t, far, near, y);
-        far.advance();
-        near.advance();
-    }
+    spanRows(rule, t, far, near, from.y + 1, to.y);
 }
 
 template <class Rule>
@@ -161,11 +190,7 @@ void walkStrip(const Rule& rule, const Target& t, const Corner& c1, const Corner
     E a(c1, c3);
     upperPart(rule, t, c1, c2, a);
     E b(c2, c4);
-    for (int y = c2.y + 1; y <= c3.y; ++y) {
-        spanBetween(rule, t, a, b, y);
-        a.advance();
-        b.advance();
-    }
+    spanRows(rule, t, a, b, c2.y + 1, c3.y);
     lowerPart(rule, t, b, c3, c4);
 }
 
@@ -207,7 +232,7 @@ void withScaleRule(Behaviour behaviour, const Layout& layout, Uint32 key, const 
         case Behaviour::FadedKeyList: f(KeyListScaleRule32<Layout>{layout, keys, keyCount}); break;
         case Behaviour::Table:
         case Behaviour::TableSourceKey:
-        case Behaviour::TableKeyList: f(TableScaleRule32<Layout>{layout}); break;
+        case Behaviour::TableKeyList: f(ScaleRule32<Layout, TableLight>{layout}); break;
     }
 }
 
@@ -303,6 +328,8 @@ bool lockedDraw(SDL_Surface* dest, SDL_Surface* source, std::initializer_list<Co
     t.dstPitch = dest->pitch;
     t.src = static_cast<const Uint8*>(source->pixels);
     t.srcPitch = source->pitch;
+    const int bytes = source->format->BytesPerPixel;
+    t.srcRowStride = t.srcPitch % bytes == 0 && t.srcPitch / bytes < 32768 ? t.srcPitch / bytes : 0;
     t.srcW = source->w;
     t.srcH = source->h;
     t.left = std::max<int>(clip.x, 0);

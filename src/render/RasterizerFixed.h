@@ -31,6 +31,15 @@ public:
     explicit Divisor(int n)
         : r_(n < ReciprocalTable::SIZE ? RECIPROCALS.r[n] : reciprocal48(n)) {}
 
+    // (d << 16) / n wrapped to 32 bits, for |d| < 65536: |d| * r stays below 2^64, so no
+    // wider product is needed.
+    uint32_t divideShifted(int d) const {
+        const uint32_t sign = uint32_t(d >> 31);
+        const uint64_t magnitude = (uint32_t(d) ^ sign) - sign;
+        const auto q = uint32_t((magnitude * r_) >> 32);
+        return (q ^ sign) - sign;
+    }
+
     int64_t divide(int64_t a) const {
         const int64_t sign = a >> 63;
         const uint64_t magnitude = uint64_t((a ^ sign) - sign);
@@ -42,8 +51,8 @@ private:
     uint64_t r_;
 };
 
-// ((d << 16) / n): a 16-bit difference shifted by 16 needs more than 32 bits before dividing.
-inline Fixed fixedStep(int d, const Divisor& n) { return Fixed(n.divide(int64_t(d) * 65536)); }
+// ((d << 16) / n) for a difference d of two 16-bit values, wrapped to 32 bits.
+inline Fixed fixedStep(int d, const Divisor& n) { return Fixed(n.divideShifted(d)); }
 
 // What a corner's light is and how it is interpolated.
 struct NoLight {

@@ -5,8 +5,10 @@
 // destinations with byte-sized channels also handle four pixels at once with SSE2.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "data/ShadingTable.h"
 #include "render/RasterizerFixed.h"
@@ -67,46 +69,60 @@ template <int B>
 
 #if RASTERIZER_SSE2
 
-// Lights of the next four pixels in the form the rule's put4 takes.
-template <class Light>
-struct LightsOfFour;
+// A 32-bit accumulator at each of the next four pixels: v + (0, 1, 2, 3) * step.
+[[gnu::always_inline]] inline __m128i fourSteps(Uint32 v, Uint32 step) {
+    return _mm_setr_epi32(int(v), int(v + step), int(v + 2 * step), int(v + 3 * step));
+}
 
-template <>
-struct LightsOfFour<NoLight> {
-    LightsOfFour(int, int) {}
-    __m128i current() const { return _mm_setzero_si128(); }
-    void advance() {}
-};
+// k steps of a 32-bit accumulator in every lane (k may be negative: it wraps).
+[[gnu::always_inline]] inline __m128i stepsOf(Uint32 step, int k) {
+    return _mm_set1_epi32(int(step * Uint32(k)));
+}
 
-// Four 32-bit lanes, wrapping like the scalar accumulator. current() limits them to
-// 0..255 * 65536, which leaves every product's result unchanged once it is kept within 0..255.
-template <>
-struct LightsOfFour<FactorLight> {
-    __m128i lights, step4;
-    LightsOfFour(Uint32 l, Uint32 step)
-        : lights(_mm_setr_epi32(int(l), int(l + step), int(l + 2 * step), int(l + 3 * step))),
-          step4(_mm_set1_epi32(int(4 * step))) {}
-    __m128i current() const {
-        const __m128i top = _mm_set1_epi32(255 << 16);
-        const __m128i v =
-            _mm_andnot_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), lights), lights);
-        const __m128i above = _mm_cmpgt_epi32(v, top);
-        return _mm_or_si128(_mm_and_si128(above, top), _mm_andnot_si128(above, v));
+// Texture positions of the next four pixels. Every position read lies inside the source and
+// between corners given in 16 bits, so its integer parts fit signed 16-bit lanes: y is the high
+// half of its accumulator, and one multiply-add turns it into y * rowStride, to which x is
+// added for each pixel's offset in pixels.
+struct PositionsOfFour {
+    __m128i sx, sy, stepX, stepY, weights;
+    PositionsOfFour(Fixed x, Fixed y, Fixed dx, Fixed dy, int rowStride)
+        : sx(fourSteps(x, dx)), sy(fourSteps(y, dy)), stepX(_mm_set1_epi32(int(4 * dx))),
+          stepY(_mm_set1_epi32(int(4 * dy))), weights(_mm_set1_epi32(rowStride << 16)) {}
+    [[gnu::always_inline]] __m128i offsets() const {
+        return _mm_add_epi32(_mm_madd_epi16(sy, weights), _mm_srli_epi32(sx, 16));
     }
-    void advance() { lights = _mm_add_epi32(lights, step4); }
+    [[gnu::always_inline]] void advance() {
+        sx = _mm_add_epi32(sx, stepX);
+        sy = _mm_add_epi32(sy, stepY);
+    }
+    [[gnu::always_inline]] void advance(int pixels, Fixed dx, Fixed dy) {
+        sx = _mm_add_epi32(sx, stepsOf(dx, pixels));
+        sy = _mm_add_epi32(sy, stepsOf(dy, pixels));
+    }
 };
 
-// Four 16-bit lanes (the low half of the register), wrapping modulo 65536.
-template <>
-struct LightsOfFour<TableLight> {
-    __m128i lights, step4;
-    LightsOfFour(Uint16 l, Uint16 step)
-        : lights(_mm_setr_epi16(short(l), short(Uint16(l + step)), short(Uint16(l + 2 * step)),
-                                short(Uint16(l + 3 * step)), 0, 0, 0, 0)),
-          step4(_mm_set1_epi16(short(Uint16(4 * step)))) {}
-    __m128i current() const { return lights; }
-    void advance() { lights = _mm_add_epi16(lights, step4); }
+// The 32-bit texels of four pixels as two pairs, each in the low half of a register.
+struct TexelsOfFour {
+    __m128i pair01, pair23;
+    [[gnu::always_inline]] __m128i packed() const { return _mm_unpacklo_epi64(pair01, pair23); }
+    // Every byte widened to a 16-bit lane, two pixels per register.
+    [[gnu::always_inline]] __m128i bytes01() const {
+        return _mm_unpacklo_epi8(pair01, _mm_setzero_si128());
+    }
+    [[gnu::always_inline]] __m128i bytes23() const {
+        return _mm_unpacklo_epi8(pair23, _mm_setzero_si128());
+    }
 };
+
+[[gnu::always_inline]] inline TexelsOfFour gatherFour(const Uint8* src, __m128i offsets) {
+    const uint64_t at01 = uint64_t(_mm_cvtsi128_si64(offsets));
+    const uint64_t at23 = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(offsets, offsets)));
+    const __m128i t0 = _mm_loadu_si32(src + ptrdiff_t(uint32_t(at01)) * 4);
+    const __m128i t1 = _mm_loadu_si32(src + ptrdiff_t(at01 >> 32) * 4);
+    const __m128i t2 = _mm_loadu_si32(src + ptrdiff_t(uint32_t(at23)) * 4);
+    const __m128i t3 = _mm_loadu_si32(src + ptrdiff_t(at23 >> 32) * 4);
+    return {_mm_unpacklo_epi32(t0, t1), _mm_unpacklo_epi32(t2, t3)};
+}
 
 [[gnu::always_inline]] inline __m128i loadFour(const Uint8* d) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
@@ -119,11 +135,15 @@ struct LightsOfFour<TableLight> {
     storeFour(d, _mm_or_si128(_mm_and_si128(skip, loadFour(d)), _mm_andnot_si128(skip, v)));
 }
 
-// Each byte of four pixels times its pixel's light (0..255 * 65536), / 65536 rounded down,
-// at most 255. With light = high * 65536 + low that is byte * high + (byte * low) >> 16.
-[[gnu::always_inline]] inline __m128i scaleFour(__m128i pixels, __m128i lights) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i max = _mm_set1_epi16(255);
+// Products of every byte of four pixels as 16-bit lanes, two pixels per register.
+struct ProductsOfFour {
+    __m128i pixels01, pixels23;
+};
+
+// Each byte times its pixel's 16.16 light (0 .. 255 * 65536), / 65536 rounded down. With
+// light = high * 65536 + low (both 16 bits) that is byte * high + (byte * low) >> 16.
+[[gnu::always_inline]] inline ProductsOfFour scaleByLights(const TexelsOfFour& t,
+                                                           __m128i lights) {
     // Per pixel pair, each light's low and high half repeated over the pixel's four bytes.
     const __m128i pair01 = _mm_unpacklo_epi16(lights, lights);
     const __m128i pair23 = _mm_unpackhi_epi16(lights, lights);
@@ -131,37 +151,110 @@ struct LightsOfFour<TableLight> {
     const __m128i high01 = _mm_shuffle_epi32(pair01, _MM_SHUFFLE(3, 3, 1, 1));
     const __m128i low23 = _mm_shuffle_epi32(pair23, _MM_SHUFFLE(2, 2, 0, 0));
     const __m128i high23 = _mm_shuffle_epi32(pair23, _MM_SHUFFLE(3, 3, 1, 1));
-    const __m128i bytes01 = _mm_unpacklo_epi8(pixels, zero);
-    const __m128i bytes23 = _mm_unpackhi_epi8(pixels, zero);
-    __m128i r01 = _mm_add_epi16(_mm_mullo_epi16(bytes01, high01), _mm_mulhi_epu16(bytes01, low01));
-    __m128i r23 = _mm_add_epi16(_mm_mullo_epi16(bytes23, high23), _mm_mulhi_epu16(bytes23, low23));
-    r01 = _mm_sub_epi16(r01, _mm_subs_epu16(r01, max));
-    r23 = _mm_sub_epi16(r23, _mm_subs_epu16(r23, max));
-    return _mm_packus_epi16(r01, r23);
+    const __m128i bytes01 = t.bytes01(), bytes23 = t.bytes23();
+    return {_mm_add_epi16(_mm_mullo_epi16(bytes01, high01), _mm_mulhi_epu16(bytes01, low01)),
+            _mm_add_epi16(_mm_mullo_epi16(bytes23, high23), _mm_mulhi_epu16(bytes23, low23))};
 }
 
-// Each byte of four pixels times its pixel's 16-bit table light / 65536, rounded down.
-[[gnu::always_inline]] inline __m128i scaleFourByTable(__m128i pixels, __m128i lights) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i each = _mm_unpacklo_epi16(lights, lights);
-    const __m128i light01 = _mm_unpacklo_epi32(each, each);
-    const __m128i light23 = _mm_unpackhi_epi32(each, each);
-    const __m128i r01 = _mm_mulhi_epu16(_mm_unpacklo_epi8(pixels, zero), light01);
-    const __m128i r23 = _mm_mulhi_epu16(_mm_unpackhi_epi8(pixels, zero), light23);
-    return _mm_packus_epi16(r01, r23);
-}
+// Lights of the next four pixels, applied to their texels by scale().
+template <class Light>
+struct LightsOfFour;
 
-// The texels at the next four texture positions of a 32-bit source.
-[[gnu::always_inline]] inline __m128i gatherFour(const Uint8* src, ptrdiff_t pitch, Fixed& sx,
-                                                 Fixed& sy, Fixed dsx, Fixed dsy) {
-    int t[4];
-    for (int& texel : t) {
-        texel = int(readPixel<4>(src + ptrdiff_t(sy >> 16) * pitch + ptrdiff_t(sx >> 16) * 4));
-        sx += dsx;
-        sy += dsy;
+template <>
+struct LightsOfFour<NoLight> {
+    LightsOfFour(int, int) {}
+    [[gnu::always_inline]] __m128i scale(const TexelsOfFour& t) const { return t.packed(); }
+    void advance() {}
+    void advance(int, int) {}
+};
+
+// Factor lights in four 32-bit lanes, wrapping like the scalar accumulator.
+struct FactorsOfFour {
+    // Lights known to stay below this along the span give results below 32768, which the
+    // saturating pack limits to 255.
+    static constexpr int32_t LIMIT = 128 << 16;
+    __m128i lights, step4;
+    FactorsOfFour(Uint32 l, Uint32 step)
+        : lights(fourSteps(l, step)), step4(_mm_set1_epi32(int(4 * step))) {}
+    [[gnu::always_inline]] __m128i scale(const TexelsOfFour& t) const {
+        const ProductsOfFour r = scaleByLights(t, lights);
+        return _mm_packus_epi16(r.pixels01, r.pixels23);
     }
-    return _mm_setr_epi32(t[0], t[1], t[2], t[3]);
-}
+    [[gnu::always_inline]] void advance() { lights = _mm_add_epi32(lights, step4); }
+    [[gnu::always_inline]] void advance(int pixels, Uint32 step) {
+        lights = _mm_add_epi32(lights, stepsOf(step, pixels));
+    }
+};
+
+// Any factor lights: limited to 0 .. 255 * 65536 first, which leaves every result unchanged
+// once that is kept within 0 .. 255.
+struct ClampedFactorsOfFour : FactorsOfFour {
+    using FactorsOfFour::FactorsOfFour;
+    [[gnu::always_inline]] __m128i scale(const TexelsOfFour& t) const {
+        const __m128i top = _mm_set1_epi32(255 << 16);
+        const __m128i max = _mm_set1_epi16(255);
+        const __m128i v =
+            _mm_andnot_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), lights), lights);
+        const __m128i above = _mm_cmpgt_epi32(v, top);
+        const ProductsOfFour r = scaleByLights(
+            t, _mm_or_si128(_mm_and_si128(above, top), _mm_andnot_si128(above, v)));
+        return _mm_packus_epi16(_mm_sub_epi16(r.pixels01, _mm_subs_epu16(r.pixels01, max)),
+                                _mm_sub_epi16(r.pixels23, _mm_subs_epu16(r.pixels23, max)));
+    }
+};
+
+// Sixteen-bit light fractions, each repeated over its pixel's four 16-bit lanes, two pixels
+// per register, wrapping modulo 65536 like the scalar accumulator.
+struct FractionsOfFour {
+    __m128i fractions01, fractions23, step4;
+    FractionsOfFour(Uint16 l, Uint16 step)
+        : fractions01(repeated(l, Uint16(l + step))),
+          fractions23(repeated(Uint16(l + 2 * step), Uint16(l + 3 * step))),
+          step4(_mm_set1_epi16(short(Uint16(4 * step)))) {}
+    static __m128i repeated(Uint16 a, Uint16 b) {
+        return _mm_unpacklo_epi64(_mm_set1_epi16(short(a)), _mm_set1_epi16(short(b)));
+    }
+    // Each byte times its pixel's fraction / 65536, rounded down.
+    [[gnu::always_inline]] ProductsOfFour scaleByFractions(const TexelsOfFour& t) const {
+        return {_mm_mulhi_epu16(t.bytes01(), fractions01),
+                _mm_mulhi_epu16(t.bytes23(), fractions23)};
+    }
+    [[gnu::always_inline]] void advance() {
+        fractions01 = _mm_add_epi16(fractions01, step4);
+        fractions23 = _mm_add_epi16(fractions23, step4);
+    }
+    [[gnu::always_inline]] void advance(int pixels, Uint32 step) {
+        const __m128i k = _mm_set1_epi16(short(Uint16(step * Uint32(pixels))));
+        fractions01 = _mm_add_epi16(fractions01, k);
+        fractions23 = _mm_add_epi16(fractions23, k);
+    }
+};
+
+// The 16-bit table light read as a 0.16 fraction.
+template <>
+struct LightsOfFour<TableLight> : FractionsOfFour {
+    using FractionsOfFour::FractionsOfFour;
+    [[gnu::always_inline]] __m128i scale(const TexelsOfFour& t) const {
+        const ProductsOfFour r = scaleByFractions(t);
+        return _mm_packus_epi16(r.pixels01, r.pixels23);
+    }
+};
+
+// Factor lights below 2 * 65536 whose high half, 0 or 1, stays the same all along the span,
+// the usual case on lit ground. Each low half then moves without carrying into the high half,
+// and byte * high + (byte * low) >> 16 is one multiply, plus the byte itself above 1.0.
+template <bool AboveOne>
+struct SameHighFactorsOfFour : FractionsOfFour {
+    SameHighFactorsOfFour(Uint32 l, Uint32 step) : FractionsOfFour(Uint16(l), Uint16(step)) {}
+    [[gnu::always_inline]] __m128i scale(const TexelsOfFour& t) const {
+        ProductsOfFour r = scaleByFractions(t);
+        if constexpr (AboveOne) {
+            r.pixels01 = _mm_add_epi16(r.pixels01, t.bytes01());
+            r.pixels23 = _mm_add_epi16(r.pixels23, t.bytes23());
+        }
+        return _mm_packus_epi16(r.pixels01, r.pixels23);
+    }
+};
 
 #endif  // RASTERIZER_SSE2
 
@@ -186,7 +279,9 @@ struct KeyedCopyRule {
         if (v != key) writePixel<B>(d, v);
     }
 #if RASTERIZER_SSE2
-    void put4(Uint8* d, __m128i texels, __m128i) const {
+    template <class Lights>
+    void put4(Uint8* d, const TexelsOfFour& t, const Lights&) const {
+        const __m128i texels = t.packed();
         storeFourUnless(d, texels, _mm_cmpeq_epi32(texels, _mm_set1_epi32(int(key))));
     }
 #endif
@@ -266,19 +361,21 @@ struct ByteLayout : AnyLayout {
     }
 };
 
-template <class Layout>
+// Light is a FactorLight or, read as a 0.16 fraction, a TableLight.
+template <class Layout, class L = FactorLight>
 struct ScaleRule32 {
-    using Light = FactorLight;
+    using Light = L;
     static constexpr int srcBytes = 4, dstBytes = 4;
     static constexpr bool fourAtOnce = Layout::byteAligned;
     Layout layout;
-    void put(Uint8* d, const Uint8* s, Uint32 l) const {
+    void put(Uint8* d, const Uint8* s, typename Light::Value l) const {
         writePixel<4>(d, layout.scaled(readPixel<4>(s), int32_t(l)));
     }
 #if RASTERIZER_SSE2
-    void put4(Uint8* d, __m128i texels, __m128i lights) const {
+    template <class Lights>
+    void put4(Uint8* d, const TexelsOfFour& t, const Lights& lights) const {
         const __m128i mask = _mm_set1_epi32(int(layout.channelMask));
-        storeFour(d, _mm_and_si128(scaleFour(texels, lights), mask));
+        storeFour(d, _mm_and_si128(lights.scale(t), mask));
     }
 #endif
 };
@@ -295,10 +392,11 @@ struct KeyedScaleRule32 {
         if (v != key) writePixel<4>(d, layout.scaled(v, int32_t(l)));
     }
 #if RASTERIZER_SSE2
-    void put4(Uint8* d, __m128i texels, __m128i lights) const {
+    template <class Lights>
+    void put4(Uint8* d, const TexelsOfFour& t, const Lights& lights) const {
         const __m128i mask = _mm_set1_epi32(int(layout.channelMask));
-        storeFourUnless(d, _mm_and_si128(scaleFour(texels, lights), mask),
-                        _mm_cmpeq_epi32(texels, _mm_set1_epi32(int(key))));
+        storeFourUnless(d, _mm_and_si128(lights.scale(t), mask),
+                        _mm_cmpeq_epi32(t.packed(), _mm_set1_epi32(int(key))));
     }
 #endif
 };
@@ -318,30 +416,14 @@ struct KeyListScaleRule32 {
         writePixel<4>(d, layout.scaled(v, int32_t(l)));
     }
 #if RASTERIZER_SSE2
-    void put4(Uint8* d, __m128i texels, __m128i lights) const {
+    template <class Lights>
+    void put4(Uint8* d, const TexelsOfFour& t, const Lights& lights) const {
         const __m128i mask = _mm_set1_epi32(int(layout.channelMask));
+        const __m128i texels = t.packed();
         __m128i skip = _mm_setzero_si128();
         for (int i = 0; i < keyCount; ++i)
             skip = _mm_or_si128(skip, _mm_cmpeq_epi32(texels, _mm_set1_epi32(int(keys[i]))));
-        storeFourUnless(d, _mm_and_si128(scaleFour(texels, lights), mask), skip);
-    }
-#endif
-};
-
-// The 16-bit table light read as a 0.16 fraction.
-template <class Layout>
-struct TableScaleRule32 {
-    using Light = TableLight;
-    static constexpr int srcBytes = 4, dstBytes = 4;
-    static constexpr bool fourAtOnce = Layout::byteAligned;
-    Layout layout;
-    void put(Uint8* d, const Uint8* s, Uint16 l) const {
-        writePixel<4>(d, layout.scaled(readPixel<4>(s), l));
-    }
-#if RASTERIZER_SSE2
-    void put4(Uint8* d, __m128i texels, __m128i lights) const {
-        const __m128i mask = _mm_set1_epi32(int(layout.channelMask));
-        storeFour(d, _mm_and_si128(scaleFourByTable(texels, lights), mask));
+        storeFourUnless(d, _mm_and_si128(lights.scale(t), mask), skip);
     }
 #endif
 };
@@ -382,31 +464,13 @@ struct PaletteConvertRule {
 
 
 // Runs a rule over `count` pixels from d, the texture position and light starting at the given
-// values. Every texture position read lies inside the source (the caller checked both ends).
+// values, one pixel at a time.
 template <class Rule>
-[[gnu::always_inline]] inline void runSpan(const Rule& rule, Uint8* d, const Uint8* src,
-                                           ptrdiff_t pitch, int count, Fixed sx, Fixed sy,
-                                           Fixed dsx, Fixed dsy, typename Rule::Light::Value l,
-                                           typename Rule::Light::Value dl) {
+[[gnu::always_inline]] inline void runPixels(const Rule& r, Uint8* d, const Uint8* src,
+                                             ptrdiff_t pitch, int count, Fixed sx, Fixed sy,
+                                             Fixed dsx, Fixed dsy, typename Rule::Light::Value l,
+                                             typename Rule::Light::Value dl) {
     using Light = typename Rule::Light;
-    // A local copy: destination stores cannot alias it, so its fields stay in registers.
-    const Rule r = rule;
-#if RASTERIZER_SSE2
-    if constexpr (Rule::fourAtOnce) {
-        if (count >= 4) {
-            LightsOfFour<Light> lights(l, dl);
-            const int blocks = count / 4;
-            for (int i = 0; i < blocks; ++i) {
-                r.put4(d, gatherFour(src, pitch, sx, sy, dsx, dsy), lights.current());
-                lights.advance();
-                d += 16;
-            }
-            const int done = blocks * 4;
-            l = Light::skip(l, dl, done);
-            count -= done;
-        }
-    }
-#endif
     for (; count > 0; --count) {
         r.put(d, src + ptrdiff_t(sy >> 16) * pitch + ptrdiff_t(sx >> 16) * Rule::srcBytes, l);
         d += Rule::dstBytes;
@@ -414,6 +478,79 @@ template <class Rule>
         sy += dsy;
         l = Light::add(l, dl);
     }
+}
+
+#if RASTERIZER_SSE2
+// The same for count >= 4, four pixels at a time. The last four pixels of the span make the
+// last block, overlapping the one before when count is not a multiple of four: every pixel's
+// value depends only on its place in the span, so pixels drawn twice come out the same.
+template <class Rule, class Lights>
+[[gnu::always_inline]] inline void runBlocks(const Rule& r, Uint8* d, const Uint8* src,
+                                             int rowStride, int count, Fixed sx, Fixed sy,
+                                             Fixed dsx, Fixed dsy, typename Rule::Light::Value l,
+                                             typename Rule::Light::Value dl) {
+    PositionsOfFour positions(sx, sy, dsx, dsy, rowStride);
+    Lights lights(l, dl);
+    Uint8* const lastBlock = d + 4 * (count - 4);
+    for (; d < lastBlock; d += 16) {
+        r.put4(d, gatherFour(src, positions.offsets()), lights);
+        positions.advance();
+        lights.advance();
+    }
+    // Back by 0 to 3 pixels.
+    const int back = int(lastBlock - d) / 4;
+    positions.advance(back, dsx, dsy);
+    lights.advance(back, dl);
+    r.put4(lastBlock, gatherFour(src, positions.offsets()), lights);
+}
+#endif
+
+// One span ready to be drawn: `count` pixels from d, with the texture position and light at
+// its first pixel and their steps per pixel.
+template <class Light>
+struct Span {
+    Uint8* d = nullptr;
+    int count = 0;
+    Fixed sx = 0, sy = 0, dsx = 0, dsy = 0;
+    typename Light::Value l = 0, dl = 0;
+};
+
+// Runs a rule along a span. Every texture position read lies inside the source (the caller
+// checked both ends). rowStride is the source pitch in pixels when four pixels at a time may
+// take their offsets from 16-bit lanes, else 0. Kept out of line so that the span loops keep
+// their registers to themselves.
+template <class Rule>
+[[gnu::noinline]] void runSpan(const Rule& rule, const Span<typename Rule::Light>& span,
+                               const Uint8* src, ptrdiff_t pitch, int rowStride) {
+    using Light = typename Rule::Light;
+    // A local copy: destination stores cannot alias it, so its fields stay in registers.
+    const Rule r = rule;
+    const auto [d, count, sx, sy, dsx, dsy, l, dl] = span;
+#if RASTERIZER_SSE2
+    if constexpr (Rule::fourAtOnce) {
+        if (count >= 4 && rowStride > 0) {
+            if constexpr (std::is_same_v<Light, FactorLight>) {
+                // The light moves linearly along a span, so its two ends bound it.
+                const int32_t first = int32_t(l), final = int32_t(Light::skip(l, dl, count - 1));
+                const int32_t low = std::min(first, final), high = std::max(first, final);
+                const bool inRange = low >= 0 && high < FactorsOfFour::LIMIT;
+                if (low >= 0 && high < 2 << 16 && first >> 16 == final >> 16) {
+                    if (first >> 16)
+                        runBlocks<Rule, SameHighFactorsOfFour<true>>(r, d, src, rowStride, count, sx, sy, dsx, dsy, l, dl);
+                    else
+                        runBlocks<Rule, SameHighFactorsOfFour<false>>(r, d, src, rowStride, count, sx, sy, dsx, dsy, l, dl);
+                } else if (inRange)
+                    runBlocks<Rule, FactorsOfFour>(r, d, src, rowStride, count, sx, sy, dsx, dsy, l, dl);
+                else
+                    runBlocks<Rule, ClampedFactorsOfFour>(r, d, src, rowStride, count, sx, sy, dsx, dsy, l, dl);
+            } else {
+                runBlocks<Rule, LightsOfFour<Light>>(r, d, src, rowStride, count, sx, sy, dsx, dsy, l, dl);
+            }
+            return;
+        }
+    }
+#endif
+    runPixels(r, d, src, pitch, count, sx, sy, dsx, dsy, l, dl);
 }
 
 }  // namespace rasterizer
