@@ -70,8 +70,15 @@ public:
     int windowOrder(int slots[WINDOW_CAPACITY], bool topFirst) const;
 
 private:
+    // Who took the press of each key still held: its release goes to the map view only when
+    // the press did too, so typing a name with B or H into a dialog does not end a castle
+    // or harbour mode the map view never entered.
+    enum class KeyTaker : uint8_t { None, Other, TextField };
+    KeyTaker keyTaker[SDLK_LAST] = {};
+
     void checkVideoMode();
     void routeKeyDown(const SDL_Event& event);
+    void routeKeyUp(const SDL_Event& event);
     void routeMouseMotion(const SDL_Event& event);
     void routeMouseButtonDown(const SDL_Event& event);
     void routeMouseButtonUp(const SDL_Event& event);

@@ -34,7 +34,7 @@ void EditorApp::routeEvent(const SDL_Event& event) {
         routeKeyDown(event);
         break;
     case SDL_KEYUP:
-        if (mapView) mapView->handleKey(event);
+        routeKeyUp(event);
         break;
     case SDL_MOUSEMOTION:
         routeMouseMotion(event);
@@ -63,6 +63,10 @@ void EditorApp::routeKeyDown(const SDL_Event& event) {
             break;
         }
     }
+    const SDLKey key = event.key.keysym.sym;
+    // Held keys repeat their press; the first press decides where the release goes.
+    if (key >= 0 && key < SDLK_LAST && keyTaker[key] == KeyTaker::None)
+        keyTaker[key] = typingWindow ? KeyTaker::TextField : KeyTaker::Other;
     if (typingWindow) {
         typingWindow->handleKey(event);
     } else {
@@ -71,6 +75,16 @@ void EditorApp::routeKeyDown(const SDL_Event& event) {
             if (menus[i] && menus[i]->active && !menus[i]->closeRequested) menus[i]->handleKey(event);
     }
     handleFunctionKey(event.key.keysym.sym);
+}
+
+void EditorApp::routeKeyUp(const SDL_Event& event) {
+    const SDLKey key = event.key.keysym.sym;
+    bool typed = false;
+    if (key >= 0 && key < SDLK_LAST) {
+        typed = keyTaker[key] == KeyTaker::TextField;
+        keyTaker[key] = KeyTaker::None;
+    }
+    if (mapView && !typed) mapView->handleKey(event);
 }
 
 void EditorApp::handleFunctionKey(SDLKey key) {

@@ -144,6 +144,40 @@ TEST_F(RoutingTest, KeyReleasesGoToTheMapViewOnly) {
     EXPECT_STREQ(field->text(), "");
 }
 
+// The map view must not see the release of a key typed into a text field, whose press it never
+// saw: typing a name with B or H would end a castle or harbour mode the view is not in and
+// bring back an old mode and cursor size.
+TEST_F(RoutingTest, ReleasesOfKeysTypedIntoAFieldStayAwayFromTheMapView) {
+    MapEditorView* view = h.openMap();
+    ASSERT_NE(view, nullptr);
+    UiWindow* window = addWindow(0, 100, 100, 200, 100);
+    UiTextField* field = window->addTextField(0, 0, 10, 1, 5, 2495, false);
+    ASSERT_NE(field, nullptr);
+    field->inputActive = true;
+    view->mode = ModeTexture;
+    view->savedMode = ModeRaise;
+    view->cursorSize = 5;
+    view->savedCursorSize = 1;
+    for (SDLKey key : {SDLK_b, SDLK_h, SDLK_LCTRL}) {
+        route(makeKeyEvent(SDL_KEYDOWN, key));
+        route(makeKeyEvent(SDL_KEYUP, key));
+    }
+    EXPECT_STREQ(field->text(), "bh");
+    EXPECT_EQ(view->mode, ModeTexture);
+    EXPECT_EQ(view->cursorSize, 5);
+
+    // Pressed on the map, B still ends castle mode when its repeats and release come while
+    // a field takes the keys.
+    field->inputActive = false;
+    route(makeKeyEvent(SDL_KEYDOWN, SDLK_b));
+    ASSERT_EQ(view->mode, ModeCastle);
+    field->inputActive = true;
+    route(makeKeyEvent(SDL_KEYDOWN, SDLK_b));
+    route(makeKeyEvent(SDL_KEYUP, SDLK_b));
+    EXPECT_EQ(view->mode, ModeTexture);
+    EXPECT_EQ(view->cursorSize, 5);
+}
+
 TEST_F(RoutingTest, AClickInAnOverlapGoesToTheHigherWindowWhichRisesAboveTheOther) {
     UiWindow* lower = addWindow(0, 100, 100, 200, 100);   // priority 1
     UiWindow* higher = addWindow(1, 150, 120, 200, 100);  // priority 2
