@@ -10,6 +10,7 @@
 #include "map/MapEditorView.h"
 #include "render/TextLine.h"
 #include "render/VertexGeometry.h"
+#include "ui/ScreenKit.h"
 #include "ui/UiDraw.h"
 #include "ui/UiWindow.h"
 
@@ -25,7 +26,6 @@ constexpr int BAND_BOTTOM = 10;
 constexpr int32_t CLOSE_PARAM = 0;
 constexpr int NUMBER_FONT = 9;
 constexpr int NUMBER_COLOUR = 4;
-constexpr uint8_t LEFT_BUTTON = 1;  // SDL_BUTTON(1)
 
 const char TITLE[] = "\xdc" "bersicht";
 
@@ -62,17 +62,12 @@ constexpr Rgb UNKNOWN_TEXTURE{128, 128, 128};
 UiWindow* window = nullptr;
 int32_t scale = 1;  // fixed while the window is open
 
-// The window may have been removed without our Close (the registry emptied by others).
+// The window may have been removed without our Close (the registry emptied by others); the
+// tick that draws it goes with it.
 void forgetIfGone() {
-    if (!window) return;
-    bool registered = false;
-    if (theApp) {
-        for (UiWindow* slot : theApp->windows) registered = registered || slot == window;
-    }
-    if (!registered || window->closeRequested) {
-        window = nullptr;
-        if (theApp) theApp->unregisterCallback(minimap);
-    }
+    UiWindow* const held = window;
+    forgetUnlessRegistered(window);
+    if (held && !window && theApp) theApp->unregisterCallback(minimap);
 }
 
 MapEditorView* shownView() {
@@ -151,18 +146,14 @@ void open() {
     const int w = view->map->width, h = view->map->height;
     const int s = axisScale(w) > axisScale(h) ? axisScale(w) : axisScale(h);
     const int pictureWidth = w / s, pictureHeight = h / s;
-    const int displayWidth = theApp->display ? theApp->display->w : theApp->screenWidth;
-    const int displayHeight = theApp->display ? theApp->display->h : theApp->screenHeight;
-    if (pictureWidth > displayWidth - FRAME_WIDTH || pictureHeight > displayHeight - FRAME_HEIGHT) return;
+    const int shownWidth = displayWidth(), shownHeight = displayHeight();
+    if (pictureWidth > shownWidth - FRAME_WIDTH || pictureHeight > shownHeight - FRAME_HEIGHT) return;
 
-    UiWindow* created = new UiWindow(minimap, CLOSE_PARAM, int16_t(displayWidth / 2 - pictureWidth / 2 - 6),
-                                     int16_t(displayHeight / 2 - pictureHeight / 2 - 15),
-                                     uint16_t(pictureWidth + FRAME_WIDTH), uint16_t(pictureHeight + FRAME_HEIGHT),
-                                     TITLE, -1, WINDOW_MOVABLE | WINDOW_CLOSABLE);
-    if (!theApp->registerWindow(created)) {
-        delete created;
-        return;
-    }
+    UiWindow* created = registerOrDestroy(
+        new UiWindow(minimap, CLOSE_PARAM, int16_t(shownWidth / 2 - pictureWidth / 2 - 6),
+                     int16_t(shownHeight / 2 - pictureHeight / 2 - 15), uint16_t(pictureWidth + FRAME_WIDTH),
+                     uint16_t(pictureHeight + FRAME_HEIGHT), TITLE, -1, WINDOW_MOVABLE | WINDOW_CLOSABLE));
+    if (!created) return;
     if (!theApp->registerCallback(minimap)) {
         theApp->unregisterWindow(created);
         return;
@@ -184,7 +175,7 @@ void scrollToPointer() {
     MapEditorView* view = shownView();
     if (!view) return;
     int mx = 0, my = 0;
-    if (!(seam::mouseState(&mx, &my) & LEFT_BUTTON)) return;
+    if (!(seam::mouseState(&mx, &my) & SDL_BUTTON_LMASK)) return;
     const int wx = window->x, wy = window->y, ww = window->width, wh = window->height;
     if (!(wx + PICTURE_LEFT < mx && mx < wx + ww - PICTURE_LEFT && wy + PICTURE_TOP < my && my < wy + wh - BAND_BOTTOM))
         return;
