@@ -2,6 +2,7 @@
 
 #include "app/EditorApp.h"
 #include "data/PictureIndex.h"
+#include "ui/ScreenKit.h"
 #include "ui/UiDraw.h"
 #include "ui/UiWindow.h"
 
@@ -14,27 +15,15 @@ constexpr int WAIT_HEIGHT = 70;
 
 // The window may have been closed behind our back (a caller setting closeRequested itself,
 // or the registry removing it); such a window no longer counts as open.
-void forgetIfGone() {
-    if (!window) return;
-    bool registered = false;
-    if (theApp) {
-        for (UiWindow* slot : theApp->windows) registered = registered || slot == window;
-    }
-    if (!registered || window->closeRequested) window = nullptr;
-}
+void forgetIfGone() { forgetUnlessRegistered(window); }
 
 void open() {
     if (!theApp) return;
-    const int displayWidth = theApp->display ? theApp->display->w : theApp->screenWidth;
-    const int displayHeight = theApp->display ? theApp->display->h : theApp->screenHeight;
-    UiWindow* created = new UiWindow(waitWindow, 0, static_cast<int16_t>(displayWidth / 2 - 106),
-                                     static_cast<int16_t>(displayHeight / 2 - 35), WAIT_WIDTH,
-                                     WAIT_HEIGHT, "Bitte warten", PIC_WINDOW_BACKGROUND, 0);
-    if (!theApp->registerWindow(created)) {
-        delete created;
-        return;
-    }
-    window = created;
+    window = registerOrDestroy(new UiWindow(
+        waitWindow, 0, static_cast<int16_t>(displayWidth() / 2 - WAIT_WIDTH / 2),
+        static_cast<int16_t>(displayHeight() / 2 - WAIT_HEIGHT / 2), WAIT_WIDTH, WAIT_HEIGHT,
+        "Bitte warten", PIC_WINDOW_BACKGROUND, 0));
+    if (!window) return;
     window->addText("Bitte warten ...", 10, 10, 14, 5);
 
     // The caller's long operation runs without returning to the main loop, so the message
