@@ -18,41 +18,39 @@ void checkSize(const Picture& p) {
         throw std::invalid_argument("picture pixel count does not match its size");
 }
 
-// Type 2 line: pairs of (k, k colours, m transparent), then 0xFF.
-Bytes rleLine(const Picture& p, int y, uint8_t transparent) {
+// Walks a line as alternating runs, at most 255 long: `k` pixels that are not transparent
+// starting at x, then `m` transparent ones; emit(writer, x, k, m) writes each pair. Then 0xFF.
+template <class Emit>
+Bytes pairLine(const Picture& p, int y, uint8_t transparent, Emit emit) {
     ByteWriter w;
     int x = 0;
     while (x < p.width) {
         int k = 0;
         while (x + k < p.width && k < 255 && pixelAt(p, x + k, y) != transparent) ++k;
-        w.u8(uint8_t(k));
-        for (int i = 0; i < k; ++i) w.u8(pixelAt(p, x + i, y));
-        x += k;
         int m = 0;
-        while (x + m < p.width && m < 255 && pixelAt(p, x + m, y) == transparent) ++m;
-        w.u8(uint8_t(m));
-        x += m;
+        while (x + k + m < p.width && m < 255 && pixelAt(p, x + k + m, y) == transparent) ++m;
+        emit(w, x, k, m);
+        x += k + m;
     }
     w.u8(0xFF);
     return w.bytes;
 }
 
+// Type 2 line: pairs of (k, k colours, m transparent), then 0xFF.
+Bytes rleLine(const Picture& p, int y, uint8_t transparent) {
+    return pairLine(p, y, transparent, [&](ByteWriter& w, int x, int k, int m) {
+        w.u8(uint8_t(k));
+        for (int i = 0; i < k; ++i) w.u8(pixelAt(p, x + i, y));
+        w.u8(uint8_t(m));
+    });
+}
+
 // Type 7 line: pairs of (k shadow, m transparent), then 0xFF.
 Bytes shadowLine(const Picture& p, int y, uint8_t transparent) {
-    ByteWriter w;
-    int x = 0;
-    while (x < p.width) {
-        int k = 0;
-        while (x + k < p.width && k < 255 && pixelAt(p, x + k, y) != transparent) ++k;
-        x += k;
-        int m = 0;
-        while (x + m < p.width && m < 255 && pixelAt(p, x + m, y) == transparent) ++m;
-        x += m;
+    return pairLine(p, y, transparent, [](ByteWriter& w, int, int k, int m) {
         w.u8(uint8_t(k));
         w.u8(uint8_t(m));
-    }
-    w.u8(0xFF);
-    return w.bytes;
+    });
 }
 
 // Types 3 and 4: one code byte per run (at most 64 pixels), no terminators.
