@@ -115,6 +115,9 @@ void EditorApp::handleFunctionKey(SDLKey key) {
     // Recomputing every vertex takes a while on large maps: the wait window shows at once.
     waitWindow(Open);
     zoom(mapView->map.get());
+    // Every vertex moved: the cursor goes back under the pointer, where a motion would put it,
+    // instead of being drawn where its vertices stood before.
+    mapView->pickVertex(mouseX, mouseY);
     waitWindow(WAIT_WINDOW_CLOSE);
 }
 

@@ -355,6 +355,28 @@ TEST_F(RoutingTest, ZoomKeysStopAtTheirLimitsAndNeedAMap) {
     }
 }
 
+// After a zoom every vertex stands elsewhere; the cursor must be the one a motion to the
+// pointer would pick, not the old vertex drawn at its old place.
+TEST_F(RoutingTest, ZoomPutsTheCursorBackUnderThePointer) {
+    h.clearSplash();
+    MapEditorView* view = h.openMap(64, 64);
+    ASSERT_NE(view, nullptr);
+    h.mouseMotion(700, 500);
+    h.step();
+    for (SDLKey key : {SDLK_F5, SDLK_F5, SDLK_F7, SDLK_F6, SDLK_F7}) {
+        SCOPED_TRACE("key " + std::to_string(key));
+        h.keyDown(key);
+        h.step();
+        const int32_t x = view->cursorVertexX, y = view->cursorVertexY;
+        const CursorEntry centre = view->cursor[CURSOR_CELLS / 2];
+        view->pickVertex(700, 500);
+        EXPECT_EQ(view->cursorVertexX, x);
+        EXPECT_EQ(view->cursorVertexY, y);
+        EXPECT_EQ(view->cursor[CURSOR_CELLS / 2].screenX, centre.screenX) << "the marker of the cursor vertex";
+        EXPECT_EQ(view->cursor[CURSOR_CELLS / 2].screenY, centre.screenY);
+    }
+}
+
 TEST_F(RoutingTest, QuitEndsTheLoopAfterTheCurrentPass) {
     h.clearSplash();
     h.quit();
