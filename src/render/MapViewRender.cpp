@@ -278,10 +278,8 @@ void MapEditorView::render() {
         if (viewSurface) SDL_FreeSurface(viewSurface);
         viewSurface = nullptr;
         if (viewWidth <= 0 || viewHeight <= 0) return;
-        viewSurface = SDL_CreateRGBSurface(0, viewWidth, viewHeight, colourDepth, 0, 0, 0, 0);
+        viewSurface = createTerrainSurface(viewWidth, viewHeight, colourDepth);
         if (!viewSurface) return;  // still stale: the next frame tries again
-        if (colourDepth == 8)
-            SDL_SetPalette(viewSurface, SDL_LOGPAL, PaletteStore[PALETTE_LANDSCAPE_VIEW].colors, 0, 256);
         surfaceStale = false;
     }
     SDL_Surface* s = viewSurface;

@@ -31,6 +31,13 @@ void TerrainAnimation::advance(uint32_t now) {
     }
 }
 
+SDL_Surface* createTerrainSurface(int width, int height, int depth) {
+    SDL_Surface* surface = SDL_CreateRGBSurface(0, width, height, depth, 0, 0, 0, 0);
+    if (surface && depth == 8)
+        SDL_SetPalette(surface, SDL_LOGPAL, PaletteStore[PALETTE_LANDSCAPE_VIEW].colors, 0, 256);
+    return surface;
+}
+
 namespace {
 
 // The furthest texels any source triangle or border rectangle reaches: (245, 249).

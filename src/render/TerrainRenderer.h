@@ -42,6 +42,10 @@ SweepPlan planSweeps(const MapData& map, int scrollX, int scrollY, int viewWidth
 enum TerrainPass { PASS_TEXTURES = 1, PASS_BORDERS = 2 };
 extern TerrainPass terrainPass;  // process-wide; drawTerrain sets it for each pass
 
+// A surface to draw terrain on: `depth` bits with default masks, at 8 bits the landscape view
+// palette as its logical palette; null on failure.
+SDL_Surface* createTerrainSurface(int width, int height, int depth);
+
 // Both passes over the view (scrollX, scrollY, viewWidth x viewHeight) in map pixels. The
 // view supplies the shading mode (`colourDepth`), `bordersVisible` and, in the second pass,
 // `drawVertexOverlays` of every vertex whose triangles are drawn.

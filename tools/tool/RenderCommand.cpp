@@ -14,7 +14,6 @@
 #include "app/Seam.h"
 #include "app/StartupData.h"
 #include "data/GameFile.h"
-#include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
@@ -128,10 +127,8 @@ bool writeWholeMap(MapEditorView& view, const std::string& outPath) {
     const int tileW = std::max(1, std::min(512, pw / 4)), tileH = std::max(1, std::min(512, ph / 4));
     const int marginX = std::min(128, pw / 4), marginY = std::min(128, ph / 4);
     std::unique_ptr<SDL_Surface, SurfaceDeleter> tile(
-        SDL_CreateRGBSurface(0, tileW + 2 * marginX, tileH + 2 * marginY, view.colourDepth, 0, 0, 0, 0));
+        createTerrainSurface(tileW + 2 * marginX, tileH + 2 * marginY, view.colourDepth));
     if (!tile) return false;
-    if (view.colourDepth == 8)
-        SDL_SetPalette(tile.get(), SDL_LOGPAL, PaletteStore[PALETTE_LANDSCAPE_VIEW].colors, 0, 256);
 
     PngWriter out(outPath, pw, ph, false);
     if (!out.ok()) return false;
