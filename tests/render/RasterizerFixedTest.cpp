@@ -40,4 +40,20 @@ TEST(RasterizerFixed, DivisorTruncatesExactlyLikeDivision) {
     }
 }
 
+// Steps of texture positions: a 16-bit difference shifted by 16 and divided, wrapped to 32
+// bits, through a product that must not need more than 64 bits.
+TEST(RasterizerFixed, ShiftedDivisionTruncatesExactlyForEveryDifference) {
+    int failures = 0;
+    for (int n : {1, 2, 3, 28, 29, 56, 57, 255, 2047, 2048, 40000, 65535, 65536}) {
+        const rasterizer::Divisor divisor(n);
+        for (int d = -65535; d <= 65535; ++d) {
+            const auto want = uint32_t(int64_t(d) * 65536 / n);
+            const uint32_t got = divisor.divideShifted(d);
+            if (want != got && failures++ < 10)
+                ADD_FAILURE() << "(" << d << " << 16) / " << n << ": expected " << want
+                              << ", got " << got;
+        }
+    }
+}
+
 }  // namespace

@@ -88,6 +88,9 @@ const Lights kFactorLights[] = {
     {"factor 2.0", {131072, 131072, 131072}},
     {"negative factor", {-6554, -6554, -6554}},
     {"rising factors", {0, 65536, 131072}},
+    {"gentle factors below 1.0", {30000, 50000, 62000}},
+    {"gentle factors above 1.0", {70000, 100000, 131000}},
+    {"factors far above 2.0", {200000, 3000000, 8000000}},
     {"terrain range", {-6554, 137626, 40000}},
     {"extreme factors", {INT32_MIN, INT32_MAX, 0}},
 };

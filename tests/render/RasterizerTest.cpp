@@ -292,6 +292,41 @@ TEST(Rasterizer, SingleRowsAreClippedWithTheTexturePositionTheyWouldHaveHad) {
     }
 }
 
+// Four pixels at a time take their texel offsets from 16-bit lanes, in pixels; a source whose
+// pitch is not a whole number of pixels goes pixel by pixel. Both must read the texels the
+// model reads, down to the widest rows a surface can have.
+TEST(Rasterizer, SourcesOfAnyPitchMatchTheModel) {
+    struct Case {
+        const char* name;
+        int w, h, pitch;
+        Sint16 sx1, sx2;
+    };
+    const Case cases[] = {
+        {"pitch of whole pixels", 40, 3, 40 * 4, 1, 38},
+        {"pitch not a whole number of pixels", 40, 3, 40 * 4 + 2, 1, 38},
+        {"widest rows", 16383, 3, 16383 * 4, 16300, 16382},
+    };
+    for (const Case& c : cases) {
+        std::vector<Uint8> pixels(size_t(c.pitch) * size_t(c.h));
+        ref::Surface source(SDL_CreateRGBSurfaceFrom(pixels.data(), c.w, c.h, 32, c.pitch,
+                                                     0xFF0000, 0xFF00, 0xFF, 0));
+        ASSERT_TRUE(source) << c.name;
+        ref::fillTexture(source.get(), 3);
+        source->format->colorkey = NO_KEY;
+        ref::Surface fast = makeSurface(Format::Xrgb32, 23, 2);
+        ref::Surface model = makeSurface(Format::Xrgb32, 23, 2);
+        const Sint16 bottom = Sint16(c.h - 1);
+        sge_TexturedLine(fast.get(), 0, 22, 0, source.get(), c.sx1, 0, c.sx2, bottom);
+        sge_FadedTexturedLine(fast.get(), 0, 22, 1, source.get(), c.sx2, 1, c.sx1, 0, 30000,
+                              100000);
+        ref::span(model.get(), source.get(), ref::Span::Textured, {}, {0, 0, c.sx1, 0, 0},
+                  {22, 0, c.sx2, bottom, 0});
+        ref::span(model.get(), source.get(), ref::Span::Faded, {}, {0, 1, c.sx2, 1, 30000},
+                  {22, 1, c.sx1, 0, 100000});
+        EXPECT_EQ("", ref::firstDifference(model.get(), fast.get())) << c.name;
+    }
+}
+
 TEST(Rasterizer, DifferentDepthsConvertColoursAndIgnoreLight) {
     ref::Surface indexed = makeSurface(Format::Indexed8, 2, 1);
     SDL_Color colour = {10, 200, 30, 0};
