@@ -114,13 +114,24 @@ struct TexelsOfFour {
     }
 };
 
+// The four offsets of a register, in a form that indexes memory.
+struct OffsetsOfFour {
+    uint64_t at01, at23;
+    explicit OffsetsOfFour(__m128i offsets)
+        : at01(uint64_t(_mm_cvtsi128_si64(offsets))),
+          at23(uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(offsets, offsets)))) {}
+    ptrdiff_t at0() const { return ptrdiff_t(uint32_t(at01)); }
+    ptrdiff_t at1() const { return ptrdiff_t(at01 >> 32); }
+    ptrdiff_t at2() const { return ptrdiff_t(uint32_t(at23)); }
+    ptrdiff_t at3() const { return ptrdiff_t(at23 >> 32); }
+};
+
 [[gnu::always_inline]] inline TexelsOfFour gatherFour(const Uint8* src, __m128i offsets) {
-    const uint64_t at01 = uint64_t(_mm_cvtsi128_si64(offsets));
-    const uint64_t at23 = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(offsets, offsets)));
-    const __m128i t0 = _mm_loadu_si32(src + ptrdiff_t(uint32_t(at01)) * 4);
-    const __m128i t1 = _mm_loadu_si32(src + ptrdiff_t(at01 >> 32) * 4);
-    const __m128i t2 = _mm_loadu_si32(src + ptrdiff_t(uint32_t(at23)) * 4);
-    const __m128i t3 = _mm_loadu_si32(src + ptrdiff_t(at23 >> 32) * 4);
+    const OffsetsOfFour at(offsets);
+    const __m128i t0 = _mm_loadu_si32(src + at.at0() * 4);
+    const __m128i t1 = _mm_loadu_si32(src + at.at1() * 4);
+    const __m128i t2 = _mm_loadu_si32(src + at.at2() * 4);
+    const __m128i t3 = _mm_loadu_si32(src + at.at3() * 4);
     return {_mm_unpacklo_epi32(t0, t1), _mm_unpacklo_epi32(t2, t3)};
 }
 
@@ -207,12 +218,11 @@ struct ClampedFactorsOfFour : FactorsOfFour {
 // per register, wrapping modulo 65536 like the scalar accumulator.
 struct FractionsOfFour {
     __m128i fractions01, fractions23, step4;
-    FractionsOfFour(Uint16 l, Uint16 step)
-        : fractions01(repeated(l, Uint16(l + step))),
-          fractions23(repeated(Uint16(l + 2 * step), Uint16(l + 3 * step))),
-          step4(_mm_set1_epi16(short(Uint16(4 * step)))) {}
-    static __m128i repeated(Uint16 a, Uint16 b) {
-        return _mm_unpacklo_epi64(_mm_set1_epi16(short(a)), _mm_set1_epi16(short(b)));
+    FractionsOfFour(Uint16 l, Uint16 step) {
+        const __m128i one = _mm_set1_epi16(short(step)), two = _mm_add_epi16(one, one);
+        fractions01 = _mm_add_epi16(_mm_set1_epi16(short(l)), _mm_slli_si128(one, 8));
+        fractions23 = _mm_add_epi16(fractions01, two);
+        step4 = _mm_add_epi16(two, two);
     }
     // Each byte times its pixel's fraction / 65536, rounded down.
     [[gnu::always_inline]] ProductsOfFour scaleByFractions(const TexelsOfFour& t) const {
@@ -503,6 +513,37 @@ template <class Rule, class Lights>
     lights.advance(back, dl);
     r.put4(lastBlock, gatherFour(src, positions.offsets()), lights);
 }
+
+// Rules without a four-pixel form still take their texel offsets four at a time, in the same
+// blocks with the same overlapping last block: their pixels too depend only on their place.
+template <class Rule>
+[[gnu::always_inline]] inline void runOffsetBlocks(const Rule& r, Uint8* d, const Uint8* src,
+                                                   int rowStride, int count, Fixed sx, Fixed sy,
+                                                   Fixed dsx, Fixed dsy,
+                                                   typename Rule::Light::Value l,
+                                                   typename Rule::Light::Value dl) {
+    using Light = typename Rule::Light;
+    constexpr int SB = Rule::srcBytes, DB = Rule::dstBytes;
+    PositionsOfFour positions(sx, sy, dsx, dsy, rowStride);
+    auto putFour = [&](Uint8* to, typename Light::Value light) {
+        const OffsetsOfFour at(positions.offsets());
+        r.put(to, src + at.at0() * SB, light);
+        light = Light::add(light, dl);
+        r.put(to + DB, src + at.at1() * SB, light);
+        light = Light::add(light, dl);
+        r.put(to + 2 * DB, src + at.at2() * SB, light);
+        light = Light::add(light, dl);
+        r.put(to + 3 * DB, src + at.at3() * SB, light);
+    };
+    const int last = count - 4;
+    int i = 0;
+    for (; i < last; i += 4) {
+        putFour(d + i * DB, Light::skip(l, dl, i));
+        positions.advance();
+    }
+    positions.advance(last - i, dsx, dsy);
+    putFour(d + last * DB, Light::skip(l, dl, last));
+}
 #endif
 
 // One span ready to be drawn: `count` pixels from d, with the texture position and light at
@@ -546,6 +587,11 @@ template <class Rule>
             } else {
                 runBlocks<Rule, LightsOfFour<Light>>(r, d, src, rowStride, count, sx, sy, dsx, dsy, l, dl);
             }
+            return;
+        }
+    } else {
+        if (count >= 4 && rowStride > 0) {
+            runOffsetBlocks(r, d, src, rowStride, count, sx, sy, dsx, dsy, l, dl);
             return;
         }
     }
