@@ -229,7 +229,11 @@ void withScaleRule(Behaviour behaviour, const Layout& layout, Uint32 key, const 
         case Behaviour::Textured: break;
         case Behaviour::Faded: f(ScaleRule32<Layout>{layout}); break;
         case Behaviour::FadedSourceKey: f(KeyedScaleRule32<Layout>{layout, key}); break;
-        case Behaviour::FadedKeyList: f(KeyListScaleRule32<Layout>{layout, keys, keyCount}); break;
+        case Behaviour::FadedKeyList: {
+            const KeyList list(keys, keyCount);
+            f(KeyListScaleRule32<Layout>{layout, &list});
+            break;
+        }
         case Behaviour::Table:
         case Behaviour::TableSourceKey:
         case Behaviour::TableKeyList: f(ScaleRule32<Layout, TableLight>{layout}); break;

@@ -411,29 +411,57 @@ struct KeyedScaleRule32 {
 #endif
 };
 
+// A list of keys to skip, the first of them also repeated over four 32-bit lanes once per
+// operation, for four pixels at a time.
+class KeyList {
+public:
+    KeyList(const Uint32* keys, int count) : keys_(keys), count_(count) {
+#if RASTERIZER_SSE2
+        for (int i = 0; i < std::min(count, LANES); ++i) lanes_[i] = _mm_set1_epi32(int(keys[i]));
+#endif
+    }
+    bool has(Uint32 v) const {
+        for (int i = 0; i < count_; ++i)
+            if (keys_[i] == v) return true;
+        return false;
+    }
+#if RASTERIZER_SSE2
+    // All ones in each lane whose texel is a key.
+    __m128i matches(__m128i texels) const {
+        __m128i found = _mm_setzero_si128();
+        for (int i = 0; i < std::min(count_, LANES); ++i)
+            found = _mm_or_si128(found, _mm_cmpeq_epi32(texels, lanes_[i]));
+        for (int i = LANES; i < count_; ++i)
+            found = _mm_or_si128(found, _mm_cmpeq_epi32(texels, _mm_set1_epi32(int(keys_[i]))));
+        return found;
+    }
+#endif
+
+private:
+    const Uint32* keys_;
+    int count_;
+#if RASTERIZER_SSE2
+    static constexpr int LANES = 8;
+    __m128i lanes_[LANES];
+#endif
+};
+
 template <class Layout>
 struct KeyListScaleRule32 {
     using Light = FactorLight;
     static constexpr int srcBytes = 4, dstBytes = 4;
     static constexpr bool fourAtOnce = Layout::byteAligned;
     Layout layout;
-    const Uint32* keys;
-    int keyCount;
+    const KeyList* keys;
     void put(Uint8* d, const Uint8* s, Uint32 l) const {
         const Uint32 v = readPixel<4>(s);
-        for (int i = 0; i < keyCount; ++i)
-            if (keys[i] == v) return;
-        writePixel<4>(d, layout.scaled(v, int32_t(l)));
+        if (!keys->has(v)) writePixel<4>(d, layout.scaled(v, int32_t(l)));
     }
 #if RASTERIZER_SSE2
     template <class Lights>
     void put4(Uint8* d, const TexelsOfFour& t, const Lights& lights) const {
         const __m128i mask = _mm_set1_epi32(int(layout.channelMask));
-        const __m128i texels = t.packed();
-        __m128i skip = _mm_setzero_si128();
-        for (int i = 0; i < keyCount; ++i)
-            skip = _mm_or_si128(skip, _mm_cmpeq_epi32(texels, _mm_set1_epi32(int(keys[i]))));
-        storeFourUnless(d, _mm_and_si128(lights.scale(t), mask), skip);
+        storeFourUnless(d, _mm_and_si128(lights.scale(t), mask), keys->matches(t.packed()));
     }
 #endif
 };

@@ -228,6 +228,30 @@ TEST(Rasterizer, KeyListsCompareLowBytesAtEightBitsAndWholePixelsAtThirtyTwo) {
     }
 }
 
+// Four pixels at a time compare the first keys of a list ready-made and the rest as they come:
+// a key must be honoured wherever it stands in a list of any length.
+TEST(Rasterizer, KeysAreSkippedWhereverTheyStandInTheList) {
+    ref::Surface source = makeSurface(Format::Xrgb32, 16, 16);
+    ref::fillTexture(source.get(), 5);
+    const std::vector<Uint32> texels = ref::texelValues(source.get());
+    for (int length : {1, 8, 9, 12}) {
+        std::vector<Uint32> keys;
+        for (int i = 0; i + 1 < length; ++i) keys.push_back(0x00ABCD00 + Uint32(i));
+        keys.push_back(texels[length % 8]);
+        ref::Shade shade;
+        shade.keys = keys;
+        ref::Surface fast = makeSurface(Format::Xrgb32, 20, 20);
+        ref::Surface model = makeSurface(Format::Xrgb32, 20, 20);
+        ref::fillWith(fast.get(), 0x00111111);
+        ref::fillWith(model.get(), 0x00111111);
+        sge_FadedTexturedTrigonColorKeys(fast.get(), 9, 0, 0, 19, 19, 15, source.get(), 7, 0, 0,
+                                         15, 15, 14, 40000, 70000, 100000, keys.data(), length);
+        ref::trigon(model.get(), source.get(), ref::Span::FadedKeyList, shade,
+                    {9, 0, 7, 0, 40000}, {0, 19, 0, 15, 70000}, {19, 15, 15, 14, 100000});
+        EXPECT_EQ("", ref::firstDifference(model.get(), fast.get())) << length << " keys";
+    }
+}
+
 TEST(Rasterizer, DegenerateShapesInThePassedOrderDrawNothing) {
     ref::Surface source = makeSurface(Format::Xrgb32, 8, 8);
     ref::fillWith(source.get(), 0x123456);
