@@ -166,8 +166,9 @@ double cpuSeconds() {
     return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
-// CPU seconds per screen of a reference kind, measured once per run: the best of five
-// batches of at least 0.1 s each.
+// CPU seconds per screen of a reference kind, measured once per run: the best of twenty
+// batches of at least 20 ms each, short enough that some fall between the bursts of other work
+// on a shared machine, which slow the memset far more than the rasterizer.
 double baselineSeconds(Kind kind, int depth) {
     static std::map<std::pair<Kind, int>, double> measured;
     const auto key = std::make_pair(kind, depth);
@@ -175,7 +176,7 @@ double baselineSeconds(Kind kind, int depth) {
     if (found != measured.end()) return found->second;
     Scene& s = scene(depth);
     double best = 1e9;
-    for (int batch = 0; batch < 5; ++batch) {
+    for (int batch = 0; batch < 20; ++batch) {
         int calls = 0;
         const double start = cpuSeconds();
         double elapsed = 0;
@@ -183,7 +184,7 @@ double baselineSeconds(Kind kind, int depth) {
             drawScreen(kind, s);
             ++calls;
             elapsed = cpuSeconds() - start;
-        } while (elapsed < 0.1);
+        } while (elapsed < 0.02);
         best = std::min(best, elapsed / calls);
     }
     return measured[key] = best;
