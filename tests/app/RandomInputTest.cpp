@@ -250,6 +250,7 @@ private:
             click(SDL_BUTTON_LEFT, below(displayW()), below(displayH()));
             return;
         }
+        if (largeWorlds_ && chance(2)) return createLargeWorld();
         const int roll = below(100);
         if (roll < 28) clickWidget();
         else if (roll < 36) clickIcon();
@@ -268,6 +269,34 @@ private:
         if (targets.empty()) return clickAnywhere();
         note("widget");
         clickIn(targets[size_t(below(int(targets.size())))], chance(90) ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT);
+    }
+
+    // Random clicks seldom walk the world size far from its minimum, so the long run also
+    // widens a world on purpose and creates it, when the world window is showing.
+    void createLargeWorld() {
+        std::vector<Rect> larger;
+        Rect create{};
+        bool found = false;
+        for (const UiWindow* w : h_.app().windows) {
+            if (!w || w->closeRequested) continue;
+            for (const UiButton* b : w->buttons) {
+                if (!b || !b->text) continue;
+                const Rect r{w->x + b->x, w->y + b->y, b->width, b->height};
+                if (std::string(b->text) == "->128") larger.push_back(r);
+                if (std::string(b->text) == "Welt erschaffen") {
+                    create = r;
+                    found = true;
+                }
+            }
+        }
+        if (!found || larger.empty()) return clickIcon();
+        note("large world");
+        for (int n = between(1, 8); n > 0; --n) {
+            clickIn(larger[size_t(below(int(larger.size())))]);
+            frame();
+        }
+        clickIn(create);
+        frame();
     }
 
     void clickIcon() {
