@@ -1,8 +1,9 @@
 #pragma once
 // Pixel rules of the rasterizer (internal to Rasterizer.cpp): what a span does with each
-// source pixel, and the loop that runs a rule along a span. Each rule names the light it
-// needs, so that rules which ignore the light do not interpolate one. Rules for 32-bit
-// destinations with byte-sized channels also handle four pixels at once with SSE2.
+// source pixel, and the loops that run a rule along a span. Each rule names the light it
+// needs, so that rules which ignore the light do not interpolate one. With SSE2 every span of
+// four pixels or more takes its texel offsets four at a time, and the rules for 32-bit
+// destinations with byte-sized channels also light and store four pixels at once.
 #include <SDL.h>
 
 #include <algorithm>
@@ -65,7 +66,7 @@ template <int B>
     }
 }
 
-// ---- Four 32-bit pixels at once
+// ---- Four pixels at once
 
 #if RASTERIZER_SSE2
 
@@ -251,7 +252,7 @@ struct LightsOfFour<TableLight> : FractionsOfFour {
 };
 
 // Factor lights below 2 * 65536 whose high half, 0 or 1, stays the same all along the span,
-// the usual case on lit ground. Each low half then moves without carrying into the high half,
+// as on gently lit ground. Each low half then moves without carrying into the high half,
 // and byte * high + (byte * low) >> 16 is one multiply, plus the byte itself above 1.0.
 template <bool AboveOne>
 struct SameHighFactorsOfFour : FractionsOfFour {
@@ -585,43 +586,43 @@ struct Span {
 };
 
 // Runs a rule along a span. Every texture position read lies inside the source (the caller
-// checked both ends). rowStride is the source pitch in pixels when four pixels at a time may
-// take their offsets from 16-bit lanes, else 0. Kept out of line so that the span loops keep
-// their registers to themselves.
+// checked both ends). rowStride is the source pitch in pixels when spans may take their texel
+// offsets four at a time from 16-bit lanes, else 0. Kept out of line so that the span loops
+// keep their registers to themselves.
 template <class Rule>
 [[gnu::noinline]] void runSpan(const Rule& rule, const Span<typename Rule::Light>& span,
-                               const Uint8* src, ptrdiff_t pitch, int rowStride) {
-    using Light = typename Rule::Light;
+                               const Uint8* src, ptrdiff_t pitch, [[maybe_unused]] int rowStride) {
     // A local copy: destination stores cannot alias it, so its fields stay in registers.
     const Rule r = rule;
     const auto [d, count, sx, sy, dsx, dsy, l, dl] = span;
 #if RASTERIZER_SSE2
-    if constexpr (Rule::fourAtOnce) {
-        if (count >= 4 && rowStride > 0) {
-            if constexpr (std::is_same_v<Light, FactorLight>) {
-                // The light moves linearly along a span, so its two ends bound it.
-                const int32_t first = int32_t(l), final = int32_t(Light::skip(l, dl, count - 1));
-                const int32_t low = std::min(first, final), high = std::max(first, final);
-                const bool inRange = low >= 0 && high < FactorsOfFour::LIMIT;
-                if (low >= 0 && high < 2 << 16 && first >> 16 == final >> 16) {
-                    if (first >> 16)
-                        runBlocks<Rule, SameHighFactorsOfFour<true>>(r, d, src, rowStride, count, sx, sy, dsx, dsy, l, dl);
-                    else
-                        runBlocks<Rule, SameHighFactorsOfFour<false>>(r, d, src, rowStride, count, sx, sy, dsx, dsy, l, dl);
-                } else if (inRange)
-                    runBlocks<Rule, FactorsOfFour>(r, d, src, rowStride, count, sx, sy, dsx, dsy, l, dl);
-                else
-                    runBlocks<Rule, ClampedFactorsOfFour>(r, d, src, rowStride, count, sx, sy, dsx, dsy, l, dl);
-            } else {
-                runBlocks<Rule, LightsOfFour<Light>>(r, d, src, rowStride, count, sx, sy, dsx, dsy, l, dl);
-            }
-            return;
-        }
-    } else {
-        if (count >= 4 && rowStride > 0) {
+    if (count >= 4 && rowStride > 0) {
+        using Light = typename Rule::Light;
+        if constexpr (!Rule::fourAtOnce) {
             runOffsetBlocks(r, d, src, rowStride, count, sx, sy, dsx, dsy, l, dl);
-            return;
+        } else if constexpr (std::is_same_v<Light, FactorLight>) {
+            // The light moves linearly along a span, so its two ends bound it.
+            const int32_t first = int32_t(l), final = int32_t(Light::skip(l, dl, count - 1));
+            const int32_t low = std::min(first, final), high = std::max(first, final);
+            if (low >= 0 && high < 2 << 16 && first >> 16 == final >> 16) {
+                if (first >> 16)
+                    runBlocks<Rule, SameHighFactorsOfFour<true>>(r, d, src, rowStride, count, sx,
+                                                                 sy, dsx, dsy, l, dl);
+                else
+                    runBlocks<Rule, SameHighFactorsOfFour<false>>(r, d, src, rowStride, count,
+                                                                  sx, sy, dsx, dsy, l, dl);
+            } else if (low >= 0 && high < FactorsOfFour::LIMIT) {
+                runBlocks<Rule, FactorsOfFour>(r, d, src, rowStride, count, sx, sy, dsx, dsy, l,
+                                               dl);
+            } else {
+                runBlocks<Rule, ClampedFactorsOfFour>(r, d, src, rowStride, count, sx, sy, dsx,
+                                                      dsy, l, dl);
+            }
+        } else {
+            runBlocks<Rule, LightsOfFour<Light>>(r, d, src, rowStride, count, sx, sy, dsx, dsy, l,
+                                                 dl);
         }
+        return;
     }
 #endif
     runPixels(r, d, src, pitch, count, sx, sy, dsx, dsy, l, dl);
