@@ -76,7 +76,8 @@ Number borderNumber{nullptr, 112, 188, {}};
 TexturePicture basePicture{-1, 102, 133};
 TexturePicture borderPicture{-1, 102, 228};
 
-const char* const LANDSCAPE_NAMES[LANDSCAPE_TYPES] = {"Gr\xfcnland", "\xd6" "dland", "Winterwelt"};
+// "\xd6" stands apart so that the d is not read as part of the escape.
+const char* const LANDSCAPE_NAMES[LANDSCAPE_TYPES] = {"Gr\xfcnland", ("\xd6" "dland"), "Winterwelt"};
 
 void forgetWidgets() {
     landscapeButton = nullptr;

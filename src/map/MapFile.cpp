@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <string>
@@ -30,7 +31,6 @@ constexpr size_t OFFSET_NAME = 10;
 constexpr size_t OFFSET_RECORDS = 92;
 constexpr size_t OFFSET_SIZE = 2348;
 constexpr size_t TEXT_SIZE = 20;
-constexpr size_t RECORD_SIZE = 9;
 constexpr uint16_t BLOCK_MARK = 10000;
 constexpr uint8_t END_MARK = 0xFF;
 
@@ -134,6 +134,78 @@ bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
     return !limited;
 }
 
+// The folder a temporary file for `path` goes into, so that renaming it over `path` stays
+// within one file system.
+std::string folderOf(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    if (!slash) return ".";
+    if (slash == path) return "/";
+    return std::string(path, slash);
+}
+
+// `path`, a dot and six characters, different for every attempt.
+std::string temporaryName(const char* path, unsigned attempt) {
+    static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    uint64_t x = (uint64_t(getpid()) << 40) ^ uint64_t(now.tv_nsec) ^ (uint64_t(now.tv_sec) << 20) ^
+                 (uint64_t(attempt + 1) * 0x9E3779B97F4A7C15u);
+    x = (x ^ (x >> 31)) * 0xBF58476D1CE4E5B9u;
+    x ^= x >> 29;
+    std::string name = std::string(path) + ".";
+    for (int k = 0; k < 6; ++k, x /= 62) name += LETTERS[x % 62];
+    return name;
+}
+
+// The contents complete on disk: every byte, the target's permissions, flushed.
+bool writeContents(int fd, const std::vector<uint8_t>& bytes, mode_t mode) {
+    return writeAll(fd, bytes) && writeCalls->setMode(fd, mode) == 0 && writeCalls->flush(fd) == 0;
+}
+
+// Closes the complete temporary file `temp` and moves it over `path`; on failure it goes.
+bool replaceTarget(int fd, bool ok, const std::string& temp, const char* path) {
+    ok = (writeCalls->close(fd) == 0) && ok;
+    ok = ok && writeCalls->rename(temp.c_str(), path) == 0;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
+enum class SaveResult { Saved, Failed, Unsupported };
+
+// File systems without unnamed files or hard links (and systems without /proc) say so with
+// these; the named temporary file then does the job.
+bool unsupportedHere(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT || error == EPERM ||
+           error == EXDEV || error == ENOSYS;
+}
+
+// The file gets its temporary name only once it is complete, so a save killed while writing
+// leaves no trace.
+SaveResult saveThroughUnnamedFile(const char* path, const std::vector<uint8_t>& bytes, mode_t mode) {
+    const int fd = writeCalls->createUnnamed(folderOf(path).c_str());
+    if (fd < 0) return unsupportedHere(errno) ? SaveResult::Unsupported : SaveResult::Failed;
+    if (!writeContents(fd, bytes, mode)) {
+        writeCalls->close(fd);
+        return SaveResult::Failed;
+    }
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = temporaryName(path, attempt);
+        if (writeCalls->link(fd, temp.c_str()) == 0)
+            return replaceTarget(fd, true, temp, path) ? SaveResult::Saved : SaveResult::Failed;
+        if (errno != EEXIST) break;
+    }
+    const int error = errno;
+    writeCalls->close(fd);
+    return unsupportedHere(error) ? SaveResult::Unsupported : SaveResult::Failed;
+}
+
+SaveResult saveThroughNamedFile(const char* path, const std::vector<uint8_t>& bytes, mode_t mode) {
+    std::string temp = std::string(path) + ".XXXXXX";
+    const int fd = writeCalls->create(&temp[0]);
+    if (fd < 0) return SaveResult::Failed;
+    return replaceTarget(fd, writeContents(fd, bytes, mode), temp, path) ? SaveResult::Saved : SaveResult::Failed;
+}
+
 }  // namespace
 
 MapData* readMapFile(const uint8_t* data, size_t size) {
@@ -193,7 +265,20 @@ void installMapFileReader() { setMapFileReader(readMapFile); }
 
 void setMapWriteLimitForTest(long bytes) { writeLimitForTest = bytes; }
 
-const MapWriteCalls REAL_MAP_WRITE_CALLS = {mkstemp, ::write, fchmod, fsync, ::close, std::rename};
+namespace {
+
+// An unnamed file in `folder`: a save cut off before the file gets a name leaves nothing.
+int createUnnamed(const char* folder) { return open(folder, O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600); }
+
+int linkUnnamed(int fd, const char* path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW);
+}
+
+}  // namespace
+
+const MapWriteCalls REAL_MAP_WRITE_CALLS = {createUnnamed, linkUnnamed, mkstemp, ::write,
+                                            fchmod,        fsync,       ::close, std::rename};
 
 void setMapWriteCallsForTest(const MapWriteCalls* calls) { writeCalls = calls ? calls : &REAL_MAP_WRITE_CALLS; }
 
@@ -209,16 +294,8 @@ bool writeMapFile(const char* path, int formatCode, const MapData* map) {
         return false;
     }
 
-    // The old file stays in place until the new one is complete on disk.
     const mode_t mode = targetMode(path);
-    std::string temp = std::string(path) + ".XXXXXX";
-    int fd = writeCalls->create(&temp[0]);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes);
-    ok = ok && writeCalls->setMode(fd, mode) == 0;
-    ok = ok && writeCalls->flush(fd) == 0;
-    ok = (writeCalls->close(fd) == 0) && ok;
-    ok = ok && writeCalls->rename(temp.c_str(), path) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    const SaveResult result = saveThroughUnnamedFile(path, bytes, mode);
+    if (result != SaveResult::Unsupported) return result == SaveResult::Saved;
+    return saveThroughNamedFile(path, bytes, mode) == SaveResult::Saved;
 }

@@ -29,8 +29,10 @@ MapData* readMapFile(const uint8_t* data, size_t size);
 void installMapFileReader();
 
 // Writes through a temporary file in the same folder that replaces `path` only when every
-// byte was written; on any failure the temporary file is removed, an existing file at
-// `path` is left as it was, and the result is false. Format codes 5 and 6 write the same.
+// byte is on disk; on any failure the temporary file is removed, an existing file at `path`
+// is left as it was, and the result is false. Where the file system allows, the temporary
+// file stays unnamed until it is complete, so even a killed save leaves nothing behind but
+// for a moment before the rename. Format codes 5 and 6 write the same.
 bool writeMapFile(const char* path, int formatCode, const MapData* map);
 
 // Test seam: when set, the writer fails after `bytes` bytes as a full disk would.
@@ -39,7 +41,9 @@ void setMapWriteLimitForTest(long bytes);  // negative: no limit
 // Test seam: the system calls the writer makes, one per step of a save, so that tests can
 // make any step fail or a write come back short.
 struct MapWriteCalls {
-    int (*create)(char* pathTemplate);  // mkstemp
+    int (*createUnnamed)(const char* folder);    // open(O_TMPFILE)
+    int (*link)(int fd, const char* name);       // linkat of the unnamed file
+    int (*create)(char* pathTemplate);           // mkstemp, where unnamed files do not work
     ssize_t (*write)(int fd, const void* data, size_t size);
     int (*setMode)(int fd, mode_t mode);  // fchmod
     int (*flush)(int fd);                 // fsync

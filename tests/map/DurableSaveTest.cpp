@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -26,10 +27,13 @@
 
 namespace {
 
-enum class Step { Create, Write, SetMode, Flush, Close, Rename };
+enum class Step { CreateUnnamed, Link, Create, Write, SetMode, Flush, Close, Rename };
+constexpr int STEP_COUNT = 8;
 
 const char* stepName(Step step) {
     switch (step) {
+    case Step::CreateUnnamed: return "create unnamed";
+    case Step::Link: return "link";
     case Step::Create: return "create";
     case Step::Write: return "write";
     case Step::SetMode: return "set mode";
@@ -48,17 +52,25 @@ struct Injection {
     int nth = 0;  // 0: never
     Fault fault = Fault::Fail;
     bool after = false;  // Kill only: once the call has done its work
+    int error = 0;       // Fail only: errno to fail with, 0 for the step's usual one
 };
+
+// Whether the file system takes unnamed temporary files; the writer falls back to a named one.
+enum class Mode { Unnamed, Named };
+
+const char* modeName(Mode mode) { return mode == Mode::Unnamed ? "unnamed temporary" : "named temporary"; }
 
 // Writes come back short, at most this many bytes each, so a save takes several writes.
 constexpr size_t WRITE_CHUNK = 4096;
 
 Injection injection;
-int calls[6];
+Mode mode = Mode::Unnamed;
+int calls[STEP_COUNT];
 
 // True when this call is the one to break; a kill before the call happens here.
 bool strikes(Step step) {
-    if (injection.step != step || ++calls[int(step)] != injection.nth) return false;
+    const int nth = ++calls[int(step)];
+    if (injection.step != step || nth != injection.nth) return false;
     if (injection.fault == Fault::Kill && !injection.after) raise(SIGKILL);
     return true;
 }
@@ -69,12 +81,31 @@ R afterCall(bool struck, R result) {
     return result;
 }
 
-int fakeCreate(char* pathTemplate) {
-    const bool struck = strikes(Step::Create);
-    if (struck && injection.fault == Fault::Fail) {
-        errno = ENOSPC;
+bool failing(bool struck, int usualError) {
+    if (!struck || injection.fault != Fault::Fail) return false;
+    errno = injection.error ? injection.error : usualError;
+    return true;
+}
+
+int fakeCreateUnnamed(const char* folder) {
+    if (mode == Mode::Named) {
+        errno = EOPNOTSUPP;
         return -1;
     }
+    const bool struck = strikes(Step::CreateUnnamed);
+    if (failing(struck, ENOSPC)) return -1;
+    return afterCall(struck, REAL_MAP_WRITE_CALLS.createUnnamed(folder));
+}
+
+int fakeLink(int fd, const char* name) {
+    const bool struck = strikes(Step::Link);
+    if (failing(struck, EIO)) return -1;
+    return afterCall(struck, REAL_MAP_WRITE_CALLS.link(fd, name));
+}
+
+int fakeCreate(char* pathTemplate) {
+    const bool struck = strikes(Step::Create);
+    if (failing(struck, ENOSPC)) return -1;
     return afterCall(struck, mkstemp(pathTemplate));
 }
 
@@ -89,45 +120,35 @@ ssize_t fakeWrite(int fd, const void* data, size_t size) {
 
 int fakeSetMode(int fd, mode_t mode) {
     const bool struck = strikes(Step::SetMode);
-    if (struck && injection.fault == Fault::Fail) {
-        errno = EPERM;
-        return -1;
-    }
+    if (failing(struck, EPERM)) return -1;
     return afterCall(struck, fchmod(fd, mode));
 }
 
 int fakeFlush(int fd) {
     const bool struck = strikes(Step::Flush);
-    if (struck && injection.fault == Fault::Fail) {
-        errno = EIO;
-        return -1;
-    }
+    if (failing(struck, EIO)) return -1;
     return afterCall(struck, fsync(fd));
 }
 
 int fakeClose(int fd) {
     const bool struck = strikes(Step::Close);
     const int result = ::close(fd);  // a failing close still releases the descriptor
-    if (struck && injection.fault == Fault::Fail) {
-        errno = EIO;
-        return -1;
-    }
+    if (failing(struck, EIO)) return -1;
     return afterCall(struck, result);
 }
 
 int fakeRename(const char* from, const char* to) {
     const bool struck = strikes(Step::Rename);
-    if (struck && injection.fault == Fault::Fail) {
-        errno = EXDEV;
-        return -1;
-    }
+    if (failing(struck, EXDEV)) return -1;
     return afterCall(struck, std::rename(from, to));
 }
 
-const MapWriteCalls FAKE_CALLS = {fakeCreate, fakeWrite, fakeSetMode, fakeFlush, fakeClose, fakeRename};
+const MapWriteCalls FAKE_CALLS = {fakeCreateUnnamed, fakeLink,  fakeCreate, fakeWrite,
+                                  fakeSetMode,       fakeFlush, fakeClose,  fakeRename};
 
-void inject(const Injection& what) {
+void inject(const Injection& what, Mode how) {
     injection = what;
+    mode = how;
     for (int& c : calls) c = 0;
     setMapWriteCallsForTest(&FAKE_CALLS);
 }
@@ -183,6 +204,10 @@ protected:
         std::remove(dir.file("old.ref").c_str());
         std::remove(dir.file("new.ref").c_str());
         ASSERT_NE(oldBytes.size(), newBytes.size());
+        // Unnamed temporary files need a file system that has them (tmpfs, ext4, xfs, btrfs).
+        const int fd = REAL_MAP_WRITE_CALLS.createUnnamed(dir.path().c_str());
+        if (fd >= 0) close(fd);
+        modes = fd >= 0 ? std::vector<Mode>{Mode::Unnamed, Mode::Named} : std::vector<Mode>{Mode::Named};
     }
     void TearDown() override { setMapWriteCallsForTest(nullptr); }
 
@@ -191,46 +216,73 @@ protected:
         ASSERT_TRUE(formats::writeFile(target(), oldBytes));
     }
     std::string target() const { return dir.file(NAME); }
+    int writes() const { return int((newBytes.size() + WRITE_CHUNK - 1) / WRITE_CHUNK); }
 
     static constexpr const char* NAME = "world.swd";
     TempDir dir;
     std::unique_ptr<MapData> oldMap, newMap;
     std::vector<uint8_t> oldBytes, newBytes;
+    std::vector<Mode> modes;
 };
 
-TEST_F(DurableSave, EveryFailingStepKeepsTheOldFileAndRemovesTheTemporaryOne) {
-    const int writes = int((newBytes.size() + WRITE_CHUNK - 1) / WRITE_CHUNK);
-    std::vector<Injection> cases = {{Step::Create, 1}, {Step::SetMode, 1}, {Step::Flush, 1},
-                                    {Step::Close, 1},  {Step::Rename, 1}};
-    for (int n = 1; n <= writes; ++n) cases.push_back({Step::Write, n});
+// The steps of one save in each mode, every write counted.
+std::vector<Injection> stepsOfASave(Mode how, int writes) {
+    std::vector<Injection> steps = {{how == Mode::Unnamed ? Step::CreateUnnamed : Step::Create, 1}};
+    for (int n = 1; n <= writes; ++n) steps.push_back({Step::Write, n});
+    steps.push_back({Step::SetMode, 1});
+    steps.push_back({Step::Flush, 1});
+    if (how == Mode::Unnamed) steps.push_back({Step::Link, 1});
+    steps.push_back({Step::Close, 1});
+    steps.push_back({Step::Rename, 1});
+    return steps;
+}
 
-    for (bool hadOldFile : {true, false}) {
-        for (const Injection& c : cases) {
-            SCOPED_TRACE(testing::Message() << stepName(c.step) << " #" << c.nth << " fails, "
-                                            << (hadOldFile ? "over an old file" : "no old file"));
-            setMapWriteCallsForTest(nullptr);
-            std::remove(target().c_str());
-            if (hadOldFile) putOldFile();
-            inject(c);
-            EXPECT_FALSE(writeMapFile(target().c_str(), FILE_MAP, newMap.get())) << "failure reported as success";
-            const Outcome got = outcome(dir, NAME);
-            EXPECT_EQ(got.present, hadOldFile);
-            if (hadOldFile) {
-                EXPECT_EQ(firstDifference(oldBytes, got.bytes), "") << "old file changed";
+TEST_F(DurableSave, EveryFailingStepKeepsTheOldFileAndRemovesTheTemporaryOne) {
+    for (Mode how : modes) {
+        for (bool hadOldFile : {true, false}) {
+            for (const Injection& c : stepsOfASave(how, writes())) {
+                SCOPED_TRACE(testing::Message() << modeName(how) << ", " << stepName(c.step) << " #" << c.nth
+                                                << " fails, " << (hadOldFile ? "over an old file" : "no old file"));
+                setMapWriteCallsForTest(nullptr);
+                std::remove(target().c_str());
+                if (hadOldFile) putOldFile();
+                inject(c, how);
+                EXPECT_FALSE(writeMapFile(target().c_str(), FILE_MAP, newMap.get())) << "failure reported as success";
+                const Outcome got = outcome(dir, NAME);
+                EXPECT_EQ(got.present, hadOldFile);
+                if (hadOldFile) {
+                    EXPECT_EQ(firstDifference(oldBytes, got.bytes), "") << "old file changed";
+                }
+                EXPECT_EQ(got.others, std::vector<std::string>{}) << "temporary file left behind";
             }
-            EXPECT_EQ(got.others, std::vector<std::string>{}) << "temporary file left behind";
         }
     }
 }
 
-TEST_F(DurableSave, ShortAndInterruptedWritesStillGiveTheCompleteFile) {
-    for (const Injection& c : {Injection{Step::Write, 0}, Injection{Step::Write, 1, Fault::Interrupt},
-                               Injection{Step::Write, 3, Fault::Interrupt}}) {
-        SCOPED_TRACE(testing::Message() << "write #" << c.nth << (c.nth ? " interrupted" : " never interrupted"));
+TEST_F(DurableSave, ShortInterruptedAndRetriedCallsStillGiveTheCompleteFile) {
+    struct Case {
+        const char* what;
+        Injection injection;
+        Mode how;
+        int namedCreates;  // 1: the save went through a named temporary file
+    };
+    const Case cases[] = {
+        {"short writes", {Step::Write, 0}, Mode::Named, 1},
+        {"first write interrupted", {Step::Write, 1, Fault::Interrupt}, Mode::Named, 1},
+        {"third write interrupted", {Step::Write, 3, Fault::Interrupt}, Mode::Unnamed, 0},
+        {"temporary name taken", {Step::Link, 1, Fault::Fail, false, EEXIST}, Mode::Unnamed, 0},
+        {"file system without unnamed files", {Step::CreateUnnamed, 1, Fault::Fail, false, EOPNOTSUPP},
+         Mode::Unnamed, 1},
+        {"no /proc to name the file by", {Step::Link, 1, Fault::Fail, false, ENOENT}, Mode::Unnamed, 1},
+    };
+    for (const Case& c : cases) {
+        if (std::find(modes.begin(), modes.end(), c.how) == modes.end()) continue;
+        SCOPED_TRACE(c.what);
         putOldFile();
-        inject(c);
+        inject(c.injection, c.how);
         EXPECT_TRUE(writeMapFile(target().c_str(), FILE_MAP, newMap.get()));
         EXPECT_GT(calls[int(Step::Write)], 2) << "the writes were meant to come back short";
+        EXPECT_EQ(calls[int(Step::Create)], c.namedCreates);
         const Outcome got = outcome(dir, NAME);
         EXPECT_EQ(firstDifference(newBytes, got.bytes), "");
         EXPECT_EQ(got.others, std::vector<std::string>{});
@@ -264,13 +316,15 @@ Outcome killedSave(const TempDir& dir, const char* name, const MapData* map, voi
 void armInjection(long packed) {
     Injection c;
     c.step = Step(packed / 1000 % 10);
-    c.after = packed / 10000;
+    c.after = packed / 10000 % 10;
     c.nth = int(packed % 1000);
     c.fault = Fault::Kill;
-    inject(c);
+    inject(c, Mode(packed / 100000));
 }
 
-long packInjection(Step step, int nth, bool after) { return (after ? 10000 : 0) + long(step) * 1000 + nth; }
+long packInjection(Mode how, Step step, int nth, bool after) {
+    return long(how) * 100000 + (after ? 10000 : 0) + long(step) * 1000 + nth;
+}
 
 // The kernel sends SIGKILL after `nanoseconds`, wherever the save has got to: no waiting in
 // the parent, no cooperation from the writer.
@@ -288,36 +342,31 @@ void armTimer(long nanoseconds) {
 
 void armNothing(long) {}
 
+// Where a save can be cut off, and whether a temporary file then stays behind: a named one
+// from its creation to the rename, an unnamed one only once it is complete and linked.
 TEST_F(DurableSave, KilledAtEveryStepLeavesOldOrNewFile) {
-    const int writes = int((newBytes.size() + WRITE_CHUNK - 1) / WRITE_CHUNK);
-    struct Case {
-        Step step;
-        int nth;
-        bool after;
-        bool expectNew;
-        bool expectTemporary;
-    };
-    std::vector<Case> cases = {
-        {Step::Create, 1, false, false, false}, {Step::Create, 1, true, false, true},
-        {Step::SetMode, 1, false, false, true}, {Step::Flush, 1, false, false, true},
-        {Step::Flush, 1, true, false, true},    {Step::Close, 1, true, false, true},
-        {Step::Rename, 1, false, false, true},  {Step::Rename, 1, true, true, false},
-    };
-    for (int n = 1; n <= writes; ++n) cases.push_back({Step::Write, n, true, false, true});
-
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "killed " << (c.after ? "after " : "before ") << stepName(c.step) << " #"
-                                        << c.nth);
-        putOldFile();
-        for (const std::string& entry : dir.entries())
-            if (entry != NAME) std::remove(dir.file(entry).c_str());
-        const Outcome got =
-            killedSave(dir, NAME, newMap.get(), armInjection, packInjection(c.step, c.nth, c.after));
-        EXPECT_EQ(firstDifference(c.expectNew ? newBytes : oldBytes, got.bytes), "");
-        ASSERT_LE(got.others.size(), 1u);
-        EXPECT_EQ(got.others.size(), c.expectTemporary ? 1u : 0u);
-        if (!got.others.empty()) {
-            EXPECT_TRUE(isTemporaryOf(got.others[0], NAME)) << got.others[0];
+    for (Mode how : modes) {
+        for (const Injection& step : stepsOfASave(how, writes())) {
+            for (bool after : {false, true}) {
+                const bool expectNew = step.step == Step::Rename && after;
+                const bool named = how == Mode::Named ? !(step.step == Step::Create && !after)
+                                                      : step.step == Step::Close || (step.step == Step::Link && after) ||
+                                                            step.step == Step::Rename;
+                const bool expectTemporary = named && !expectNew;
+                SCOPED_TRACE(testing::Message() << modeName(how) << ", killed " << (after ? "after " : "before ")
+                                                << stepName(step.step) << " #" << step.nth);
+                putOldFile();
+                for (const std::string& entry : dir.entries())
+                    if (entry != NAME) std::remove(dir.file(entry).c_str());
+                const Outcome got =
+                    killedSave(dir, NAME, newMap.get(), armInjection, packInjection(how, step.step, step.nth, after));
+                EXPECT_EQ(firstDifference(expectNew ? newBytes : oldBytes, got.bytes), "");
+                ASSERT_LE(got.others.size(), 1u);
+                EXPECT_EQ(got.others.size(), expectTemporary ? 1u : 0u);
+                if (!got.others.empty()) {
+                    EXPECT_TRUE(isTemporaryOf(got.others[0], NAME)) << got.others[0];
+                }
+            }
         }
     }
 }
