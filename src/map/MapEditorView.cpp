@@ -50,8 +50,15 @@ void freeEntries(PictureEntry* first, PictureEntry* end) {
 MapEditorView::~MapEditorView() {
     if (viewOpen) closeView();
     // A view can be drawn without ever being opened (tools, tests); its surfaces are its own.
+    freeSurfaces();
+}
+
+void MapEditorView::freeSurfaces() {
     if (viewSurface) SDL_FreeSurface(viewSurface);
     if (sideBarSurface) SDL_FreeSurface(sideBarSurface);
+    viewSurface = sideBarSurface = nullptr;
+    frameCache.clear();
+    surfaceStale = true;
 }
 
 bool MapEditorView::openView(const char* path, int width, int height, int type, int baseTexture, int borderWidth,
@@ -67,9 +74,7 @@ bool MapEditorView::openView(const char* path, int width, int height, int type, 
     if (!opened) return false;
     if (viewOpen) closeView();
 
-    viewSurface = nullptr;
-    sideBarSurface = nullptr;
-    surfaceStale = true;
+    freeSurfaces();
     map.reset(opened);
     scrollX = scrollY = 0;
     if (theApp) {
@@ -96,9 +101,7 @@ void MapEditorView::closeView() {
     unloadLandscapeGraphics();
     freeAll();
     undoCurrent = nullptr;
-    if (viewSurface) SDL_FreeSurface(viewSurface);
-    if (sideBarSurface) SDL_FreeSurface(sideBarSurface);
-    viewSurface = sideBarSurface = nullptr;
+    freeSurfaces();
     cursor.reset();
     map.reset();
     viewOpen = false;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "data/RunLengthCache.h"
 #include "map/MapData.h"
 
 enum EditorMode : int32_t {
@@ -51,6 +52,7 @@ public:
     // Drawing surfaces.
     SDL_Surface* viewSurface = nullptr;
     SDL_Surface* sideBarSurface = nullptr;
+    RunLengthCache frameCache;  // the frame pictures, drawn over the whole view every frame
     bool surfaceStale = true;
 
     std::unique_ptr<MapData> map;
@@ -98,6 +100,7 @@ public:
     // texture 8 inside a border 4 vertices wide of texture 5.
     bool openViewOrDefault(const char* path);
     void closeView();
+    void freeSurfaces();  // view, side bar and frame copies; made again when next drawn
     void loadLandscapeGraphics();
     void unloadLandscapeGraphics();
     // The per-vertex values an opened map gets (vectors, then build, shading and resource of

@@ -222,27 +222,31 @@ SDL_Surface* makeSideBar(const PictureEntry& bar) {
     return side;
 }
 
-void drawFrame(SDL_Surface* s, int w, int h) {
-    if (w == 640 && h == 480) return blitPicture(s, PIC_MAP_FRAME_640, 0, 0);
-    if (w == 800 && h == 600) return blitPicture(s, PIC_MAP_FRAME_800, 0, 0);
-    if (w == 1024 && h == 768) return blitPicture(s, PIC_MAP_FRAME_1024, 0, 0);
+void drawFrame(SDL_Surface* s, int w, int h, RunLengthCache& frames) {
+    auto whole = [&](int index, int x) { blitAt(s, frames.get(index, s), int16_t(x), 0); };
+    auto piece = [&](int x, int y, int sx, int sy, int pw, int ph) {
+        blitPart(s, frames.get(PIC_MAP_FRAME_640, s), int16_t(x), int16_t(y), int16_t(sx), int16_t(sy), uint16_t(pw),
+                 uint16_t(ph));
+    };
+    if (w == 640 && h == 480) return whole(PIC_MAP_FRAME_640, 0);
+    if (w == 800 && h == 600) return whole(PIC_MAP_FRAME_800, 0);
+    if (w == 1024 && h == 768) return whole(PIC_MAP_FRAME_1024, 0);
     if (w == 1280 && h == 1024) {
-        blitPicture(s, PIC_MAP_FRAME_1280_LEFT, 0, 0);
-        return blitPicture(s, PIC_MAP_FRAME_1280_RIGHT, 640, 0);
+        whole(PIC_MAP_FRAME_1280_LEFT, 0);
+        return whole(PIC_MAP_FRAME_1280_RIGHT, 640);
     }
     // Other sizes: corners and edge pieces of the 640 x 480 frame.
-    const int p = PIC_MAP_FRAME_640;
-    blitPiece(s, p, 0, 0, 0, 0, 150, 150);
-    blitPiece(s, p, 0, h - 150, 0, 330, 150, 150);
-    blitPiece(s, p, w - 150, 0, 490, 0, 150, 150);
-    blitPiece(s, p, w - 150, h - 150, 490, 330, 150, 150);
+    piece(0, 0, 0, 0, 150, 150);
+    piece(0, h - 150, 0, 330, 150, 150);
+    piece(w - 150, 0, 490, 0, 150, 150);
+    piece(w - 150, h - 150, 490, 330, 150, 150);
     for (int x = 150; x < w - 150; x += 150) {
-        blitPiece(s, p, x, 0, 150, 0, 150, 12);
-        blitPiece(s, p, x, h - 12, 150, 0, 150, 12);
+        piece(x, 0, 150, 0, 150, 12);
+        piece(x, h - 12, 150, 0, 150, 12);
     }
     for (int y = 150; y < h - 150; y += 150) {
-        blitPiece(s, p, 0, y, 0, 150, 12, 150);
-        blitPiece(s, p, w - 12, y, 0, 150, 12, 150);
+        piece(0, y, 0, 150, 12, 150);
+        piece(w - 12, y, 0, 150, 12, 150);
     }
 }
 
@@ -324,7 +328,7 @@ void MapEditorView::render() {
         if (lock) drawTextLine(s, lock, 20, 40, 14, 2);
     }
 
-    drawFrame(s, w, h);
+    drawFrame(s, w, h, frameCache);
     drawCornerOrnaments(s, w, h);
     drawBottomBar(s, w, h);
 
