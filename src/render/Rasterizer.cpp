@@ -5,14 +5,69 @@
 #include <initializer_list>
 #include <utility>
 
+#include "render/RasterizerAvx2.h"
 #include "render/RasterizerFixed.h"
 #include "render/RasterizerPixels.h"
+
+namespace rasterizer {
+
+namespace {
+bool wideBlocksOn = wideBlocksAvailable();
+}
+
+bool wideBlocksAvailable() {
+#if RASTERIZER_AVX2
+    // Also called during static initialisation, maybe before the run-time library has read
+    // the processor's features.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+bool setWideBlocks(bool on) {
+    const bool was = wideBlocksOn;
+    wideBlocksOn = on && wideBlocksAvailable();
+    return was;
+}
+
+bool wideBlocks() { return wideBlocksOn; }
+
+}  // namespace rasterizer
 
 namespace {
 
 using namespace rasterizer;
 
 // ---- Spans
+
+#if RASTERIZER_AVX2
+// A rule that draws eight pixels at a time.
+template <class Rule>
+struct Wide : Rule {};
+
+template <class Rule>
+void runSpan(const Wide<Rule>& rule, const Span<typename Rule::Light>& span, const Uint8* src,
+             ptrdiff_t pitch, int rowStride) {
+    runWideSpan(static_cast<const Rule&>(rule), span, src, pitch, rowStride);
+}
+#endif
+
+// Calls f with the rule, or with its eight-pixel form where there is one and the processor
+// can run it.
+template <class Rule, class F>
+void withWidest(const Rule& rule, F&& f) {
+#if RASTERIZER_AVX2
+    if constexpr (Rule::fourAtOnce) {
+        if (wideBlocks()) {
+            f(Wide<Rule>{rule});
+            return;
+        }
+    }
+#endif
+    f(rule);
+}
 
 struct Target {
     Uint8* dst;
@@ -227,16 +282,16 @@ void withScaleRule(Behaviour behaviour, const Layout& layout, Uint32 key, const 
                    int keyCount, F&& f) {
     switch (behaviour) {
         case Behaviour::Textured: break;
-        case Behaviour::Faded: f(ScaleRule32<Layout>{layout}); break;
-        case Behaviour::FadedSourceKey: f(KeyedScaleRule32<Layout>{layout, key}); break;
+        case Behaviour::Faded: withWidest(ScaleRule32<Layout>{layout}, f); break;
+        case Behaviour::FadedSourceKey: withWidest(KeyedScaleRule32<Layout>{layout, key}, f); break;
         case Behaviour::FadedKeyList: {
             const KeyList list(keys, keyCount);
-            f(KeyListScaleRule32<Layout>{layout, &list});
+            withWidest(KeyListScaleRule32<Layout>{layout, &list}, f);
             break;
         }
         case Behaviour::Table:
         case Behaviour::TableSourceKey:
-        case Behaviour::TableKeyList: f(ScaleRule32<Layout, TableLight>{layout}); break;
+        case Behaviour::TableKeyList: withWidest(ScaleRule32<Layout, TableLight>{layout}, f); break;
     }
 }
 
@@ -299,7 +354,7 @@ void withRule(Behaviour behaviour, SDL_Surface* dest, SDL_Surface* source, const
         case 3: f(CopyRule<3>{}); return;
         case 4:
             if (behaviour == Behaviour::Textured) {
-                f(KeyedCopyRule<4>{key});
+                withWidest(KeyedCopyRule<4>{key}, f);
             } else if (ByteLayout::matches(df)) {
                 withScaleRule(behaviour, ByteLayout(df), key, shading.keys, keyCount, f);
             } else {

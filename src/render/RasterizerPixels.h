@@ -421,6 +421,8 @@ public:
         for (int i = 0; i < std::min(count, LANES); ++i) lanes_[i] = _mm_set1_epi32(int(keys[i]));
 #endif
     }
+    int count() const { return count_; }
+    Uint32 key(int i) const { return keys_[i]; }
     bool has(Uint32 v) const {
         for (int i = 0; i < count_; ++i)
             if (keys_[i] == v) return true;
@@ -575,6 +577,21 @@ template <class Rule>
 }
 #endif
 
+// Which four-pixel form a span of factor lights can take. The light moves linearly along a
+// span, so its two ends bound it.
+enum class FactorRange { SameHighBelowOne, SameHighAboveOne, Unclamped, Clamped };
+
+inline FactorRange factorsAlong(Uint32 l, Uint32 dl, int count) {
+    const int32_t first = int32_t(l), final = int32_t(FactorLight::skip(l, dl, count - 1));
+    const int32_t low = std::min(first, final), high = std::max(first, final);
+    if (low >= 0 && high < 2 << 16 && first >> 16 == final >> 16)
+        return first >> 16 ? FactorRange::SameHighAboveOne : FactorRange::SameHighBelowOne;
+#if RASTERIZER_SSE2
+    if (low >= 0 && high < FactorsOfFour::LIMIT) return FactorRange::Unclamped;
+#endif
+    return FactorRange::Clamped;
+}
+
 // One span ready to be drawn: `count` pixels from d, with the texture position and light at
 // its first pixel and their steps per pixel.
 template <class Light>
@@ -601,22 +618,23 @@ template <class Rule>
         if constexpr (!Rule::fourAtOnce) {
             runOffsetBlocks(r, d, src, rowStride, count, sx, sy, dsx, dsy, l, dl);
         } else if constexpr (std::is_same_v<Light, FactorLight>) {
-            // The light moves linearly along a span, so its two ends bound it.
-            const int32_t first = int32_t(l), final = int32_t(Light::skip(l, dl, count - 1));
-            const int32_t low = std::min(first, final), high = std::max(first, final);
-            if (low >= 0 && high < 2 << 16 && first >> 16 == final >> 16) {
-                if (first >> 16)
-                    runBlocks<Rule, SameHighFactorsOfFour<true>>(r, d, src, rowStride, count, sx,
-                                                                 sy, dsx, dsy, l, dl);
-                else
+            switch (factorsAlong(l, dl, count)) {
+                case FactorRange::SameHighBelowOne:
                     runBlocks<Rule, SameHighFactorsOfFour<false>>(r, d, src, rowStride, count,
                                                                   sx, sy, dsx, dsy, l, dl);
-            } else if (low >= 0 && high < FactorsOfFour::LIMIT) {
-                runBlocks<Rule, FactorsOfFour>(r, d, src, rowStride, count, sx, sy, dsx, dsy, l,
-                                               dl);
-            } else {
-                runBlocks<Rule, ClampedFactorsOfFour>(r, d, src, rowStride, count, sx, sy, dsx,
-                                                      dsy, l, dl);
+                    break;
+                case FactorRange::SameHighAboveOne:
+                    runBlocks<Rule, SameHighFactorsOfFour<true>>(r, d, src, rowStride, count, sx,
+                                                                 sy, dsx, dsy, l, dl);
+                    break;
+                case FactorRange::Unclamped:
+                    runBlocks<Rule, FactorsOfFour>(r, d, src, rowStride, count, sx, sy, dsx, dsy,
+                                                   l, dl);
+                    break;
+                case FactorRange::Clamped:
+                    runBlocks<Rule, ClampedFactorsOfFour>(r, d, src, rowStride, count, sx, sy,
+                                                          dsx, dsy, l, dl);
+                    break;
             }
         } else {
             runBlocks<Rule, LightsOfFour<Light>>(r, d, src, rowStride, count, sx, sy, dsx, dsy, l,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/Rasterizer.h"
+#include "render/RasterizerAvx2.h"
 #include "render/RasterizerReference.h"
 
 namespace {
@@ -275,20 +276,34 @@ private:
     bool drew_ = false;
 };
 
+// The same-depth comparisons run on each way of drawing the processor has: eight pixels at a
+// time with AVX2, and four at a time.
+const char* widthName(bool wide) { return wide ? "eight pixels at a time" : "four at a time"; }
+
+TEST(RasterizerModel, EightPixelsAtATimeWhereverTheProcessorCan) {
+    EXPECT_EQ(rasterizer::wideBlocksAvailable(), rasterizer::wideBlocks());
+}
+
 TEST(RasterizerModel, TrianglesMatchTheModelAtEveryDepth) {
-    for (Format f : kFormats) {
-        ModelComparison compare(f, f);
-        for (const Shape& shape : kTriangles)
-            for (const Kind& kind : kTrigonKinds) compare.run(shape, kind);
-    }
+    rasterizer::forEachBlockWidth([](bool wide) {
+        SCOPED_TRACE(widthName(wide));
+        for (Format f : kFormats) {
+            ModelComparison compare(f, f);
+            for (const Shape& shape : kTriangles)
+                for (const Kind& kind : kTrigonKinds) compare.run(shape, kind);
+        }
+    });
 }
 
 TEST(RasterizerModel, StripsMatchTheModelAtEveryDepth) {
-    for (Format f : kFormats) {
-        ModelComparison compare(f, f);
-        for (const Shape& shape : kStrips)
-            for (const Kind& kind : kStripKinds) compare.run(shape, kind);
-    }
+    rasterizer::forEachBlockWidth([](bool wide) {
+        SCOPED_TRACE(widthName(wide));
+        for (Format f : kFormats) {
+            ModelComparison compare(f, f);
+            for (const Shape& shape : kStrips)
+                for (const Kind& kind : kStripKinds) compare.run(shape, kind);
+        }
+    });
 }
 
 // Different depths convert each colour through SDL and ignore light, table and keys.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/Rasterizer.h"
+#include "render/RasterizerAvx2.h"
 #include "render/RasterizerReference.h"
 
 namespace {
@@ -228,28 +229,33 @@ TEST(Rasterizer, KeyListsCompareLowBytesAtEightBitsAndWholePixelsAtThirtyTwo) {
     }
 }
 
-// Four pixels at a time compare the first keys of a list ready-made and the rest as they come:
-// a key must be honoured wherever it stands in a list of any length.
+// Four pixels at a time compare the first keys of a list ready-made and the rest as they come,
+// eight at a time every key as it comes: a key must be honoured wherever it stands in a list
+// of any length.
 TEST(Rasterizer, KeysAreSkippedWhereverTheyStandInTheList) {
     ref::Surface source = makeSurface(Format::Xrgb32, 16, 16);
     ref::fillTexture(source.get(), 5);
     const std::vector<Uint32> texels = ref::texelValues(source.get());
-    for (int length : {1, 8, 9, 12}) {
-        std::vector<Uint32> keys;
-        for (int i = 0; i + 1 < length; ++i) keys.push_back(0x00ABCD00 + Uint32(i));
-        keys.push_back(texels[length % 8]);
-        ref::Shade shade;
-        shade.keys = keys;
-        ref::Surface fast = makeSurface(Format::Xrgb32, 20, 20);
-        ref::Surface model = makeSurface(Format::Xrgb32, 20, 20);
-        ref::fillWith(fast.get(), 0x00111111);
-        ref::fillWith(model.get(), 0x00111111);
-        sge_FadedTexturedTrigonColorKeys(fast.get(), 9, 0, 0, 19, 19, 15, source.get(), 7, 0, 0,
-                                         15, 15, 14, 40000, 70000, 100000, keys.data(), length);
-        ref::trigon(model.get(), source.get(), ref::Span::FadedKeyList, shade,
-                    {9, 0, 7, 0, 40000}, {0, 19, 0, 15, 70000}, {19, 15, 15, 14, 100000});
-        EXPECT_EQ("", ref::firstDifference(model.get(), fast.get())) << length << " keys";
-    }
+    rasterizer::forEachBlockWidth([&](bool wide) {
+        for (int length : {1, 8, 9, 12}) {
+            std::vector<Uint32> keys;
+            for (int i = 0; i + 1 < length; ++i) keys.push_back(0x00ABCD00 + Uint32(i));
+            keys.push_back(texels[length % 8]);
+            ref::Shade shade;
+            shade.keys = keys;
+            ref::Surface fast = makeSurface(Format::Xrgb32, 20, 20);
+            ref::Surface model = makeSurface(Format::Xrgb32, 20, 20);
+            ref::fillWith(fast.get(), 0x00111111);
+            ref::fillWith(model.get(), 0x00111111);
+            sge_FadedTexturedTrigonColorKeys(fast.get(), 9, 0, 0, 19, 19, 15, source.get(), 7, 0,
+                                             0, 15, 15, 14, 40000, 70000, 100000, keys.data(),
+                                             length);
+            ref::trigon(model.get(), source.get(), ref::Span::FadedKeyList, shade,
+                        {9, 0, 7, 0, 40000}, {0, 19, 0, 15, 70000}, {19, 15, 15, 14, 100000});
+            EXPECT_EQ("", ref::firstDifference(model.get(), fast.get()))
+                << length << " keys, " << (wide ? "eight" : "four") << " pixels at a time";
+        }
+    });
 }
 
 TEST(Rasterizer, DegenerateShapesInThePassedOrderDrawNothing) {
@@ -316,7 +322,7 @@ TEST(Rasterizer, SingleRowsAreClippedWithTheTexturePositionTheyWouldHaveHad) {
     }
 }
 
-// Four pixels at a time take their texel offsets from 16-bit lanes, in pixels; a source whose
+// Blocks of pixels take their texel offsets from 16-bit lanes, in pixels; a source whose
 // pitch is not a whole number of pixels goes pixel by pixel. Both must read the texels the
 // model reads, down to the widest rows a surface can have.
 TEST(Rasterizer, SourcesOfAnyPitchMatchTheModel) {
@@ -330,25 +336,28 @@ TEST(Rasterizer, SourcesOfAnyPitchMatchTheModel) {
         {"pitch not a whole number of pixels", 40, 3, 40 * 4 + 2, 1, 38},
         {"widest rows", 16383, 3, 16383 * 4, 16300, 16382},
     };
-    for (const Case& c : cases) {
-        std::vector<Uint8> pixels(size_t(c.pitch) * size_t(c.h));
-        ref::Surface source(SDL_CreateRGBSurfaceFrom(pixels.data(), c.w, c.h, 32, c.pitch,
-                                                     0xFF0000, 0xFF00, 0xFF, 0));
-        ASSERT_TRUE(source) << c.name;
-        ref::fillTexture(source.get(), 3);
-        source->format->colorkey = NO_KEY;
-        ref::Surface fast = makeSurface(Format::Xrgb32, 23, 2);
-        ref::Surface model = makeSurface(Format::Xrgb32, 23, 2);
-        const Sint16 bottom = Sint16(c.h - 1);
-        sge_TexturedLine(fast.get(), 0, 22, 0, source.get(), c.sx1, 0, c.sx2, bottom);
-        sge_FadedTexturedLine(fast.get(), 0, 22, 1, source.get(), c.sx2, 1, c.sx1, 0, 30000,
-                              100000);
-        ref::span(model.get(), source.get(), ref::Span::Textured, {}, {0, 0, c.sx1, 0, 0},
-                  {22, 0, c.sx2, bottom, 0});
-        ref::span(model.get(), source.get(), ref::Span::Faded, {}, {0, 1, c.sx2, 1, 30000},
-                  {22, 1, c.sx1, 0, 100000});
-        EXPECT_EQ("", ref::firstDifference(model.get(), fast.get())) << c.name;
-    }
+    rasterizer::forEachBlockWidth([&](bool wide) {
+        for (const Case& c : cases) {
+            std::vector<Uint8> pixels(size_t(c.pitch) * size_t(c.h));
+            ref::Surface source(SDL_CreateRGBSurfaceFrom(pixels.data(), c.w, c.h, 32, c.pitch,
+                                                         0xFF0000, 0xFF00, 0xFF, 0));
+            ASSERT_TRUE(source) << c.name;
+            ref::fillTexture(source.get(), 3);
+            source->format->colorkey = NO_KEY;
+            ref::Surface fast = makeSurface(Format::Xrgb32, 23, 2);
+            ref::Surface model = makeSurface(Format::Xrgb32, 23, 2);
+            const Sint16 bottom = Sint16(c.h - 1);
+            sge_TexturedLine(fast.get(), 0, 22, 0, source.get(), c.sx1, 0, c.sx2, bottom);
+            sge_FadedTexturedLine(fast.get(), 0, 22, 1, source.get(), c.sx2, 1, c.sx1, 0, 30000,
+                                  100000);
+            ref::span(model.get(), source.get(), ref::Span::Textured, {}, {0, 0, c.sx1, 0, 0},
+                      {22, 0, c.sx2, bottom, 0});
+            ref::span(model.get(), source.get(), ref::Span::Faded, {}, {0, 1, c.sx2, 1, 30000},
+                      {22, 1, c.sx1, 0, 100000});
+            EXPECT_EQ("", ref::firstDifference(model.get(), fast.get()))
+                << c.name << ", " << (wide ? "eight" : "four") << " pixels at a time";
+        }
+    });
 }
 
 TEST(Rasterizer, DifferentDepthsConvertColoursAndIgnoreLight) {
