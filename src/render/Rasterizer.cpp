@@ -48,8 +48,9 @@ template <class Rule>
 struct Wide : Rule {};
 
 template <class Rule>
-void runSpan(const Wide<Rule>& rule, const Span<typename Rule::Light>& span, const Uint8* src,
-             ptrdiff_t pitch, int rowStride) {
+[[gnu::target("avx2")]] inline void runSpan(const Wide<Rule>& rule,
+                                            const Span<typename Rule::Light>& span,
+                                            const Uint8* src, ptrdiff_t pitch, int rowStride) {
     runWideSpan(static_cast<const Rule&>(rule), span, src, pitch, rowStride);
 }
 #endif
@@ -173,7 +174,8 @@ template <class Rule, class E>
 // after each; only the rows inside the clip rectangle are drawn. Both edges end where walking
 // every row leaves them.
 template <class Rule, class E>
-void spanRows(const Rule& rule, const Target& t, E& first, E& second, int y, int last) {
+[[gnu::always_inline]] inline void walkRows(const Rule& rule, const Target& t, E& first,
+                                            E& second, int y, int last) {
     using S = Span<typename Rule::Light>;
     const int from = std::max(y, t.top), to = std::min(last, t.bottom);
     // Local copies: destination stores cannot alias them, so they stay in registers.
@@ -193,6 +195,21 @@ void spanRows(const Rule& rule, const Target& t, E& first, E& second, int y, int
     first.advance(last + 1 - y);
     second.advance(last + 1 - y);
 }
+
+template <class Rule, class E>
+void spanRows(const Rule& rule, const Target& t, E& first, E& second, int y, int last) {
+    walkRows(rule, t, first, second, y, last);
+}
+
+#if RASTERIZER_AVX2
+// Eight pixels at a time the span loops are drawn inside the row walk, every call inlined:
+// with AVX2's registers the two no longer crowd each other.
+template <class Rule, class E>
+[[gnu::target("avx2"), gnu::flatten]] void spanRows(const Wide<Rule>& rule, const Target& t,
+                                                    E& first, E& second, int y, int last) {
+    walkRows(rule, t, first, second, y, last);
+}
+#endif
 
 template <class Rule>
 void spanBetween(const Rule& rule, const Target& t, const Corner& a, const Corner& b, int y) {

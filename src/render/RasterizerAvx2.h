@@ -83,9 +83,6 @@ struct TexelsOfEight {
 };
 
 RASTERIZER_WIDE TexelsOfEight gatherEight(const Uint8* src, __m256i offsets) {
-#ifdef RASTERIZER_HW_GATHER
-    return {_mm256_i32gather_epi32(reinterpret_cast<const int*>(src), offsets, 4)};
-#else
     const OffsetsOfFour low(_mm256_castsi256_si128(offsets));
     const OffsetsOfFour high(_mm256_extracti128_si256(offsets, 1));
     auto texel = [src](ptrdiff_t at) {
@@ -102,7 +99,6 @@ RASTERIZER_WIDE TexelsOfEight gatherEight(const Uint8* src, __m256i offsets) {
     t0 = _mm_insert_epi32(t0, texel(low.at3()), 3);
     t4 = _mm_insert_epi32(t4, texel(high.at3()), 3);
     return {_mm256_inserti128_si256(_mm256_castsi128_si256(t0), t4, 1)};
-#endif
 }
 
 RASTERIZER_WIDE __m256i loadEight(const Uint8* d) {
@@ -292,12 +288,10 @@ RASTERIZER_WIDE void runEightOrFour(const Rule& r, const Span<typename Rule::Lig
                               s.dl);
 }
 
-// As runSpan, for the rules that draw four pixels at once.
+// As runSpan, for the rules that draw four pixels at once; inlined into the row walk.
 template <class Rule>
-[[gnu::noinline, gnu::target("avx2")]] void runWideSpan(const Rule& rule,
-                                                       const Span<typename Rule::Light>& span,
-                                                       const Uint8* src, ptrdiff_t pitch,
-                                                       int rowStride) {
+RASTERIZER_WIDE void runWideSpan(const Rule& rule, const Span<typename Rule::Light>& span,
+                                 const Uint8* src, ptrdiff_t pitch, int rowStride) {
     using Light = typename Rule::Light;
     const Rule r = rule;
     const Span<Light> s = span;
