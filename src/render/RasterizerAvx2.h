@@ -1,8 +1,8 @@
 #pragma once
 // Eight pixels at a time with AVX2 (internal to Rasterizer.cpp), for the rules that draw four
-// at once with SSE2. Only these functions are compiled for AVX2, so the build runs on any
-// x86-64; the rasterizer takes them where the processor has AVX2. The arithmetic is that of
-// the four-pixel forms, lane for lane.
+// at once with SSE2. Only these functions and the row walk that inlines them are compiled for
+// AVX2, so the build runs on any x86-64; the rasterizer takes them where the processor has
+// AVX2. The arithmetic is that of the four-pixel forms, lane for lane.
 #include "render/RasterizerPixels.h"
 
 #if RASTERIZER_SSE2 && defined(__GNUC__)
@@ -82,6 +82,8 @@ struct TexelsOfEight {
     }
 };
 
+// Eight scalar loads: on the Zen 3 measured they beat AVX2's hardware gather by a tenth, and
+// beat extracting the offsets one by one.
 RASTERIZER_WIDE TexelsOfEight gatherEight(const Uint8* src, __m256i offsets) {
     const OffsetsOfFour low(_mm256_castsi256_si128(offsets));
     const OffsetsOfFour high(_mm256_extracti128_si256(offsets, 1));
