@@ -174,8 +174,7 @@ template <class Rule, class E>
 // after each; only the rows inside the clip rectangle are drawn. Both edges end where walking
 // every row leaves them.
 template <class Rule, class E>
-[[gnu::always_inline]] inline void walkRows(const Rule& rule, const Target& t, E& first,
-                                            E& second, int y, int last) {
+void spanRows(const Rule& rule, const Target& t, E& first, E& second, int y, int last) {
     using S = Span<typename Rule::Light>;
     const int from = std::max(y, t.top), to = std::min(last, t.bottom);
     // Local copies: destination stores cannot alias them, so they stay in registers.
@@ -196,18 +195,14 @@ template <class Rule, class E>
     second.advance(last + 1 - y);
 }
 
-template <class Rule, class E>
-void spanRows(const Rule& rule, const Target& t, E& first, E& second, int y, int last) {
-    walkRows(rule, t, first, second, y, last);
-}
-
 #if RASTERIZER_AVX2
 // Eight pixels at a time the span loops are drawn inside the row walk, every call inlined:
-// with AVX2's registers the two no longer crowd each other.
+// with AVX2's registers the two no longer crowd each other. The explicit arguments name the
+// walk above.
 template <class Rule, class E>
 [[gnu::target("avx2"), gnu::flatten]] void spanRows(const Wide<Rule>& rule, const Target& t,
                                                     E& first, E& second, int y, int last) {
-    walkRows(rule, t, first, second, y, last);
+    spanRows<Wide<Rule>, E>(rule, t, first, second, y, last);
 }
 #endif
 
