@@ -196,9 +196,8 @@ void spanRows(const Rule& rule, const Target& t, E& first, E& second, int y, int
 }
 
 #if RASTERIZER_AVX2
-// Eight pixels at a time the span loops are drawn inside the row walk, every call inlined:
-// with AVX2's registers the two no longer crowd each other. The explicit arguments name the
-// walk above.
+// Eight pixels at a time the span loops are drawn inside the row walk, every call inlined,
+// which measured faster than calling them. The explicit arguments name the walk above.
 template <class Rule, class E>
 [[gnu::target("avx2"), gnu::flatten]] void spanRows(const Wide<Rule>& rule, const Target& t,
                                                     E& first, E& second, int y, int last) {

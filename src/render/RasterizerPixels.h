@@ -3,7 +3,8 @@
 // source pixel, and the loops that run a rule along a span. Each rule names the light it
 // needs, so that rules which ignore the light do not interpolate one. With SSE2 every span of
 // four pixels or more takes its texel offsets four at a time, and the rules for 32-bit
-// destinations with byte-sized channels also light and store four pixels at once.
+// destinations with byte-sized channels also light and store four pixels at once (eight with
+// AVX2, in RasterizerAvx2.h).
 #include <SDL.h>
 
 #include <algorithm>
