@@ -87,11 +87,7 @@ struct TexelsOfEight {
 RASTERIZER_WIDE TexelsOfEight gatherEight(const Uint8* src, __m256i offsets) {
     const OffsetsOfFour low(_mm256_castsi256_si128(offsets));
     const OffsetsOfFour high(_mm256_extracti128_si256(offsets, 1));
-    auto texel = [src](ptrdiff_t at) {
-        Uint32 v;
-        std::memcpy(&v, src + at * 4, 4);
-        return int(v);
-    };
+    const auto texel = [src](ptrdiff_t at) { return int(readPixel<4>(src + at * 4)); };
     __m128i t0 = _mm_cvtsi32_si128(texel(low.at0()));
     __m128i t4 = _mm_cvtsi32_si128(texel(high.at0()));
     t0 = _mm_insert_epi32(t0, texel(low.at1()), 1);
