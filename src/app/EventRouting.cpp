@@ -5,6 +5,7 @@
 #include "render/VertexGeometry.h"
 #include "screens/DebugConsole.h"
 #include "screens/PictureViewer.h"
+#include "screens/QuitQuestion.h"
 #include "ui/UiDraw.h"
 #include "ui/UiMenu.h"
 #include "ui/UiTextField.h"
@@ -46,6 +47,9 @@ void EditorApp::routeEvent(const SDL_Event& event) {
         routeMouseButtonUp(event);
         break;
     case SDL_QUIT:
+        // The close button would throw the open map away without a word: with a map open it
+        // asks first, as leaving the editor from its menu does. Pressed again, it quits.
+        if (mapView && !quitQuestionShowing() && askBeforeQuitting()) break;
         running = false;
         break;
     default:

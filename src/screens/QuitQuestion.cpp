@@ -23,6 +23,7 @@ enum QuitId : int32_t {
 };
 
 UiWindow* window = nullptr;
+bool endProgramOnYes = false;  // asked by the window's close button
 
 void build() {
     const int w = theApp->screenWidth, h = theApp->screenHeight;
@@ -61,11 +62,31 @@ int32_t quitQuestion(int32_t code) {
     forgetUnlessRegistered(window);
     switch (code) {
     case Open:
-        if (!window) build();
+        if (!window) {
+            endProgramOnYes = false;
+            build();
+        }
         break;
     case KeepEditing: requestClose(window); break;
-    case LeaveEditor: leaveEditor(); break;
+    case LeaveEditor:
+        leaveEditor();
+        if (endProgramOnYes) theApp->running = false;
+        endProgramOnYes = false;
+        break;
     default: break;
     }
     return 0;
+}
+
+bool quitQuestionShowing() {
+    if (!theApp) return false;
+    forgetUnlessRegistered(window);
+    return window && !window->closeRequested;
+}
+
+bool askBeforeQuitting() {
+    quitQuestion(Open);
+    if (!quitQuestionShowing()) return false;
+    endProgramOnYes = true;
+    return true;
 }

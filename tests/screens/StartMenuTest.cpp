@@ -210,6 +210,54 @@ TEST_F(QuitQuestionTest, OnlyItsButtonsAnswerIt) {
     EXPECT_NE(nullptr, view()) << "the editor goes on";
 }
 
+// The window's close button asks before an open map is thrown away; yes ends the program,
+// as does a second press while the question shows; without a map it quits at once.
+TEST_F(QuitQuestionTest, CloseButtonAsksWhileAMapIsOpen) {
+    h.quit();
+    h.step();
+    EXPECT_FALSE(app().running) << "no map open: the program ends";
+
+    app().running = true;
+    enterEditor();
+    h.quit();
+    h.step();
+    EXPECT_TRUE(app().running);
+    UiWindow* question = window("Beenden?");
+    ASSERT_NE(nullptr, question);
+    clickParam(question, 2);  // "no"
+    h.step();
+    EXPECT_NE(nullptr, view()) << "the editor goes on";
+
+    h.quit();
+    h.step();
+    ASSERT_NE(nullptr, window("Beenden?")) << "asked again after a no";
+    h.quit();
+    h.step();
+    EXPECT_FALSE(app().running) << "the close button pressed twice";
+
+    // Leaving through the editor's own menu still goes back to the start menu, even after
+    // the close button's question was once answered no.
+    app().running = true;
+    for (bool closeButton : {true, false}) {
+        SCOPED_TRACE(closeButton ? "asked by the close button" : "asked by the main menu");
+        if (!view()) enterEditor();
+        if (closeButton) {
+            h.quit();
+            h.step();
+        } else {
+            clickBarIcon(BarMainMenu);
+            clickButton(window("Hauptmenu"), "Editor verlassen");
+        }
+        question = window("Beenden?");
+        ASSERT_NE(nullptr, question);
+        clickParam(question, 1);  // "yes"
+        h.step();
+        EXPECT_EQ(nullptr, view());
+        EXPECT_EQ(app().running, !closeButton);
+        app().running = true;
+    }
+}
+
 TEST_F(QuitQuestionTest, YesLeavesNoEditorWindowBehindAndKeepsPositions) {
     enterEditor();
     clickBarIcon(BarTerrain);
