@@ -54,6 +54,9 @@ Surface makeSurface(int depth, int w, int h) {
 // the screen, as the terrain lays them out (odd rows shifted by half a triangle).
 struct Scene {
     Surface screen, texture;
+    // The texture with a colour key that (nearly) no texel has: texturedPolygon fills with a
+    // keyed picture about twice as fast as with a plain one, though it draws the same.
+    Surface keyedTexture;
     std::vector<Triangle> triangles;
     ShadingTable table;
     Uint32 keys[5] = {0x376F, 0x3773, 0x336F, 0x3367, 0x2B6F};
@@ -71,6 +74,8 @@ struct Scene {
                     reinterpret_cast<Uint32*>(row)[x] = next() & 0xFFFFFF;
             }
         }
+        keyedTexture.reset(SDL_ConvertSurface(texture.get(), texture->format, SDL_SWSURFACE));
+        if (keyedTexture) SDL_SetColorKey(keyedTexture.get(), SDL_SRCCOLORKEY, depth == 8 ? 0 : 0x010203);
         texture->format->colorkey = 0xFFFFFFFF;
         for (int r = 0; r < 256; ++r)
             for (int i = 0; i < 256; ++i) table.rows[r][i] = Uint8((i * r) >> 6);
@@ -112,7 +117,7 @@ Scene& scene(int depth) {
     return depth == 8 ? scene8 : scene32;
 }
 
-enum class Kind { Textured, Faded, Table, FadedKeys, TableKeys, Gfx, Memset };
+enum class Kind { Textured, Faded, Table, FadedKeys, TableKeys, Gfx, GfxKeyed, Memset };
 
 void drawScreen(Kind kind, Scene& s) {
     SDL_Surface* d = s.screen.get();
@@ -149,9 +154,11 @@ void drawScreen(Kind kind, Scene& s) {
                     d, a.x, a.y, b.x, b.y, c.x, c.y, t, a.sx, a.sy, b.sx, b.sy, c.sx, c.sy,
                     a.tableLight, b.tableLight, c.tableLight, &s.table, s.keys, 5);
                 break;
-            case Kind::Gfx: {
+            case Kind::Gfx:
+            case Kind::GfxKeyed: {
                 const Sint16 vx[3] = {a.x, b.x, c.x}, vy[3] = {a.y, b.y, c.y};
-                texturedPolygon(d, vx, vy, 3, t, a.sx - a.x, a.sy - a.y);
+                texturedPolygon(d, vx, vy, 3, kind == Kind::Gfx ? t : s.keyedTexture.get(), a.sx - a.x,
+                                a.sy - a.y);
                 break;
             }
             case Kind::Memset: break;
@@ -202,13 +209,15 @@ double timedLoop(benchmark::State& state, Draw&& draw) {
 
 void BM_Screen(benchmark::State& state, Kind kind, int depth) {
     Scene& s = scene(depth);
-    const bool rasterizer = kind != Kind::Gfx && kind != Kind::Memset;
+    const bool rasterizer = kind != Kind::Gfx && kind != Kind::GfxKeyed && kind != Kind::Memset;
     const double gfx = rasterizer ? baselineSeconds(Kind::Gfx, depth) : 0;
+    const double gfxKeyed = rasterizer ? baselineSeconds(Kind::GfxKeyed, depth) : 0;
     const double memsetTime = rasterizer ? baselineSeconds(Kind::Memset, depth) : 0;
     const double perScreen = timedLoop(state, [&] { drawScreen(kind, s); });
     if (!rasterizer) return;
     // How many times faster than texturedPolygon, and how many memsets of the screen it costs.
     state.counters["gfx_speedup"] = gfx / perScreen;
+    state.counters["gfx_keyed_speedup"] = gfxKeyed / perScreen;
     state.counters["memset_ratio"] = perScreen / memsetTime;
 }
 
@@ -230,6 +239,7 @@ void BM_SplashStretch(benchmark::State& state, int depth) {
 
 SCREEN_BENCH(memset, Kind::Memset);
 SCREEN_BENCH(gfx_texturedPolygon, Kind::Gfx);
+SCREEN_BENCH(gfx_texturedPolygon_keyed, Kind::GfxKeyed);
 SCREEN_BENCH(sge_TexturedTrigon, Kind::Textured);
 SCREEN_BENCH(sge_FadedTexturedTrigon, Kind::Faded);
 SCREEN_BENCH(sge_PreCalcFadedTexturedTrigon, Kind::Table);
