@@ -284,27 +284,22 @@ TEST(RasterizerModel, EightPixelsAtATimeWhereverTheProcessorCan) {
     EXPECT_EQ(rasterizer::wideBlocksAvailable(), rasterizer::wideBlocks());
 }
 
-TEST(RasterizerModel, TrianglesMatchTheModelAtEveryDepth) {
-    rasterizer::forEachBlockWidth([](bool wide) {
+// Every shape drawn by every kind, in every format, on each way of drawing.
+template <size_t S, size_t K>
+void matchTheModelAtEveryDepth(const Shape (&shapes)[S], const Kind (&kinds)[K]) {
+    rasterizer::forEachBlockWidth([&](bool wide) {
         SCOPED_TRACE(widthName(wide));
         for (Format f : kFormats) {
             ModelComparison compare(f, f);
-            for (const Shape& shape : kTriangles)
-                for (const Kind& kind : kTrigonKinds) compare.run(shape, kind);
+            for (const Shape& shape : shapes)
+                for (const Kind& kind : kinds) compare.run(shape, kind);
         }
     });
 }
 
-TEST(RasterizerModel, StripsMatchTheModelAtEveryDepth) {
-    rasterizer::forEachBlockWidth([](bool wide) {
-        SCOPED_TRACE(widthName(wide));
-        for (Format f : kFormats) {
-            ModelComparison compare(f, f);
-            for (const Shape& shape : kStrips)
-                for (const Kind& kind : kStripKinds) compare.run(shape, kind);
-        }
-    });
-}
+TEST(RasterizerModel, TrianglesMatchTheModelAtEveryDepth) { matchTheModelAtEveryDepth(kTriangles, kTrigonKinds); }
+
+TEST(RasterizerModel, StripsMatchTheModelAtEveryDepth) { matchTheModelAtEveryDepth(kStrips, kStripKinds); }
 
 // Different depths convert each colour through SDL and ignore light, table and keys.
 TEST(RasterizerModel, MixedDepthsMatchTheModel) {
