@@ -57,6 +57,12 @@ bool insideTitleBar(const UiWindow& window, int px, int py) {
                       pictureHeight(PIC_TITLE_BAR) - 8);
 }
 
+bool insideResizeHandle(const UiWindow& window, int px, int py) {
+    return insideRect(px, py, window.x + window.width - pictureWidth(PIC_RESIZE_BOX) + 2,
+                      window.y + window.height - pictureHeight(PIC_RESIZE_BOX) + 2,
+                      pictureWidth(PIC_RESIZE_BOX) - 4, pictureHeight(PIC_RESIZE_BOX) - 4);
+}
+
 int32_t boxPicture(bool pressed, bool hover, int32_t pressedPicture, int32_t hoverPicture,
                    int32_t normalPicture) {
     return pressed ? pressedPicture : hover ? hoverPicture : normalPicture;
@@ -153,7 +159,12 @@ void UiWindow::handleMouseMotion(const SDL_Event& event) {
 
     const bool inTitle = insideTitleBar(*this, px, py);
     if (inTitle) {
-        if (held) moving = true;
+        // A resize keeps the button to itself: crossing the title bar then starts no move.
+        if (held && !moving && !resizing) {
+            moving = true;
+            // From where the pointer was before this motion, which already moves the window.
+            dragStart = {px - event.motion.xrel, py - event.motion.yrel, x, y, width, height};
+        }
         titleBarHover = true;
     } else if (!moving) {
         titleBarHover = false;
@@ -161,8 +172,8 @@ void UiWindow::handleMouseMotion(const SDL_Event& event) {
     if (!held) moving = false;
 
     if (moving && movable) {
-        int newX = x + event.motion.xrel;
-        int newY = y + event.motion.yrel;
+        int newX = dragStart.x + px - dragStart.pointerX;
+        int newY = dragStart.y + py - dragStart.pointerY;
         if (newX < 0) newX = 0;
         if (newY < 0) newY = 0;
         int displayWidth, displayHeight;
@@ -184,12 +195,7 @@ void UiWindow::handleMouseMotion(const SDL_Event& event) {
                                    pictureHeight(PIC_MINIMIZE_BOX) - 4);
     }
     if (resizable) {
-        const bool inHandle =
-            insideRect(px, py, x + width - pictureWidth(PIC_RESIZE_BOX) + 2,
-                       y + height - pictureHeight(PIC_RESIZE_BOX) + 2,
-                       pictureWidth(PIC_RESIZE_BOX) - 4, pictureHeight(PIC_RESIZE_BOX) - 4);
-        if (inHandle) {
-            if (held) resizing = true;
+        if (insideResizeHandle(*this, px, py)) {
             resizeHover = true;
         } else if (!resizing) {
             resizeHover = false;
@@ -201,9 +207,10 @@ void UiWindow::handleMouseMotion(const SDL_Event& event) {
             displaySize(displayWidth, displayHeight);
             const int minWidth = pictureWidth(PIC_WINDOW_LEFT) + pictureWidth(PIC_WINDOW_RIGHT);
             const int minHeight = pictureHeight(PIC_TITLE_BAR) + pictureHeight(PIC_WINDOW_BOTTOM);
-            const int newWidth = std::max(minWidth, std::min(displayWidth, width + event.motion.xrel));
-            const int newHeight =
-                std::max(minHeight, std::min(displayHeight, height + event.motion.yrel));
+            const int newWidth = std::max(
+                minWidth, std::min(displayWidth, dragStart.width + px - dragStart.pointerX));
+            const int newHeight = std::max(
+                minHeight, std::min(displayHeight, dragStart.height + py - dragStart.pointerY));
             width = static_cast<uint16_t>(newWidth);
             height = static_cast<uint16_t>(newHeight);
             needsSurface = true;
@@ -242,6 +249,11 @@ void UiWindow::handleMouseButton(const SDL_Event& event) {
         if (closeHover) closePressed = true;
         if (minimizeHover) minimizePressed = true;
         if (resizeHover) resizePressed = true;
+        // Each press starts afresh, whatever an earlier drag left set without a motion since.
+        // Only a press on the handle resizes, and it goes on resizing until the release.
+        moving = false;
+        resizing = resizable && insideResizeHandle(*this, px, py);
+        dragStart = {px, py, x, y, width, height};
     }
     if (left && !press) {
         closePressed = false;

@@ -74,6 +74,19 @@ public:
     // The height to come back to when a minimized window is restored.
     uint16_t restoreHeight = 0;
 
+    // Where the current move or resize began: the pointer, and the window's position and size
+    // at that moment. Both follow the pointer's offset from there, clamped, so a drag held at a
+    // limit finds the pointer on the same spot of the window again on the way back.
+    struct DragStart {
+        int pointerX = 0;
+        int pointerY = 0;
+        int16_t x = 0;
+        int16_t y = 0;
+        uint16_t width = 0;
+        uint16_t height = 0;
+    };
+    DragStart dragStart;
+
     UiWindow(UiCallback callback, int32_t closeParam, int16_t x, int16_t y, uint16_t width,
              uint16_t height, const char* title, int32_t background, int32_t flags);
     ~UiWindow();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "UiTestKit.h"
@@ -289,25 +290,112 @@ TEST_F(UiWindowTest, MinimizeAndRestoreTheRememberedHeight) {
     EXPECT_EQ(window->surface->h, 150);
 }
 
-TEST_F(UiWindowTest, ResizeStaysBetweenTheFrameAndTheDisplay) {
-    UiWindow* window = open(100, 100, 200, 150, 15);
-    const int hx = 100 + 200 - 5, hy = 100 + 150 - 5;  // inside the resize handle
-    motion(window, hx, hy);
-    EXPECT_TRUE(window->resizeHover);
-    motion(window, hx + 1, hy + 1, SDL_BUTTON_LMASK, 10, 20);
-    EXPECT_TRUE(window->resizing);
-    EXPECT_EQ(window->width, 210);
-    EXPECT_EQ(window->height, 170);
-    EXPECT_TRUE(window->needsSurface);
-    motion(window, 0, 0, SDL_BUTTON_LMASK, -1000, -1000);
-    EXPECT_EQ(window->width, 4 + 5) << "left and right borders";
-    EXPECT_EQ(window->height, 20 + 4) << "title bar and bottom border";
-    motion(window, 1000, 760, SDL_BUTTON_LMASK, 30000, 30000);
-    EXPECT_EQ(window->width, 1024);
-    EXPECT_EQ(window->height, 768);
-    motion(window, 1000, 760, 0, 10, 10);
-    EXPECT_FALSE(window->resizing);
-    EXPECT_EQ(window->width, 1024);
+TEST_F(UiWindowTest, ADragFollowsThePointerFromItsPressAndStaysWhatThePressBegan) {
+    // Each path presses the left button, moves through its points through the main loop and
+    // releases at the last one; its first step is a small one, still on what was pressed.
+    // After each point the window has the given place and size, and its surface that size.
+    // A drag held at a limit meets the pointer again on the pressed spot when it comes back,
+    // and stays the move or the resize its press began, whatever the pointer crosses.
+    enum Drag { None, Move, Resize };
+    struct Point {
+        int px, py;
+        int x, y, width, height;
+    };
+    struct Path {
+        const char* what;
+        int x, y, width, height;
+        bool minimized;
+        int pressX, pressY;
+        Drag drag;
+        std::vector<Point> points;
+    };
+    // Resized: 200 x 150 at (100, 100), pressed 5 pixels inside the corner, on the handle;
+    // its title zone is (112..287) x (104..115). Moved: 212 x 70 at (700, 100), pressed on
+    // the title bar. The frame is 4 + 5 wide and 20 + 4 high; the display 1024 x 768.
+    const Path paths[] = {
+        {"resize, within the limits", 100, 100, 200, 150, false, 295, 245, Resize,
+         {{296, 246, 100, 100, 201, 151},
+          {305, 265, 100, 100, 210, 170},
+          {280, 230, 100, 100, 185, 135}}},
+        {"resize past the frame's size, back over the title bar", 100, 100, 200, 150, false,
+         295, 245, Resize,
+         {{296, 246, 100, 100, 201, 151},
+          {0, 0, 100, 100, 9, 24},
+          {150, 110, 100, 100, 55, 24},
+          {160, 111, 100, 100, 65, 24},
+          {295, 245, 100, 100, 200, 150}}},
+        {"resize past the display's size and back", 100, 100, 200, 150, false, 295, 245, Resize,
+         {{296, 246, 100, 100, 201, 151},
+          {1500, 1200, 100, 100, 1024, 768},
+          {295, 245, 100, 100, 200, 150}}},
+        {"resize of a minimized window, through the title bar", 100, 100, 200, 150, true,
+         295, 120, Resize,
+         {{296, 121, 100, 100, 200, 26},
+          {200, 110, 100, 100, 200, 26},
+          {295, 120, 100, 100, 200, 26}}},
+        {"a press in the body, dragged over the handle", 100, 100, 200, 150, false, 200, 200, None,
+         {{295, 245, 100, 100, 200, 150},
+          {320, 270, 100, 100, 200, 150}}},
+        {"move, within the display", 700, 100, 212, 70, false, 750, 110, Move,
+         {{751, 110, 701, 100, 212, 70},
+          {760, 120, 710, 110, 212, 70},
+          {740, 105, 690, 95, 212, 70}}},
+        {"move past the right edge and back", 700, 100, 212, 70, false, 750, 110, Move,
+         {{751, 110, 701, 100, 212, 70},
+          {1000, 110, 811, 100, 212, 70},
+          {750, 110, 700, 100, 212, 70}}},
+        {"move past the corner, the pointer over the handle, and back", 700, 100, 212, 70, false,
+         750, 110, Move,
+         {{751, 110, 701, 100, 212, 70},
+          {1016, 760, 811, 697, 212, 70},
+          {750, 110, 700, 100, 212, 70}}},
+        {"move past the top-left and back", 700, 100, 212, 70, false, 750, 110, Move,
+         {{751, 110, 701, 100, 212, 70},
+          {0, 0, 0, 0, 212, 70},
+          {750, 110, 700, 100, 212, 70}}},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.what);
+        UiWindow* window = open(path.x, path.y, path.width, path.height, 15);
+        if (path.minimized) {
+            const int boxX = path.x + path.width - 6, boxY = path.y + 10;
+            h.mouseMotion(boxX, boxY);
+            h.click(SDL_BUTTON_LEFT, boxX, boxY);
+            h.step();
+            ASSERT_TRUE(window->minimized);
+        }
+        int px = path.pressX, py = path.pressY;
+        h.mouseMotion(px, py);
+        h.buttonDown(SDL_BUTTON_LEFT, px, py);
+        for (const Point& p : path.points) {
+            h.mouseMotion(p.px, p.py, p.px - px, p.py - py);
+            px = p.px;
+            py = p.py;
+            h.step();
+            const std::string at = "at (" + std::to_string(px) + ", " + std::to_string(py) + ")";
+            EXPECT_EQ(window->moving, path.drag == Move) << at;
+            EXPECT_EQ(window->resizing, path.drag == Resize) << at;
+            EXPECT_EQ(window->x, p.x) << at;
+            EXPECT_EQ(window->y, p.y) << at;
+            EXPECT_EQ(window->width, p.width) << at;
+            EXPECT_EQ(window->height, p.height) << at;
+            ASSERT_NE(window->surface, nullptr) << at;
+            EXPECT_EQ(window->surface->w, p.width) << at;
+            EXPECT_EQ(window->surface->h, p.height) << at;
+        }
+        // The drag ends with the release: the next motion changes nothing.
+        h.buttonUp(SDL_BUTTON_LEFT, px, py);
+        h.mouseMotion(px + 7, py + 7, 7, 7);
+        h.step();
+        const Point& last = path.points.back();
+        EXPECT_FALSE(window->moving || window->resizing);
+        EXPECT_EQ(window->x, last.x);
+        EXPECT_EQ(window->y, last.y);
+        EXPECT_EQ(window->width, last.width);
+        EXPECT_EQ(window->height, last.height);
+        window->closeRequested = true;
+        h.step();
+    }
 }
 
 TEST_F(UiWindowTest, FrameTitleAndBoxesAreDrawnOverTheWidgets) {
