@@ -81,6 +81,29 @@ TEST_F(StartMenuTest, SplashClickThenEditorStartenOpensANew32By32Map) {
     EXPECT_EQ(0, app().windowCount) << "the wait window is gone";
 }
 
+// The user moves onto a start-menu button while the splash still shows and clicks there.
+TEST_F(StartMenuTest, TheClickOnTheSplashFiresNoButtonUnderIt) {
+    for (const char* caption : {"Programm Verlassen", "Editor starten", "Optionen"}) {
+        SCOPED_TRACE(caption);
+        openStartMenu();
+        UiMenu* menu = activeMenu();
+        ASSERT_NE(nullptr, menu);
+        app().splashShown = true;
+        clickButton(menu, caption);
+        h.step();
+        EXPECT_FALSE(app().splashShown);
+        EXPECT_TRUE(app().running);
+        EXPECT_EQ(nullptr, view());
+        EXPECT_EQ(menu, activeMenu()) << "the start menu was left";
+        EXPECT_EQ(0, app().windowCount);
+        menu->closeRequested = true;
+        h.step();
+    }
+    openStartMenu();
+    clickButton(activeMenu(), "Programm Verlassen");
+    EXPECT_FALSE(app().running) << "after the splash the same click quits";
+}
+
 TEST_F(StartMenuTest, ProgrammVerlassenEndsTheRunAfterThePass) {
     openStartMenu();
     clickButton(activeMenu(), "Programm Verlassen");
