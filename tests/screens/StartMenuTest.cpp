@@ -3,6 +3,7 @@
 #include "ScreenFixture.h"
 
 #include "editor/ToolWindows.h"
+#include "app/Seam.h"
 #include "screens/OptionsMenu.h"
 #include "screens/QuitQuestion.h"
 
@@ -164,6 +165,33 @@ TEST_F(StartMenuTest, ChoosingAResolutionRebuildsTheScreenForIt) {
     ASSERT_NE(nullptr, app().display);
     EXPECT_EQ(1152, app().display->w) << "the display follows on the next frame";
     EXPECT_EQ(768, app().display->h);
+}
+
+// The monitor takes nothing larger than 1024 x 768: the display stays as it was, and the
+// options screen, already rebuilt for the refused size, is built again for the size in use.
+TEST_F(StartMenuTest, ARefusedResolutionLeavesTheOptionsShowingTheModeInUse) {
+    openStartMenu();
+    clickButton(activeMenu(), "Optionen");
+    seam::limitVideoModes(1024, 768);
+    chooseResolution("2048 x 1536 (SUXGA)");
+    h.step();
+    ASSERT_NE(nullptr, app().display);
+    EXPECT_EQ(1024, app().display->w);
+    EXPECT_EQ("Game Resolution: 1024*768 / Window", resolutionLine());
+    UiMenu* menu = activeMenu();
+    ASSERT_NE(nullptr, menu);
+    ASSERT_NE(nullptr, menu->surface);
+    EXPECT_EQ(1024, menu->surface->w);
+    EXPECT_EQ(768, menu->surface->h);
+    ASSERT_NE(nullptr, text(menu, "Optionen"));
+    EXPECT_EQ(1024 / 2 - 20, text(menu, "Optionen")->x);
+    ASSERT_NE(nullptr, resolutionBox());
+    EXPECT_EQ(1024 / 2 - 100, resolutionBox()->x);
+    EXPECT_EQ(1, menuCount());
+
+    clickButton(activeMenu(), "zur\xfc" "ck");  // where the user sees it
+    h.step();
+    EXPECT_NE(nullptr, button(activeMenu(), "Editor starten"));
 }
 
 TEST_F(StartMenuTest, FullscreenButtonNamesTheModeItSwitchesTo) {
