@@ -49,7 +49,7 @@ void EditorApp::routeEvent(const SDL_Event& event) {
     case SDL_QUIT:
         // The close button would throw the open map away without a word: with a map open it
         // asks first, as leaving the editor from its menu does. Pressed again, it quits.
-        if (mapView && !quitQuestionShowing() && askBeforeQuitting()) break;
+        if (mapView && askBeforeQuitting()) break;
         running = false;
         break;
     default:

@@ -309,6 +309,55 @@ TEST_F(QuitQuestionTest, CloseButtonAsksWhileAMapIsOpen) {
     }
 }
 
+// There is one question on screen, asked by the close button (yes ends the program) or by
+// "Editor verlassen" (yes returns to the start menu). Its yes does what the last asking asked,
+// whatever was asked and answered before; asked again, it comes above the main menu.
+TEST_F(QuitQuestionTest, YesDoesWhatTheLastAskingAsked) {
+    enum Step { CloseButton, LeaveFromMenu, AnswerNo };
+    const struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool yesEndsTheProgram;
+    } cases[] = {
+        {"close button, no, Editor verlassen", {CloseButton, AnswerNo, LeaveFromMenu}, false},
+        {"Editor verlassen, no, close button", {LeaveFromMenu, AnswerNo, CloseButton}, true},
+        {"Editor verlassen while the close button's question shows", {CloseButton, LeaveFromMenu}, false},
+        {"close button while Editor verlassen's question shows", {LeaveFromMenu, CloseButton}, true},
+        {"close button, Editor verlassen, close button", {CloseButton, LeaveFromMenu, CloseButton}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (UiButton* start = button(activeMenu(), "Editor starten")) {
+            CapturedStdout quiet;
+            click(start->x + start->width / 2, start->y + start->height / 2);
+        } else {
+            enterEditor();
+        }
+        ASSERT_NE(nullptr, view());
+        clickBarIcon(BarMainMenu);
+        for (Step step : c.steps) {
+            switch (step) {
+            case CloseButton:
+                h.quit();
+                h.step();
+                break;
+            case LeaveFromMenu: clickButton(window("Hauptmenu"), "Editor verlassen"); break;
+            case AnswerNo: clickParam(window("Beenden?"), 2); break;
+            }
+            ASSERT_TRUE(app().running);
+        }
+        UiWindow* question = window("Beenden?");
+        ASSERT_NE(nullptr, question);
+        EXPECT_EQ(app().topPriority(), question->priority) << "the question is hidden";
+        clickParam(question, 1);  // "yes"
+        h.step();
+        EXPECT_EQ(nullptr, view());
+        EXPECT_EQ(c.yesEndsTheProgram, !app().running);
+        EXPECT_NE(nullptr, button(activeMenu(), "Editor starten"));
+        app().running = true;
+    }
+}
+
 TEST_F(QuitQuestionTest, YesLeavesNoEditorWindowBehindAndKeepsPositions) {
     enterEditor();
     clickBarIcon(BarTerrain);
