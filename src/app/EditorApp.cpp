@@ -8,6 +8,7 @@
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"
+#include "screens/OptionsMenu.h"
 #include "screens/StartMenu.h"
 #include "ui/UiDraw.h"
 #include "ui/UiMenu.h"
@@ -78,7 +79,8 @@ bool EditorApp::applyVideoMode() {
 }
 
 // A refused mode would otherwise leave the program without a display (and retry the refused
-// mode every frame): the last usable mode comes back, and the settings with it.
+// mode every frame): the last usable mode comes back, and the settings with it. The options
+// screen that asked for the refused mode was already rebuilt for it and is built again.
 void EditorApp::checkVideoMode() {
     if (display && display->w == screenWidth && display->h == screenHeight &&
         ((display->flags & SDL_FULLSCREEN) != 0) == fullscreen)
@@ -92,6 +94,7 @@ void EditorApp::checkVideoMode() {
     screenHeight = previousHeight;
     fullscreen = previousFullscreen;
     applyVideoMode();
+    optionsMenuFollowDisplay();
 }
 
 void EditorApp::drawSplash() { stretchPicture(display, PIC_SPLASH); }

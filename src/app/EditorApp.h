@@ -75,6 +75,9 @@ private:
     // or harbour mode the map view never entered.
     enum class KeyTaker : uint8_t { None, Other, TextField };
     KeyTaker keyTaker[SDLK_LAST] = {};
+    // The button whose press ended the splash, until its release: that release belongs to the
+    // same click and reaches nobody, or it would fire the start-menu button under the pointer.
+    uint8_t splashClickButton = 0;
 
     void checkVideoMode();
     void routeKeyDown(const SDL_Event& event);

@@ -49,7 +49,7 @@ void EditorApp::routeEvent(const SDL_Event& event) {
     case SDL_QUIT:
         // The close button would throw the open map away without a word: with a map open it
         // asks first, as leaving the editor from its menu does. Pressed again, it quits.
-        if (mapView && !quitQuestionShowing() && askBeforeQuitting()) break;
+        if (mapView && askBeforeQuitting()) break;
         running = false;
         break;
     default:
@@ -132,6 +132,9 @@ void EditorApp::routeMouseMotion(const SDL_Event& event) {
         mouseX = event.motion.x;
         mouseY = event.motion.y;
     }
+    // Nothing is on screen behind the splash to point at; a motion that reached the start
+    // menu would mark the button under the pointer for the release of the click to fire.
+    if (splashShown) return;
 
     int order[WINDOW_CAPACITY];
     const int count = windowOrder(order, true);
@@ -162,8 +165,11 @@ void EditorApp::routeMouseButtonDown(const SDL_Event& event) {
 
     if (splashShown) {
         splashShown = false;  // this click only ends the splash
+        splashClickButton = event.button.button;
         return;
     }
+    // A new press of that button means its release was lost (outside the program window).
+    if (event.button.button == splashClickButton) splashClickButton = 0;
 
     const int32_t top = topPriority();
     int order[WINDOW_CAPACITY];
@@ -191,6 +197,11 @@ void EditorApp::routeMouseButtonDown(const SDL_Event& event) {
 
 void EditorApp::routeMouseButtonUp(const SDL_Event& event) {
     mouseDown = false;
+    if (splashShown) return;
+    if (event.button.button == splashClickButton) {
+        splashClickButton = 0;
+        return;
+    }
 
     bool windowGotIt = false;
     int order[WINDOW_CAPACITY];

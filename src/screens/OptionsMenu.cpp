@@ -154,3 +154,9 @@ int32_t optionsMenu(int32_t code) {
     }
     return 0;
 }
+
+void optionsMenuFollowDisplay() {
+    if (!theApp) return;
+    forgetUnlessRegistered(menu);
+    if (menu) rebuild();
+}

@@ -3,3 +3,8 @@
 
 // Resolution and full screen.
 int32_t optionsMenu(int32_t code);
+
+// The display went back to the mode in use after the requested one was refused: an open
+// options screen, built for the refused mode, is built again for the one in use. Nothing
+// happens while the screen is closed.
+void optionsMenuFollowDisplay();

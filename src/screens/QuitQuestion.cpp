@@ -23,7 +23,11 @@ enum QuitId : int32_t {
 };
 
 UiWindow* window = nullptr;
-bool endProgramOnYes = false;  // asked by the window's close button
+
+// What yes does, set by whoever asked last: there is one question on screen, and it must
+// answer the path the user took to it, not one taken before.
+enum class YesMeans { LeaveEditor, EndProgram };
+YesMeans yesMeans = YesMeans::LeaveEditor;
 
 void build() {
     const int w = theApp->screenWidth, h = theApp->screenHeight;
@@ -55,38 +59,40 @@ void leaveEditor() {
     startMenu(Open);
 }
 
+// Asked again while it shows, the question takes the new meaning and comes to the top: the
+// window the user asked from would otherwise hide it.
+bool ask(YesMeans meaning) {
+    if (window)
+        theApp->registerWindow(window);
+    else
+        build();
+    if (!window) return false;
+    yesMeans = meaning;
+    return true;
+}
+
 }  // namespace
 
 int32_t quitQuestion(int32_t code) {
     if (!theApp) return 0;
     forgetUnlessRegistered(window);
     switch (code) {
-    case Open:
-        if (!window) {
-            endProgramOnYes = false;
-            build();
-        }
-        break;
+    case Open: ask(YesMeans::LeaveEditor); break;
     case KeepEditing: requestClose(window); break;
-    case LeaveEditor:
+    case LeaveEditor: {
+        const bool endProgram = yesMeans == YesMeans::EndProgram;
         leaveEditor();
-        if (endProgramOnYes) theApp->running = false;
-        endProgramOnYes = false;
+        if (endProgram) theApp->running = false;
         break;
+    }
     default: break;
     }
     return 0;
 }
 
-bool quitQuestionShowing() {
+bool askBeforeQuitting() {
     if (!theApp) return false;
     forgetUnlessRegistered(window);
-    return window && !window->closeRequested;
-}
-
-bool askBeforeQuitting() {
-    quitQuestion(Open);
-    if (!quitQuestionShowing()) return false;
-    endProgramOnYes = true;
-    return true;
+    if (window && yesMeans == YesMeans::EndProgram) return false;  // pressed again: no more asking
+    return ask(YesMeans::EndProgram);
 }

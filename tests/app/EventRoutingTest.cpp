@@ -79,6 +79,54 @@ TEST_F(RoutingTest, TheFirstPressOnlyEndsTheSplash) {
     EXPECT_EQ(window->priority, 2);
 }
 
+// The motion before the press, the press and its release belong to one click; had the
+// motion reached a menu, the release would fire the button it marked. Whatever comes after
+// the press is routed as usual.
+TEST(Routing, TheWholeClickThatEndsTheSplashReachesNobody) {
+    for (uint8_t button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_WHEELUP}) {
+        SCOPED_TRACE("button " + std::to_string(button));
+        AppHarness h;
+        EditorApp& app = h.app();
+        clearRecordedCalls();
+        UiMenu* menu = addQuietMenu(app);
+        UiWindow* window = addWindow(app, 0, 100, 100, 100, 100);
+        window->needsRedraw = false;
+        app.splashShown = true;
+
+        app.routeEvent(makeMotionEvent(900, 700, 1, 1, 0));
+        app.routeEvent(makeMotionEvent(150, 150, 1, 1, 0));
+        EXPECT_EQ(app.mouseX, 150) << "the pointer is still followed";
+        app.routeEvent(makeButtonEvent(SDL_MOUSEBUTTONDOWN, button, 150, 150));
+        app.routeEvent(makeButtonEvent(SDL_MOUSEBUTTONUP, button, 150, 150));
+        EXPECT_FALSE(app.splashShown);
+        EXPECT_FALSE(app.mouseDown);
+        EXPECT_TRUE(recordedCalls(0).empty()) << "the window under the click heard of it";
+        EXPECT_FALSE(window->needsRedraw) << "the window got the motion";
+        EXPECT_FALSE(menu->needsRedraw) << "the menu got the motion or the click";
+
+        app.routeEvent(makeMotionEvent(900, 700, 1, 1, 0));
+        EXPECT_TRUE(menu->needsRedraw) << "motion after the splash reaches the menu";
+        app.routeEvent(makeMotionEvent(150, 150, 1, 1, 0));
+        EXPECT_TRUE(window->needsRedraw) << "motion after the splash reaches the window";
+        app.routeEvent(makeButtonEvent(SDL_MOUSEBUTTONDOWN, button, 150, 150));
+        app.routeEvent(makeButtonEvent(SDL_MOUSEBUTTONUP, button, 150, 150));
+        const std::vector<int32_t> touched =
+            button == SDL_BUTTON_RIGHT ? std::vector<int32_t>{100, WindowTouched}  // close, then the release
+                                       : std::vector<int32_t>{WindowTouched, WindowTouched};
+        EXPECT_EQ(recordedCalls(0), touched) << "the next click goes through";
+    }
+}
+
+// A release lost outside the program window must not swallow the release of a later click.
+TEST_F(RoutingTest, APressAfterALostSplashReleaseGoesThroughWhole) {
+    addWindow(0, 100, 100, 100, 100);
+    app().splashShown = true;
+    route(makeButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 150, 150));
+    route(makeButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 150, 150));
+    route(makeButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, 150));
+    EXPECT_EQ(recordedCalls(0), (std::vector<int32_t>{WindowTouched, WindowTouched}));
+}
+
 TEST(Routing, TypedKeysGoToTheTopWindowsActiveTextFieldAndF2StillActs) {
     struct Case {
         const char* name;

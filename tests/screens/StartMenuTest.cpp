@@ -3,6 +3,7 @@
 #include "ScreenFixture.h"
 
 #include "editor/ToolWindows.h"
+#include "app/Seam.h"
 #include "screens/OptionsMenu.h"
 #include "screens/QuitQuestion.h"
 
@@ -81,6 +82,29 @@ TEST_F(StartMenuTest, SplashClickThenEditorStartenOpensANew32By32Map) {
     EXPECT_EQ(0, app().windowCount) << "the wait window is gone";
 }
 
+// The user moves onto a start-menu button while the splash still shows and clicks there.
+TEST_F(StartMenuTest, TheClickOnTheSplashFiresNoButtonUnderIt) {
+    for (const char* caption : {"Programm Verlassen", "Editor starten", "Optionen"}) {
+        SCOPED_TRACE(caption);
+        openStartMenu();
+        UiMenu* menu = activeMenu();
+        ASSERT_NE(nullptr, menu);
+        app().splashShown = true;
+        clickButton(menu, caption);
+        h.step();
+        EXPECT_FALSE(app().splashShown);
+        EXPECT_TRUE(app().running);
+        EXPECT_EQ(nullptr, view());
+        EXPECT_EQ(menu, activeMenu()) << "the start menu was left";
+        EXPECT_EQ(0, app().windowCount);
+        menu->closeRequested = true;
+        h.step();
+    }
+    openStartMenu();
+    clickButton(activeMenu(), "Programm Verlassen");
+    EXPECT_FALSE(app().running) << "after the splash the same click quits";
+}
+
 TEST_F(StartMenuTest, ProgrammVerlassenEndsTheRunAfterThePass) {
     openStartMenu();
     clickButton(activeMenu(), "Programm Verlassen");
@@ -141,6 +165,33 @@ TEST_F(StartMenuTest, ChoosingAResolutionRebuildsTheScreenForIt) {
     ASSERT_NE(nullptr, app().display);
     EXPECT_EQ(1152, app().display->w) << "the display follows on the next frame";
     EXPECT_EQ(768, app().display->h);
+}
+
+// The monitor takes nothing larger than 1024 x 768: the display stays as it was, and the
+// options screen, already rebuilt for the refused size, is built again for the size in use.
+TEST_F(StartMenuTest, ARefusedResolutionLeavesTheOptionsShowingTheModeInUse) {
+    openStartMenu();
+    clickButton(activeMenu(), "Optionen");
+    seam::limitVideoModes(1024, 768);
+    chooseResolution("2048 x 1536 (SUXGA)");
+    h.step();
+    ASSERT_NE(nullptr, app().display);
+    EXPECT_EQ(1024, app().display->w);
+    EXPECT_EQ("Game Resolution: 1024*768 / Window", resolutionLine());
+    UiMenu* menu = activeMenu();
+    ASSERT_NE(nullptr, menu);
+    ASSERT_NE(nullptr, menu->surface);
+    EXPECT_EQ(1024, menu->surface->w);
+    EXPECT_EQ(768, menu->surface->h);
+    ASSERT_NE(nullptr, text(menu, "Optionen"));
+    EXPECT_EQ(1024 / 2 - 20, text(menu, "Optionen")->x);
+    ASSERT_NE(nullptr, resolutionBox());
+    EXPECT_EQ(1024 / 2 - 100, resolutionBox()->x);
+    EXPECT_EQ(1, menuCount());
+
+    clickButton(activeMenu(), "zur\xfc" "ck");  // where the user sees it
+    h.step();
+    EXPECT_NE(nullptr, button(activeMenu(), "Editor starten"));
 }
 
 TEST_F(StartMenuTest, FullscreenButtonNamesTheModeItSwitchesTo) {
@@ -254,6 +305,55 @@ TEST_F(QuitQuestionTest, CloseButtonAsksWhileAMapIsOpen) {
         h.step();
         EXPECT_EQ(nullptr, view());
         EXPECT_EQ(app().running, !closeButton);
+        app().running = true;
+    }
+}
+
+// There is one question on screen, asked by the close button (yes ends the program) or by
+// "Editor verlassen" (yes returns to the start menu). Its yes does what the last asking asked,
+// whatever was asked and answered before; asked again, it comes above the main menu.
+TEST_F(QuitQuestionTest, YesDoesWhatTheLastAskingAsked) {
+    enum Step { CloseButton, LeaveFromMenu, AnswerNo };
+    const struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool yesEndsTheProgram;
+    } cases[] = {
+        {"close button, no, Editor verlassen", {CloseButton, AnswerNo, LeaveFromMenu}, false},
+        {"Editor verlassen, no, close button", {LeaveFromMenu, AnswerNo, CloseButton}, true},
+        {"Editor verlassen while the close button's question shows", {CloseButton, LeaveFromMenu}, false},
+        {"close button while Editor verlassen's question shows", {LeaveFromMenu, CloseButton}, true},
+        {"close button, Editor verlassen, close button", {CloseButton, LeaveFromMenu, CloseButton}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (UiButton* start = button(activeMenu(), "Editor starten")) {
+            CapturedStdout quiet;
+            click(start->x + start->width / 2, start->y + start->height / 2);
+        } else {
+            enterEditor();
+        }
+        ASSERT_NE(nullptr, view());
+        clickBarIcon(BarMainMenu);
+        for (Step step : c.steps) {
+            switch (step) {
+            case CloseButton:
+                h.quit();
+                h.step();
+                break;
+            case LeaveFromMenu: clickButton(window("Hauptmenu"), "Editor verlassen"); break;
+            case AnswerNo: clickParam(window("Beenden?"), 2); break;
+            }
+            ASSERT_TRUE(app().running);
+        }
+        UiWindow* question = window("Beenden?");
+        ASSERT_NE(nullptr, question);
+        EXPECT_EQ(app().topPriority(), question->priority) << "the question is hidden";
+        clickParam(question, 1);  // "yes"
+        h.step();
+        EXPECT_EQ(nullptr, view());
+        EXPECT_EQ(c.yesEndsTheProgram, !app().running);
+        EXPECT_NE(nullptr, button(activeMenu(), "Editor starten"));
         app().running = true;
     }
 }
