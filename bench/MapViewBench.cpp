@@ -84,10 +84,11 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 // The view's own terrain triangles (both triangles of every vertex of the walked rows and
 // columns that touch the view), in screen coordinates.
-std::vector<std::array<Sint16, 6>> terrainTriangles(const MapData& map, int w, int h) {
+std::vector<std::array<Sint16, 6>> terrainTriangles(const MapEditorView& view, int w, int h) {
+    const MapData& map = *view.map;
     std::vector<std::array<Sint16, 6>> out;
-    const SweepRange r = planSweeps(map, SCROLL_X, SCROLL_Y, w, h).sweeps[0];
-    for (int row = r.firstRow; row <= r.lastRow && row < map.height - 1; ++row) {
+    const SweepRange r = terrainRange(map, SCROLL_X, SCROLL_Y, w, h, view);
+    for (int row = std::max(r.firstRow, 0); row <= r.lastRow && row < map.height - 1; ++row) {
         const int e = row % 2 == 0 ? 1 : 0;
         for (int col = std::max(r.firstColumn, 1); col <= r.lastColumn && col < map.width - 1; ++col) {
             const MapVertex* rsu[3] = {&map.at(col, row), &map.at(col - e, row + 1), &map.at(col - e + 1, row + 1)};
@@ -133,7 +134,7 @@ double texturedPolygonSeconds(int w, int h, int depth, bool keyed) {
     const auto key = std::make_tuple(w, h, depth, keyed);
     if (measured.count(key)) return measured[key];
     MapScene& s = scene();
-    const auto triangles = terrainTriangles(*s.view.map, w, h);
+    const auto triangles = terrainTriangles(s.view, w, h);
     SDL_Surface* stored = PictureStore[PIC_TEX_GREENLAND + (depth == 32 ? 1 : 0)].surface;
     Surface copy(SDL_ConvertSurface(stored, stored->format, 0));
     if (!copy) return 0;
@@ -160,13 +161,21 @@ double blitSeconds(int w, int h) {
     });
 }
 
-void BM_MapViewFrame(benchmark::State& state, int w, int h, int depth) {
+// The scene at this size and depth, or null (the benchmark skipped) without the game data.
+MapScene* sceneAt(benchmark::State& state, int w, int h, int depth) {
     MapScene& s = scene();
     if (!s.ready) {
         state.SkipWithError("the stand-in game data or the sample map could not be loaded");
-        return;
+        return nullptr;
     }
     s.resize(w, h, depth);
+    return &s;
+}
+
+void BM_MapViewFrame(benchmark::State& state, int w, int h, int depth) {
+    MapScene* scenePtr = sceneAt(state, w, h, depth);
+    if (!scenePtr) return;
+    MapScene& s = *scenePtr;
     const double gfx = texturedPolygonSeconds(w, h, depth, true);
     const double gfxPlain = texturedPolygonSeconds(w, h, depth, false);
     const double blit = blitSeconds(w, h);
@@ -181,18 +190,15 @@ void BM_MapViewFrame(benchmark::State& state, int w, int h, int depth) {
     state.counters["gfx_plain_x"] = benchmark::Counter(gfxPlain, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["blit_x"] =
         benchmark::Counter(blit, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["triangles"] = double(terrainTriangles(*s.view.map, w, h).size());
+    state.counters["triangles"] = double(terrainTriangles(s.view, w, h).size());
 }
 
 // The terrain alone (both passes, with the trees and other overlays), for the breakdown of a
 // frame.
 void BM_MapViewTerrain(benchmark::State& state, int w, int h, int depth) {
-    MapScene& s = scene();
-    if (!s.ready) {
-        state.SkipWithError("the stand-in game data or the sample map could not be loaded");
-        return;
-    }
-    s.resize(w, h, depth);
+    MapScene* scenePtr = sceneAt(state, w, h, depth);
+    if (!scenePtr) return;
+    MapScene& s = *scenePtr;
     for (auto _ : state) {
         drawTerrain(s.view.viewSurface, *s.view.map, SCROLL_X, SCROLL_Y, w, h, s.view);
         benchmark::ClobberMemory();
@@ -212,3 +218,18 @@ BENCHMARK_CAPTURE(BM_MapViewTerrain, 1024x768_32bit, 1024, 768, 32)->Unit(benchm
 BENCHMARK_CAPTURE(BM_MapViewTerrain, 1024x768_8bit, 1024, 768, 8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The terrain at the farthest zoom, where a view holds the most (and the smallest) triangles.
+void BM_MapViewTerrainZoomedOut(benchmark::State& state, int w, int h, int depth) {
+    MapScene* scenePtr = sceneAt(state, w, h, depth);
+    if (!scenePtr) return;
+    MapScene& s = *scenePtr;
+    s.view.render();  // makes the view surface at this size
+    for (int k = 0; k < 4; ++k) zoomOut(s.view.map.get());
+    for (auto _ : state) {
+        drawTerrain(s.view.viewSurface, *s.view.map, 1000, 600, w, h, s.view);
+        benchmark::ClobberMemory();
+    }
+    zoomReset(s.view.map.get());
+}
+BENCHMARK_CAPTURE(BM_MapViewTerrainZoomedOut, 1024x768_32bit, 1024, 768, 32)->Unit(benchmark::kMillisecond);

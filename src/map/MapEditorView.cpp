@@ -120,6 +120,8 @@ void MapEditorView::loadLandscapeGraphics() {
 
     logStep("\nLoading palette from file: %s...", files.paletteLog);
     logResult(loadGameFile(files.palette, FILE_BBM, true));
+    // An 8-bit view surface carries the landscape's palette: a switched landscape needs a new one.
+    surfaceStale = true;
 }
 
 void MapEditorView::unloadLandscapeGraphics() {

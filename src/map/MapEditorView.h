@@ -47,6 +47,11 @@ struct NeighbourEntry {
 
 struct UndoNode;
 
+// How far the pictures drawn over a vertex reach from its position, in pixels.
+struct OverlayReach {
+    int left = 0, right = 0, up = 0, down = 0;
+};
+
 class MapEditorView {
 public:
     // Drawing surfaces.
@@ -110,6 +115,8 @@ public:
     // --- drawing (render/MapViewRender.cpp) ---
     void render();
     void drawVertexOverlays(SDL_Surface* surface, const MapVertex& vertex, int x, int y);
+    // The furthest any picture drawVertexOverlays may draw lies from the vertex.
+    OverlayReach overlayReach() const;
 
     // --- input (editor/MapInput.cpp) ---
     void handleKey(const SDL_Event& event);          // key press and release

@@ -1,5 +1,6 @@
 // The map view's per-frame drawing: view surface, held tool, terrain, cursor markers,
 // status texts, frame, corner ornaments and the two icon bars.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/EditorApp.h"
@@ -8,7 +9,6 @@
 #include "map/MapEditorView.h"
 #include "render/TerrainRenderer.h"
 #include "render/TextLine.h"
-#include "render/VertexGeometry.h"
 
 namespace {
 
@@ -292,10 +292,10 @@ void MapEditorView::render() {
     if (toolHeld) applyTool();
 
     if (map && !map->vertices.empty()) {
-        // A map smaller than the view leaves parts of it uncovered: clear them of last frame.
-        if (int64_t(map->pixelWidth) < int64_t(w) + triangleWidth ||
-            int64_t(map->pixelHeight) < int64_t(h) + 10 * triangleHeight)
-            SDL_FillRect(s, nullptr, 0);
+        // The terrain covers the view, but where steep ground folds over, neighbouring
+        // triangles can leave single pixels between their edges: those show black, never
+        // the previous frame.
+        SDL_FillRect(s, nullptr, 0);
         drawTerrain(s, *map, scrollX, scrollY, w, h, *this);
     }
 
@@ -353,4 +353,28 @@ void MapEditorView::drawVertexOverlays(SDL_Surface* surface, const MapVertex& ve
         for (int m = 1; m <= (vertex.resource & 7); ++m) drawPictureAt(surface, marker, x, y - 4 * m);
     if (vertex.animal >= 1 && vertex.animal <= 6) drawPictureAt(surface, PIC_ANIMAL_BASE + vertex.animal, x, y);
     if (buildHelpVisible) drawPictureAt(surface, buildHelpSymbol(vertex), x, y);
+}
+
+OverlayReach MapEditorView::overlayReach() const {
+    struct Range {
+        int first, last, lift;  // lift: resource markers stack up to seven, 4 pixels apart
+    };
+    static constexpr Range OVERLAYS[] = {
+        {PIC_RESOURCE_MARKER_FIRST, PIC_RESOURCE_MARKER_FIRST + 3, 4 * 7},
+        {PIC_HQ_FLAG_FIRST, PIC_ANIMAL_BASE + 6, 0},
+        {PIC_LANDSCAPE_OBJECTS_18, PIC_LANDSCAPE_OBJECTS_18 + 6, 0},
+        {PIC_BUILD_HELP_FIRST, PIC_BUILD_HELP_HARBOUR, 0},
+        {PIC_TREES_C4[0], PIC_OBJECTS_CD + 255, 0},  // trees and objects, to the last object type
+    };
+    OverlayReach reach;
+    for (const Range& range : OVERLAYS)
+        for (int k = range.first; k <= range.last; ++k) {
+            const PictureEntry* p = picture(k);
+            if (!p) continue;
+            reach.left = std::max(reach.left, int(p->nx));
+            reach.right = std::max(reach.right, p->surface->w - p->nx);
+            reach.up = std::max(reach.up, p->ny + range.lift);
+            reach.down = std::max(reach.down, p->surface->h - p->ny);
+        }
+    return reach;
 }

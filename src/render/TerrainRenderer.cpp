@@ -7,6 +7,7 @@
 #include "data/PictureStore.h"
 #include "data/ShadingTable.h"
 #include "map/MapData.h"
+#include "map/MapGrid.h"
 #include "map/MapEditorView.h"
 #include "render/Rasterizer.h"
 #include "render/VertexGeometry.h"
@@ -138,9 +139,24 @@ constexpr StripShape STRIP_SHAPES[3][2] = {
     {{false, {-2, 2, -2, 2}, {0, 0, 5, 5}}, {false, {-2, 2, -2, 2}, {0, 0, -5, -5}}},
 };
 
+// A triangle corner: a vertex of the map placed in the endless plane of repeated maps. (x, y)
+// is its map pixel position plus whole map sizes; (column, row) its index in the map.
+struct Corner {
+    const MapVertex* v;
+    int x, y;
+    int column, row;
+};
+
 struct ScreenCorner {
     int x, y;
 };
+
+// How far the second pass may draw outside a triangle: strips up to 5 pixels, overlay
+// pictures as far as they reach from their vertex.
+struct PassReach {
+    int left, right, up, down;
+};
+constexpr int STRIP_REACH = 5;
 
 // Everything one frame of drawing needs, fixed before the walk starts.
 struct TerrainFrame {
@@ -156,55 +172,18 @@ struct TerrainFrame {
     bool winter;
     bool borders;
     SDL_Rect clip;
+    PassReach reach;
 
     const MapVertex& at(int column, int row) const {
-        if (column < 0) column += map.width;
-        else if (column >= map.width) column -= map.width;
-        if (row < 0) row += map.height;
-        else if (row >= map.height) row -= map.height;
-        return map.at(column, row);
+        return map.at(wrapIndex(column, map.width), wrapIndex(row, map.height));
     }
 };
-
-bool anyIn(int a, int b, int c, int lo, int hi) {
-    return (a >= lo && a <= hi) || (b >= lo && b <= hi) || (c >= lo && c <= hi);
-}
-
-void shiftX(MapVertex& a, MapVertex& b, MapVertex& c, int d) { a.x += d, b.x += d, c.x += d; }
-void shiftY(MapVertex& a, MapVertex& b, MapVertex& c, int d) { a.y += d, b.y += d, c.y += d; }
-
-// Moves a triangle that lies off the view by one map size towards it; false when no move
-// applies (the triangle is then not drawn).
-bool wrapIntoView(const TerrainFrame& f, MapVertex& a, MapVertex& b, MapVertex& c) {
-    const int pw = f.pixelWidth, ph = f.pixelHeight;
-    const int sx = f.scrollX, sy = f.scrollY, ex = f.scrollX + f.viewWidth, ey = f.scrollY + f.viewHeight;
-    bool moved = false;
-    if (sx <= 0) {
-        if (anyIn(a.x - pw, b.x - pw, c.x - pw, sx, 0)) shiftX(a, b, c, -pw), moved = true;
-    } else if (sx < f.tw) {
-        if (anyIn(a.x - pw, b.x - pw, c.x - pw, sx, sx + f.tw)) shiftX(a, b, c, -pw), moved = true;
-    } else if (ex > pw) {
-        if (anyIn(a.x + pw, b.x + pw, c.x + pw, pw, ex)) shiftX(a, b, c, pw), moved = true;
-    }
-    if (sy < 0) {
-        if (anyIn(a.y - ph, b.y - ph, c.y - ph, sy, 0)) shiftY(a, b, c, -ph), moved = true;
-    } else if (ey > ph) {
-        if (anyIn(a.y + ph, b.y + ph, c.y + ph, ph, ey)) shiftY(a, b, c, ph), moved = true;
-    }
-    if (a.y < 0 || b.y < 0 || c.y < 0) {
-        if (anyIn(a.y + ph, b.y + ph, c.y + ph, sy, ey)) shiftY(a, b, c, ph), moved = true;
-    }
-    if (a.y > ph || b.y > ph || c.y > ph) {
-        if (anyIn(a.y - ph, b.y - ph, c.y - ph, sy, ey)) shiftY(a, b, c, -ph), moved = true;
-    }
-    return moved;
-}
 
 bool offClip(const SDL_Rect& clip, int minX, int maxX, int minY, int maxY) {
     return maxX < clip.x || minX > clip.x + clip.w - 1 || maxY < clip.y || minY > clip.y + clip.h - 1;
 }
 
-void drawTextures(const TerrainFrame& f, const MapVertex& c1, const MapVertex& c2, const MapVertex& c3,
+void drawTextures(const TerrainFrame& f, const Corner& c1, const Corner& c2, const Corner& c3,
                   const ScreenCorner* s) {
     if (!f.texture) return;
     int minX = std::min({s[0].x, s[1].x, s[2].x}), maxX = std::max({s[0].x, s[1].x, s[2].x});
@@ -213,13 +192,14 @@ void drawTextures(const TerrainFrame& f, const MapVertex& c1, const MapVertex& c
 
     // Which triangle this is follows from the corner order, not from the call site.
     const bool rsu = c1.y < c2.y;
-    const uint8_t raw = rsu ? c1.rsuTexture : c2.usdTexture;
+    const uint8_t raw = rsu ? c1.v->rsuTexture : c2.v->usdTexture;
     const int frame = terrainAnimation.terrainFrame;
     const SourceTriangle t = sourceTriangle(textureId(raw), rsu, frame);
     SDL_Surface* dst = f.surface;
     SDL_Surface* tex = f.texture;
     const Sint16 x1 = Sint16(s[0].x), y1 = Sint16(s[0].y), x2 = Sint16(s[1].x), y2 = Sint16(s[1].y),
                  x3 = Sint16(s[2].x), y3 = Sint16(s[2].y);
+    const MapVertex &v1 = *c1.v, &v2 = *c2.v, &v3 = *c3.v;
 
     if (raw == 5 || raw == 16) {  // plain water and id 16 move and are never shaded
         sge_TexturedTrigon(dst, x1, y1, x2, y2, x3, y3, tex, t.x1, t.y1, t.x2, t.y2, t.x3, t.y3);
@@ -230,20 +210,20 @@ void drawTextures(const TerrainFrame& f, const MapVertex& c1, const MapVertex& c
         sge_TexturedTrigon(dst, x1, y1, x2, y2, x3, y3, tex, w.x1, w.y1, w.x2, w.y2, w.x3, w.y3);
         if (f.tableShading)
             sge_PreCalcFadedTexturedTrigonColorKeys(dst, x1, y1, x2, y2, x3, y3, tex, t.x1, t.y1, t.x2, t.y2,
-                                                    t.x3, t.y3, Uint16(c1.shading << 8), Uint16(c2.shading << 8),
-                                                    Uint16(c3.shading << 8), f.table, ICE_KEYS, ICE_KEY_COUNT);
+                                                    t.x3, t.y3, Uint16(v1.shading << 8), Uint16(v2.shading << 8),
+                                                    Uint16(v3.shading << 8), f.table, ICE_KEYS, ICE_KEY_COUNT);
         else
             sge_FadedTexturedTrigonColorKeys(dst, x1, y1, x2, y2, x3, y3, tex, t.x1, t.y1, t.x2, t.y2, t.x3,
-                                             t.y3, c1.i, c2.i, c3.i, ICE_KEYS, ICE_KEY_COUNT);
+                                             t.y3, v1.i, v2.i, v3.i, ICE_KEYS, ICE_KEY_COUNT);
         return;
     }
     if (f.tableShading)
         sge_PreCalcFadedTexturedTrigon(dst, x1, y1, x2, y2, x3, y3, tex, t.x1, t.y1, t.x2, t.y2, t.x3, t.y3,
-                                       Uint16(c1.shading << 8), Uint16(c2.shading << 8), Uint16(c3.shading << 8),
+                                       Uint16(v1.shading << 8), Uint16(v2.shading << 8), Uint16(v3.shading << 8),
                                        f.table);
     else
-        sge_FadedTexturedTrigon(dst, x1, y1, x2, y2, x3, y3, tex, t.x1, t.y1, t.x2, t.y2, t.x3, t.y3, c1.i, c2.i,
-                                c3.i);
+        sge_FadedTexturedTrigon(dst, x1, y1, x2, y2, x3, y3, tex, t.x1, t.y1, t.x2, t.y2, t.x3, t.y3, v1.i, v2.i,
+                                v3.i);
 }
 
 // The strip along the edge P-Q between raw texture bytes A and B, drawn into the loser's side.
@@ -280,29 +260,31 @@ void drawBorderStrip(const TerrainFrame& f, EdgeKind edge, uint8_t a, uint8_t b,
                               sx2, sy3, firstV.i, secondV.i);
 }
 
-void drawBordersAndOverlays(const TerrainFrame& f, const MapVertex& c1, const MapVertex& c2,
-                            const MapVertex& c3, const ScreenCorner* s) {
+void drawBordersAndOverlays(const TerrainFrame& f, const Corner& c1, const Corner& c2, const Corner& c3,
+                            const ScreenCorner* s) {
     if (f.borders && f.texture) {
         if (c1.y < c2.y) {  // X = corner 1, LL = corner 2
             const MapVertex& left = f.at(c1.column - 1, c1.row);
-            drawBorderStrip(f, EDGE_LEFT, left.usdTexture, c1.rsuTexture, c1, s[0], c2, s[1]);
+            drawBorderStrip(f, EDGE_LEFT, left.usdTexture, c1.v->rsuTexture, *c1.v, s[0], *c2.v, s[1]);
         } else {  // LR = corner 1, X = corner 2, R = corner 3
-            drawBorderStrip(f, EDGE_MIDDLE, c2.rsuTexture, c2.usdTexture, c1, s[0], c2, s[1]);
+            drawBorderStrip(f, EDGE_MIDDLE, c2.v->rsuTexture, c2.v->usdTexture, *c1.v, s[0], *c2.v, s[1]);
             const int e = (c2.row % 2 == 0) ? 1 : 0;
             const MapVertex& upperRight = f.at(c2.column - e + 1, c2.row - 1);
-            drawBorderStrip(f, EDGE_TOP, upperRight.rsuTexture, c2.usdTexture, c2, s[1], c3, s[2]);
+            drawBorderStrip(f, EDGE_TOP, upperRight.rsuTexture, c2.v->usdTexture, *c2.v, s[1], *c3.v, s[2]);
         }
     }
-    if (c2.y < c1.y) f.view.drawVertexOverlays(f.surface, c2, s[1].x, s[1].y);
+    if (c2.y < c1.y) f.view.drawVertexOverlays(f.surface, *c2.v, s[1].x, s[1].y);
 }
 
-// One triangle of the current pass; corners by value so seam triangles can carry virtual
-// positions without touching the map.
-void drawFrameTriangle(const TerrainFrame& f, MapVertex c1, MapVertex c2, MapVertex c3) {
-    const int sx = f.scrollX, sy = f.scrollY, ex = f.scrollX + f.viewWidth, ey = f.scrollY + f.viewHeight;
-    const bool off = (c1.x < sx && c2.x < sx && c3.x < sx) || (c1.x > ex && c2.x > ex && c3.x > ex) ||
-                     (c1.y < sy && c2.y < sy && c3.y < sy) || (c1.y > ey && c2.y > ey && c3.y > ey);
-    if (off && !wrapIntoView(f, c1, c2, c3)) return;
+// One triangle of the current pass, dropped when nothing it draws can reach the view.
+void drawFrameTriangle(const TerrainFrame& f, const Corner& c1, const Corner& c2, const Corner& c3) {
+    int minX = std::min({c1.x, c2.x, c3.x}), maxX = std::max({c1.x, c2.x, c3.x});
+    int minY = std::min({c1.y, c2.y, c3.y}), maxY = std::max({c1.y, c2.y, c3.y});
+    if (terrainPass == PASS_BORDERS) {
+        minX -= f.reach.left, maxX += f.reach.right, minY -= f.reach.up, maxY += f.reach.down;
+    }
+    const int sx = f.scrollX, sy = f.scrollY;
+    if (maxX < sx || minX > sx + f.viewWidth || maxY < sy || minY > sy + f.viewHeight) return;
 
     terrainAnimation.advance(seam::ticks());
 
@@ -316,69 +298,113 @@ void drawFrameTriangle(const TerrainFrame& f, MapVertex c1, MapVertex c2, MapVer
         drawBordersAndOverlays(f, c1, c2, c3, s);
 }
 
-// The RSU triangle (X, LL, LR) and the USD triangle (LR, X, R) of vertex (c, r) away from the
-// left and right seams.
-void drawRsu(const TerrainFrame& f, int c, int r) {
-    const int e = (r % 2 == 0) ? 1 : 0;
-    drawFrameTriangle(f, f.map.at(c, r), f.map.at(c - e, r + 1), f.map.at(c - e + 1, r + 1));
-}
-void drawUsd(const TerrainFrame& f, int c, int r) {
-    const int e = (r % 2 == 0) ? 1 : 0;
-    drawFrameTriangle(f, f.map.at(c - e + 1, r + 1), f.map.at(c, r), f.map.at(c + 1, r));
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// A column of the endless plane: its column in the map and the whole map widths it lies
+// away from the map itself.
+struct PlaneColumn {
+    int column;
+    int offsetX;
+};
+
+// One row of the endless plane, with the row below it: each vertex's triangles are
+// (X, LL, LR) and (LR, X, R).
+struct PlaneRow {
+    const TerrainFrame& f;
+    int row, lowerRow;
+    int offsetY, lowerOffsetY;
+    bool even;
+
+    PlaneColumn step(PlaneColumn c, int by) const {
+        c.column += by;
+        if (c.column < 0) c.column += f.map.width, c.offsetX -= f.pixelWidth;
+        else if (c.column >= f.map.width) c.column -= f.map.width, c.offsetX += f.pixelWidth;
+        return c;
+    }
+    Corner upper(PlaneColumn c) const {
+        const MapVertex& v = f.map.at(c.column, row);
+        return {&v, v.x + c.offsetX, v.y + offsetY, c.column, row};
+    }
+    Corner lower(PlaneColumn c) const {
+        const MapVertex& v = f.map.at(c.column, lowerRow);
+        return {&v, v.x + c.offsetX, v.y + lowerOffsetY, c.column, lowerRow};
+    }
+    // Lower-left and lower-right of X: one column apart, the left one shifted by a column on
+    // even rows.
+    void drawRsu(PlaneColumn x) const {
+        const PlaneColumn ll = step(x, even ? -1 : 0);
+        drawFrameTriangle(f, upper(x), lower(ll), lower(step(ll, 1)));
+    }
+    void drawUsd(PlaneColumn x) const {
+        drawFrameTriangle(f, lower(step(x, even ? 0 : 1)), upper(x), upper(step(x, 1)));
+    }
+
+    // Heights of the vertices the row's triangles use between the two columns, so a row
+    // whose ground lies far from the view is passed over without drawing anything.
+    void heightRange(PlaneColumn first, int count, int& lowest, int& highest) const {
+        lowest = 255, highest = 0;
+        for (int k = 0; k < count; ++k, first = step(first, 1))
+            for (int r : {row, lowerRow}) {
+                const int h = f.map.at(first.column, r).h;
+                lowest = std::min(lowest, h), highest = std::max(highest, h);
+            }
+    }
+};
+
+// Rows and columns of the endless plane that can reach the view: a vertex may be lifted by
+// up to 245 height steps above its row or lie 10 below it, and in the second pass strips and
+// overlay pictures reach further.
+SweepRange visibleRange(int scrollX, int scrollY, int viewWidth, int viewHeight, const PassReach& reach) {
+    const int tw = triangleWidth, th = triangleHeight, hs = heightStep;
+    const int highestLift = (255 - NORMAL_NULL) * hs, deepestDrop = NORMAL_NULL * hs;
+    SweepRange range;
+    range.firstRow = floorDiv(scrollY - reach.down - deepestDrop, th) - 1;
+    range.lastRow = floorDiv(scrollY + viewHeight + reach.up + highestLift, th);
+    range.firstColumn = floorDiv(scrollX - reach.right, tw) - 2;
+    range.lastColumn = floorDiv(scrollX + viewWidth + reach.left, tw);
+    return range;
 }
 
-void walkSweep(const TerrainFrame& f, const SweepRange& range) {
+PassReach passReach(const MapEditorView& view) {
+    const OverlayReach overlays = view.overlayReach();
+    return PassReach{std::max(STRIP_REACH, overlays.left), std::max(STRIP_REACH, overlays.right),
+                     std::max(STRIP_REACH, overlays.up), std::max(STRIP_REACH, overlays.down)};
+}
+
+void walkRow(const TerrainFrame& f, int planeRow, const SweepRange& range) {
     const int w = f.map.width, h = f.map.height;
-    const int c0 = std::max(range.firstColumn, 0), c1 = range.lastColumn;
-    for (int r = std::max(range.firstRow, 0); r <= range.lastRow && r < h - 1; ++r) {
-        if (r % 2 == 0) {
-            MapVertex ll = f.map.at(w - 1, r + 1);
-            ll.x = 0;
-            drawFrameTriangle(f, f.map.at(0, r), ll, f.map.at(0, r + 1));
-            for (int c = std::max(c0, 1); c < w && c <= c1; ++c) {
-                drawRsu(f, c, r);
-                drawUsd(f, c - 1, r);
-            }
-            MapVertex right = f.map.at(0, r);
-            right.x = f.map.at(w - 1, r).x + f.tw;
-            drawFrameTriangle(f, f.map.at(w - 1, r + 1), f.map.at(w - 1, r), right);
-        } else {
-            for (int c = c0; c < w - 1 && c <= c1; ++c) {
-                drawRsu(f, c, r);
-                drawUsd(f, c, r);
-            }
-            MapVertex lr = f.map.at(0, r + 1);
-            lr.x = f.map.at(w - 1, r + 1).x + f.tw;
-            MapVertex right = f.map.at(0, r);
-            right.x = f.map.at(w - 1, r).x + f.tw;
-            drawFrameTriangle(f, f.map.at(w - 1, r), f.map.at(w - 1, r + 1), lr);
-            drawFrameTriangle(f, lr, f.map.at(w - 1, r), right);
+    const int row = wrapIndex(planeRow, h), lower = wrapIndex(planeRow + 1, h);
+    const PlaneRow pr{f, row, lower, floorDiv(planeRow, h) * f.pixelHeight,
+                      floorDiv(planeRow + 1, h) * f.pixelHeight, row % 2 == 0};
+    const PlaneColumn first{wrapIndex(range.firstColumn, w), floorDiv(range.firstColumn, w) * f.pixelWidth};
+    const int columns = range.lastColumn - range.firstColumn + 1;
+
+    int lowest, highest;
+    pr.heightRange(pr.step(first, -1), std::min(columns + 3, 2 * w + 2), lowest, highest);
+    const int hs = heightStep;
+    const int top = std::min(pr.offsetY + row * f.th, pr.lowerOffsetY + lower * f.th) - (highest - NORMAL_NULL) * hs;
+    const int bottom = std::max(pr.offsetY + row * f.th, pr.lowerOffsetY + lower * f.th) + (NORMAL_NULL - lowest) * hs;
+    const PassReach& reach = f.reach;
+    if (top - reach.up > f.scrollY + f.viewHeight || bottom + reach.down < f.scrollY) return;
+
+    // The order within a row is the one the triangles overlap in: on even rows each USD
+    // triangle follows the RSU triangle to its right.
+    PlaneColumn x = first;
+    if (pr.even) {
+        pr.drawRsu(x);
+        for (int k = 1; k < columns; ++k) {
+            const PlaneColumn next = pr.step(x, 1);
+            pr.drawRsu(next);
+            pr.drawUsd(x);
+            x = next;
+        }
+        pr.drawUsd(x);
+    } else {
+        for (int k = 0; k < columns; ++k, x = pr.step(x, 1)) {
+            pr.drawRsu(x);
+            pr.drawUsd(x);
         }
     }
-    // The last row's lower neighbours are row 0, one map height further down.
-    const int last = h - 1, down = h * f.th;
-    for (int c = c0; c < w - 1 && c <= c1; ++c) {
-        MapVertex ll = f.map.at(c, 0), lr = f.map.at(c + 1, 0);
-        ll.y += down;
-        lr.y += down;
-        drawFrameTriangle(f, f.map.at(c, last), ll, lr);
-        drawFrameTriangle(f, lr, f.map.at(c, last), f.map.at(c + 1, last));
-    }
-}
-
-// The two triangles of vertex (W-1, H-1), across both seams at once.
-void drawCornerVertex(const TerrainFrame& f) {
-    const int w = f.map.width, h = f.map.height, down = h * f.th;
-    const MapVertex& x = f.map.at(w - 1, h - 1);
-    MapVertex ll = f.map.at(w - 1, 0);
-    ll.y += down;
-    MapVertex lr = f.map.at(0, 0);
-    lr.y += down;
-    lr.x = f.map.at(w - 1, 0).x + f.tw;
-    MapVertex right = f.map.at(0, h - 1);
-    right.x = x.x + f.tw;
-    drawFrameTriangle(f, x, ll, lr);
-    drawFrameTriangle(f, lr, x, right);
 }
 
 bool drawable(const MapData& map) {
@@ -392,64 +418,18 @@ TerrainFrame makeFrame(SDL_Surface* surface, const MapData& map, int scrollX, in
     const bool tableShading = view.colourDepth == 8;
     SDL_Surface* texture = PictureStore[PIC_TEX_GREENLAND + 2 * type + (tableShading ? 0 : 1)].surface;
     if (texture && (texture->w < TEXTURE_MIN_WIDTH || texture->h < TEXTURE_MIN_HEIGHT)) texture = nullptr;
-
     return TerrainFrame{surface, map, view, scrollX, scrollY, viewWidth, viewHeight,
                         triangleWidth, triangleHeight, int32_t(map.pixelWidth), int32_t(map.pixelHeight), texture,
-                        &shadingTables[type], tableShading, type == 2, view.bordersVisible, surface->clip_rect};
+                        &shadingTables[type], tableShading, type == 2, view.bordersVisible, surface->clip_rect,
+                        passReach(view)};
 }
 
 }  // namespace
 
-SweepPlan planSweeps(const MapData& map, int scrollX, int scrollY, int viewWidth, int viewHeight) {
-    const int tw = triangleWidth, th = triangleHeight, w = map.width, h = map.height;
-    const int pw = int(map.pixelWidth), ph = int(map.pixelHeight);
-    SweepPlan plan;
-    SweepRange& view = plan.sweeps[0];
-    view.firstRow = std::max(2 * th, scrollY) / th - 2;
-    view.lastRow = (scrollY + viewHeight) / th + 8;
-    view.firstColumn = std::max(tw, scrollX) / tw - 1;
-    view.lastColumn = (scrollX + viewWidth) / tw + 1;
-
-    bool wrappedRows = true;
-    int r0 = 0, r1 = 0;
-    if (scrollY < 0) {
-        r0 = scrollY / th + h - 2;
-        r1 = h - 1;
-    } else if (scrollY + viewHeight > ph) {
-        r0 = 0;
-        r1 = (viewHeight - ph + scrollY) / th + 8;
-    } else if (scrollY <= 2 * th) {
-        r0 = h - 3;
-        r1 = h - 1;
-    } else if (scrollY + viewHeight >= ph - 8 * th) {
-        r0 = 0;
-        r1 = 8;
-    } else {
-        wrappedRows = false;
-    }
-
-    bool wrappedColumns = true;
-    int c0 = 0, c1 = 0;
-    if (scrollX <= 0) {
-        c0 = scrollX / tw - 2 + w;
-        c1 = w - 1;
-    } else if (scrollX < tw) {
-        c0 = w - 2;
-        c1 = w - 1;
-    } else if (scrollX + viewWidth > pw) {
-        c0 = 0;
-        c1 = (viewWidth - pw + scrollX) / tw + 1;
-    } else {
-        wrappedColumns = false;
-    }
-
-    plan.active[1] = wrappedRows;
-    plan.sweeps[1] = {r0, r1, view.firstColumn, view.lastColumn};
-    plan.active[2] = wrappedColumns;
-    plan.sweeps[2] = {view.firstRow, view.lastRow, c0, c1};
-    plan.active[3] = wrappedRows && wrappedColumns;
-    plan.sweeps[3] = {r0, r1, c0, c1};
-    return plan;
+SweepRange terrainRange(const MapData& map, int scrollX, int scrollY, int viewWidth, int viewHeight,
+                        const MapEditorView& view) {
+    if (!drawable(map)) return {};
+    return visibleRange(scrollX, scrollY, viewWidth, viewHeight, passReach(view));
 }
 
 void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scrollY, int viewWidth,
@@ -457,12 +437,10 @@ void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scro
     if (!surface || !drawable(map)) return;
 
     const TerrainFrame frame = makeFrame(surface, map, scrollX, scrollY, viewWidth, viewHeight, view);
-    const SweepPlan plan = planSweeps(map, scrollX, scrollY, viewWidth, viewHeight);
+    const SweepRange range = visibleRange(scrollX, scrollY, viewWidth, viewHeight, frame.reach);
     for (TerrainPass pass : {PASS_TEXTURES, PASS_BORDERS}) {
         terrainPass = pass;
-        for (int k = 0; k < 4; ++k)
-            if (plan.active[k]) walkSweep(frame, plan.sweeps[k]);
-        drawCornerVertex(frame);
+        for (int r = range.firstRow; r <= range.lastRow; ++r) walkRow(frame, r, range);
     }
     terrainPass = PASS_TEXTURES;
 }
@@ -470,6 +448,7 @@ void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scro
 void drawTriangle(SDL_Surface* surface, const MapData& map, MapEditorView& view, int scrollX, int scrollY,
                   int viewWidth, int viewHeight, MapVertex corner1, MapVertex corner2, MapVertex corner3) {
     if (!surface || !drawable(map)) return;
-    drawFrameTriangle(makeFrame(surface, map, scrollX, scrollY, viewWidth, viewHeight, view), corner1, corner2,
-                      corner3);
+    auto corner = [](const MapVertex& v) { return Corner{&v, int(v.x), int(v.y), int(v.column), int(v.row)}; };
+    drawFrameTriangle(makeFrame(surface, map, scrollX, scrollY, viewWidth, viewHeight, view), corner(corner1),
+                      corner(corner2), corner(corner3));
 }

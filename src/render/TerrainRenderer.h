@@ -1,8 +1,8 @@
 #pragma once
 // Draws the visible part of the triangle field: every vertex owns two textured, shaded
 // triangles, neighbouring terrains get border strips, and a second pass hands every drawn
-// vertex to the view for its objects and symbols. The map is a torus, so near its edges
-// the triangles of the opposite edge are drawn again in their wrapped position.
+// vertex to the view for its objects and symbols. The map is a torus: the view shows the
+// endless plane of the map repeated side by side and one above the other.
 #include <SDL.h>
 
 #include <cstdint>
@@ -24,19 +24,12 @@ struct TerrainAnimation {
 };
 extern TerrainAnimation terrainAnimation;
 
-// Rows and columns one sweep walks (first..last, inclusive; clamped into the map when walked).
+// Rows and columns of the endless plane of repeated maps (first..last, inclusive; any
+// integer, taken modulo the map's size when walked).
 struct SweepRange {
     int firstRow = 0, lastRow = -1;
     int firstColumn = 0, lastColumn = -1;
 };
-
-// Sweep 0 is the view itself, 1 the rows wrapped across the top or bottom edge, 2 the
-// columns wrapped across the left or right edge, 3 both.
-struct SweepPlan {
-    bool active[4] = {true, false, false, false};
-    SweepRange sweeps[4];
-};
-SweepPlan planSweeps(const MapData& map, int scrollX, int scrollY, int viewWidth, int viewHeight);
 
 // Pass 1 textures the triangles, pass 2 draws the border strips and the vertex overlays.
 enum TerrainPass { PASS_TEXTURES = 1, PASS_BORDERS = 2 };
@@ -46,8 +39,15 @@ extern TerrainPass terrainPass;  // process-wide; drawTerrain sets it for each p
 // palette as its logical palette; null on failure.
 SDL_Surface* createTerrainSurface(int width, int height, int depth);
 
-// Both passes over the view (scrollX, scrollY, viewWidth x viewHeight) in map pixels. The
-// view supplies the shading mode (`colourDepth`), `bordersVisible` and, in the second pass,
+// The rows and columns drawTerrain walks for this view: every one whose triangles, strips or
+// overlays can reach it, with heights as they are.
+SweepRange terrainRange(const MapData& map, int scrollX, int scrollY, int viewWidth, int viewHeight,
+                        const MapEditorView& view);
+
+// Both passes over the view (scrollX, scrollY, viewWidth x viewHeight) in map pixels. The map
+// repeats endlessly in both directions, so every pixel of the view shows terrain, however
+// small the map; the rows are drawn top to bottom, so nearer objects cover farther ones
+// across the map's edges as well. The view supplies the shading mode (`colourDepth`), `bordersVisible` and, in the second pass,
 // `drawVertexOverlays` of every vertex whose triangles are drawn.
 void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scrollY, int viewWidth,
                  int viewHeight, MapEditorView& view);

@@ -7,6 +7,7 @@
 #include "app/Seam.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
+#include "map/MapFile.h"
 #include "render/TerrainFixture.h"
 #include "render/TerrainRenderer.h"
 #include "render/TextLine.h"
@@ -197,6 +198,25 @@ TEST_F(MapViewRender, SurfaceFollowsScreenSizeAndShadingMode) {
     EXPECT_EQ(v->viewSurface->w, 800);
     EXPECT_EQ(v->viewSurface->h, 600);
     EXPECT_EQ(v->viewWidth, 800);
+}
+
+// Where steep ground folds over, the rasterizer leaves single pixels between neighbouring
+// triangles; a frame shows them black, not as the previous frame left them.
+TEST_F(MapViewRender, NoPixelOfAnEarlierFrameShows) {
+    auto map = makeMap(40, 64);
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 40; ++c) setHeight(*map, c, r, 5 + ((r / 2) % 2) * 6 + c % 3);
+    auto v = makeView(std::move(map), 0, 0);
+    v->scrollX = 300, v->scrollY = 200;
+    v->render();
+    SurfacePtr frames[2];
+    for (Uint32 before : {0x000000u, 0xFFFFFFu}) {
+        SDL_FillRect(v->viewSurface, nullptr, before);
+        v->render();
+        frames[before != 0] = SurfacePtr(makeSurface(1024, 768, 32));
+        SDL_BlitSurface(v->viewSurface, nullptr, frames[before != 0].get(), nullptr);
+    }
+    EXPECT_EQ(firstDifference(frames[0].get(), frames[1].get()), "");
 }
 
 TEST_F(MapViewRender, StatusTextsNeedTheirHeight) {
@@ -455,4 +475,48 @@ TEST_F(MapViewRender, TextLineLaysOutGlyphsAndStopsAtTheRightEdge) {
         EXPECT_EQ(lastDrawn, lastX + int(PictureStore[glyphIndex(font, 5, lastByte)].width) - 1)
             << "something drawn after the last glyph";
     }
+}
+
+namespace {
+
+// The frame as 32-bit colours, whatever the view surface's depth.
+SurfacePtr colours(SDL_Surface* frame) {
+    SurfacePtr copy(makeSurface(frame->w, frame->h, 32));
+    SDL_BlitSurface(frame, nullptr, copy.get(), nullptr);
+    return copy;
+}
+
+}  // namespace
+
+// After G, O or W the 8-bit view draws with the new landscape's palette: the frame is the one
+// the same map opened afresh as that landscape shows.
+TEST(LandscapeSwitchView, EightBitFrameTakesTheNewLandscapesColours) {
+    AppHarness harness;
+    LOAD_GAME_DATA_OR_SKIP(harness);
+    const std::string switched = std::string(AppHarness::gameDataDir()) + "/WORLDS/switched-landscape.swd";
+    SurfacePtr afterSwitch;
+    {
+        MapEditorView view;
+        CapturedStdout quiet;
+        ASSERT_TRUE(view.openView("WORLDS/insel.swd", 32, 32, 0, 8, 4, 5));
+        view.colourDepth = 8;
+        terrainAnimation = TerrainAnimation();
+        view.render();
+        view.switchLandscape(2);
+        terrainAnimation = TerrainAnimation();
+        view.render();
+        quiet.finish();
+        afterSwitch = colours(view.viewSurface);
+        ASSERT_TRUE(writeMapFile(switched.c_str(), 5, view.map.get()));
+    }
+    MapEditorView fresh;
+    CapturedStdout quiet;
+    ASSERT_TRUE(fresh.openView(switched.c_str(), 32, 32, 0, 8, 4, 5));
+    quiet.finish();
+    std::remove(switched.c_str());
+    ASSERT_EQ(fresh.map->type, 2);
+    fresh.colourDepth = 8;
+    terrainAnimation = TerrainAnimation();
+    fresh.render();
+    EXPECT_EQ(firstDifference(colours(fresh.viewSurface).get(), afterSwitch.get()), "");
 }

@@ -45,33 +45,25 @@ TEST(RenderCommand, WholeMapPictureMatchesTheViewEverywhere) {
         ASSERT_EQ(whole->w, pw);
         ASSERT_EQ(whole->h, ph);
 
-        // Trees of vertices below a view's bottom edge are missing from that view; compare
-        // only the middle of a view that is larger on every side. On the map's outermost
-        // column and row the triangles of both sides meet and are drawn in another order
-        // by a view across the edge than by the tool's tile there: a few pixels of their
-        // common edges may differ.
-        constexpr int MARGIN = 100, W = 300, H = 200;
+        // The picture is the map's own window of the endless plane of repeated maps: any view,
+        // across the tool's tiles or the map's edges, shows the picture repeated.
+        constexpr int W = 300, H = 200;
         const struct {
             const char* name;
             int x, y;
         } places[] = {{"across tile boundaries", 900, 400}, {"across the map's corner", -150, -100}};
         for (const auto& place : places) {
             SCOPED_TRACE(place.name);
-            SurfacePtr s(makeSurface(W + 2 * MARGIN, H + 2 * MARGIN, depth));
-            drawTerrain(s.get(), *view.map, place.x - MARGIN, place.y - MARGIN, s->w, s->h, view);
-            std::string wrong;
-            int onSeam = 0;
+            SurfacePtr s(makeSurface(W, H, depth));
+            drawTerrain(s.get(), *view.map, place.x, place.y, W, H, view);
+            SurfacePtr expected(makeSurface(W, H, 32)), got(makeSurface(W, H, 32));
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x) {
                     const int mx = ((place.x + x) % pw + pw) % pw, my = ((place.y + y) % ph + ph) % ph;
-                    if (rgbPixel(s.get(), x + MARGIN, y + MARGIN) == rgbPixel(whole.get(), mx, my)) continue;
-                    if (mx == 0 || mx == pw - 1 || my == 0 || my == ph - 1)
-                        ++onSeam;
-                    else if (wrong.empty())
-                        wrong = "map pixel (" + std::to_string(mx) + ", " + std::to_string(my) + ")";
+                    putRgb(expected.get(), x, y, rgbPixel(whole.get(), mx, my));
+                    putRgb(got.get(), x, y, rgbPixel(s.get(), x, y));
                 }
-            EXPECT_EQ(wrong, "");
-            EXPECT_LE(onSeam, 8) << "pixels on the outermost column and row";
+            EXPECT_EQ(firstDifference(expected.get(), got.get()), "");
         }
         std::remove(out.c_str());
     }

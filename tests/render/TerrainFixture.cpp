@@ -138,6 +138,10 @@ ViewPtr makeView(std::unique_ptr<MapData> map, int viewWidth, int viewHeight, in
     return view;
 }
 
+void putRgb(SDL_Surface* s, int x, int y, uint32_t rgb) {
+    reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = rgb;
+}
+
 std::string firstDifference(SDL_Surface* expected, SDL_Surface* got) {
     std::ostringstream out;
     if (expected->w != got->w || expected->h != got->h) {

@@ -72,6 +72,9 @@ using ViewPtr = std::unique_ptr<MapEditorView, ViewDeleter>;
 // A view without the application object, on `map` (or none), of the given size.
 ViewPtr makeView(std::unique_ptr<MapData> map, int viewWidth, int viewHeight, int colourDepth = 32);
 
+// Writes 0xRRGGBB into pixel (x, y) of a 32-bit surface with default masks.
+void putRgb(SDL_Surface* s, int x, int y, uint32_t rgb);
+
 // First pixel where two surfaces of equal size differ, as text; empty when they are equal.
 std::string firstDifference(SDL_Surface* expected, SDL_Surface* got);
 

@@ -3,7 +3,10 @@
 // where no wrapping is involved; its middle copy is the whole-map picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "render/TerrainFixture.h"
 #include "render/TerrainRenderer.h"
@@ -16,9 +19,8 @@ namespace {
 
 constexpr int W = 24, H = 32;
 
-// Varied heights (within two units of NormalNull, so no triangle folds over) and textures. The rows and columns next to the seams share one texture:
-// triangles on both sides of a seam are drawn in a different order than in the repeated
-// map, and where they overlap on their common edge only equal colours make that invisible.
+// Varied heights (within two units of NormalNull, so no triangle folds over) and textures,
+// right up to the seams.
 std::unique_ptr<MapData> makeTorusMap(uint8_t type) {
     auto map = makeMap(W, H, 8, type);
     const uint8_t textures[] = {0, 1, 3, 4, 9, 10, 11, 12, 13, 14, 18};
@@ -28,11 +30,8 @@ std::unique_ptr<MapData> makeTorusMap(uint8_t type) {
         for (int c = 0; c < W; ++c) {
             setHeight(*map, c, r, 8 + int(next() % 5));
             MapVertex& v = map->at(c, r);
-            const bool seamBand = c < 2 || c >= W - 2 || r < 2 || r >= H - 2;
-            if (!seamBand) {
-                v.rsuTexture = textures[(c / 3 + r / 2) % 11];
-                v.usdTexture = textures[(c / 3 + r / 2 + (c % 2)) % 11];
-            }
+            v.rsuTexture = textures[(c / 3 + r / 2) % 11];
+            v.usdTexture = textures[(c / 3 + r / 2 + (c % 2)) % 11];
         }
     return map;
 }
@@ -48,14 +47,6 @@ std::unique_ptr<MapData> repeatMap(const MapData& m) {
             setHeight(*big, c, r, src.h);
         }
     return big;
-}
-
-// Border strips reach up to five pixels beyond their triangle; at the view's own edges a strip
-// of a triangle that lies just outside the view is missing. Those edges are not compared.
-constexpr int MARGIN = 6;
-
-void putRgb(SDL_Surface* s, int x, int y, uint32_t rgb) {
-    reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = rgb;
 }
 
 SurfacePtr drawView(MapEditorView& view, int scrollX, int scrollY, int w, int h) {
@@ -94,7 +85,7 @@ TEST_P(TerrainWrap, ViewAcrossEveryEdgeMatchesTheWholeMapPicture) {
         {"past the right edge", pw - vw + 40, 300},
         {"past the bottom", 400, ph - vh + 50},
         {"near the bottom", 400, ph - vh - 100},
-        {"bottom on the map's bottom", 400, ph - vh - 2 * MARGIN},
+        {"bottom on the map's bottom", 400, ph - vh},
         {"top-left corner", -100, -50},
         {"top-right corner", pw - vw + 60, -30},
         {"bottom-left corner", -40, ph - vh + 70},
@@ -102,13 +93,13 @@ TEST_P(TerrainWrap, ViewAcrossEveryEdgeMatchesTheWholeMapPicture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SurfacePtr view = drawView(*torus, c.x, c.y, vw + 2 * MARGIN, vh + 2 * MARGIN);
+        SurfacePtr view = drawView(*torus, c.x, c.y, vw, vh);
         SurfacePtr got(makeSurface(vw, vh, 32)), expected(makeSurface(vw, vh, 32));
         for (int y = 0; y < vh; ++y)
             for (int x = 0; x < vw; ++x) {
-                const int mx = ((c.x + MARGIN + x) % pw + pw) % pw, my = ((c.y + MARGIN + y) % ph + ph) % ph;
+                const int mx = ((c.x + x) % pw + pw) % pw, my = ((c.y + y) % ph + ph) % ph;
                 putRgb(expected.get(), x, y, rgbPixel(whole.get(), mx, my));
-                putRgb(got.get(), x, y, rgbPixel(view.get(), x + MARGIN, y + MARGIN));
+                putRgb(got.get(), x, y, rgbPixel(view.get(), x, y));
             }
         EXPECT_EQ(firstDifference(expected.get(), got.get()), "") << "scroll " << c.x << ", " << c.y;
     }
@@ -116,3 +107,121 @@ TEST_P(TerrainWrap, ViewAcrossEveryEdgeMatchesTheWholeMapPicture) {
 
 INSTANTIATE_TEST_SUITE_P(BothShadingModes, TerrainWrap, ::testing::Values(32, 8),
                          [](const auto& info) { return "depth" + std::to_string(info.param); });
+
+namespace {
+
+// The sample map repeated `k` x `k` times, every vertex a copy with its derived values and
+// its position moved by whole map sizes: its middle copies lie far from its own edges.
+std::unique_ptr<MapData> repeatWithDerivedValues(const MapData& m, int k) {
+    auto big = std::make_unique<MapData>();
+    big->type = m.type;
+    big->width = uint16_t(k * m.width);
+    big->height = uint16_t(k * m.height);
+    big->pixelWidth = uint32_t(k) * m.pixelWidth;
+    big->pixelHeight = uint32_t(k) * m.pixelHeight;
+    big->vertices.resize(size_t(big->width) * big->height);
+    for (int r = 0; r < big->height; ++r)
+        for (int c = 0; c < big->width; ++c) {
+            MapVertex v = m.at(c % m.width, r % m.height);
+            v.column = int16_t(c), v.row = int16_t(r);
+            v.x += int32_t(c / m.width) * int32_t(m.pixelWidth);
+            v.y += int32_t(r / m.height) * int32_t(m.pixelHeight);
+            big->at(c, r) = v;
+        }
+    return big;
+}
+
+// Pixels whose raw values differ between two surfaces of one size and format.
+int differingPixels(SDL_Surface* a, SDL_Surface* b) {
+    const int bytes = a->format->BytesPerPixel;
+    int count = 0;
+    for (int y = 0; y < a->h; ++y) {
+        const Uint8* pa = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
+        const Uint8* pb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+        if (std::memcmp(pa, pb, size_t(a->w) * bytes) == 0) continue;
+        for (int x = 0; x < a->w; ++x) count += std::memcmp(pa + x * bytes, pb + x * bytes, bytes) != 0;
+    }
+    return count;
+}
+
+void setZoomLevel(int level) {
+    zoomReset(nullptr);
+    for (int k = 5; k < level; ++k) zoomIn(nullptr);
+    for (int k = 5; k > level; --k) zoomOut(nullptr);
+}
+
+class TerrainRepeat : public ::testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+// Scrolled anywhere, across every edge and corner, and on maps smaller than the view, the view
+// shows exactly what the endless plane of repeated maps shows there: terrain, strips, objects,
+// resources, animals and build help, and no pixel of whatever the surface held before.
+TEST_P(TerrainRepeat, ViewEqualsTheRepeatedMapEverywhere) {
+    AppHarness harness;
+    LOAD_GAME_DATA_OR_SKIP(harness);
+    terrainAnimation = TerrainAnimation();
+    MapEditorView torus;
+    CapturedStdout quiet;
+    ASSERT_TRUE(torus.openView(GetParam(), 32, 32, 0, 8, 4, 5));
+    quiet.finish();
+    torus.buildHelpVisible = true;
+
+    // At the farthest zoom the view holds five times the triangles and three copies of the
+    // smaller maps: a few places suffice there.
+    const struct {
+        int zoom, viewWidth, viewHeight;
+        bool fewPlaces;
+    } zooms[] = {{1, 800, 600, true}, {5, 400, 300, false}, {10, 320, 240, false}};
+    for (const auto& z : zooms) {
+        setZoomLevel(z.zoom);
+        computeAllPositions(*torus.map);
+        computeAllVertexVectors(*torus.map);
+        const int pw = int(torus.map->pixelWidth), ph = int(torus.map->pixelHeight);
+        const int vw = z.viewWidth, vh = z.viewHeight;
+        // Enough copies that the view, placed one copy in from the top-left, stays inside.
+        const int k = 3 + std::max((vw + pw - 1) / pw, (vh + ph - 1) / ph);
+        MapEditorView repeated;
+        repeated.map = repeatWithDerivedValues(*torus.map, k);
+        repeated.buildHelpVisible = true;
+
+        // Across each edge and corner, just inside them, and in the middle.
+        std::vector<int> xs{-vw / 2, 3, pw - vw / 2}, ys{-vh / 2, 2, ph - vh / 2};
+        if (!z.fewPlaces) {
+            xs.insert(xs.end(), {-vw - 37, -11, (pw - vw) / 2, pw + 13});
+            ys.insert(ys.end(), {-vh - 29, -7, (ph - vh) / 2, ph + 17});
+        }
+        for (int depth : {32, 8}) {
+            torus.colourDepth = repeated.colourDepth = depth;
+            SurfacePtr got(makeSurface(vw, vh, depth)), again(makeSurface(vw, vh, depth)),
+                expected(makeSurface(vw, vh, depth));
+            for (int sx : xs)
+                for (int sy : ys) {
+                    SCOPED_TRACE(std::string(GetParam()) + ", zoom " + std::to_string(z.zoom) + ", depth " +
+                                 std::to_string(depth) + ", scroll " + std::to_string(sx) + ", " + std::to_string(sy));
+                    SDL_FillRect(got.get(), nullptr, 0);
+                    drawTerrain(got.get(), *torus.map, sx, sy, vw, vh, torus);
+                    if (depth == 32) {  // the same triangles cover the view at either depth
+                        SDL_FillRect(again.get(), nullptr, 0xFFFFFFFFu);
+                        drawTerrain(again.get(), *torus.map, sx, sy, vw, vh, torus);
+                        EXPECT_EQ(differingPixels(got.get(), again.get()), 0) << "pixels left from before the frame";
+                    }
+
+                    const int rx = ((sx % pw) + pw) % pw + pw, ry = ((sy % ph) + ph) % ph + ph;
+                    SDL_FillRect(expected.get(), nullptr, 0);
+                    drawTerrain(expected.get(), *repeated.map, rx, ry, vw, vh, repeated);
+                    if (differingPixels(expected.get(), got.get()) != 0)
+                        ADD_FAILURE() << firstDifference(expected.get(), got.get());
+                }
+        }
+    }
+    zoomReset(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleMaps, TerrainRepeat,
+                         ::testing::Values("WORLDS/insel.swd", "WORLDS/winter.swd", "WORLDS/canyon.swd",
+                                           "WORLDS/kontinent.swd"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             return name.substr(7, name.size() - 11);
+                         });

@@ -118,16 +118,13 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
-// Draws the map tile by tile, each tile with a margin so that border strips and overlays of
-// triangles just outside it are there too, and streams the rows into the PNG.
+// Draws the map tile by tile, each tile a view of its part of the picture, and streams the
+// rows into the PNG.
 bool writeWholeMap(MapEditorView& view, const std::string& outPath) {
     const MapData& map = *view.map;
     const int pw = int(map.pixelWidth), ph = int(map.pixelHeight);
-    // Tiles well below the map size keep the renderer's wrap-around rules exact.
-    const int tileW = std::max(1, std::min(512, pw / 4)), tileH = std::max(1, std::min(512, ph / 4));
-    const int marginX = std::min(128, pw / 4), marginY = std::min(128, ph / 4);
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> tile(
-        createTerrainSurface(tileW + 2 * marginX, tileH + 2 * marginY, view.colourDepth));
+    const int tileW = std::min(512, pw), tileH = std::min(512, ph);
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> tile(createTerrainSurface(tileW, tileH, view.colourDepth));
     if (!tile) return false;
 
     PngWriter out(outPath, pw, ph, false);
@@ -137,15 +134,14 @@ bool writeWholeMap(MapEditorView& view, const std::string& outPath) {
         const int bandRows = std::min(tileH, ph - bandY);
         for (int tileX = 0; tileX < pw; tileX += tileW) {
             SDL_FillRect(tile.get(), nullptr, 0);
-            drawTerrain(tile.get(), map, tileX - marginX, bandY - marginY, tile->w, tile->h, view);
+            drawTerrain(tile.get(), map, tileX, bandY, tile->w, tile->h, view);
             const int columns = std::min(tileW, pw - tileX);
             SDL_LockSurface(tile.get());
             for (int y = 0; y < bandRows; ++y) {
-                const Uint8* src = static_cast<const Uint8*>(tile->pixels) + (y + marginY) * tile->pitch;
+                const Uint8* src = static_cast<const Uint8*>(tile->pixels) + y * tile->pitch;
                 uint8_t* dst = rows.data() + (size_t(y) * pw + tileX) * 3;
                 for (int x = 0; x < columns; ++x) {
-                    const int sx = x + marginX;
-                    const Uint32 value = view.colourDepth == 8 ? src[sx] : reinterpret_cast<const Uint32*>(src)[sx];
+                    const Uint32 value = view.colourDepth == 8 ? src[x] : reinterpret_cast<const Uint32*>(src)[x];
                     SDL_GetRGB(value, tile->format, &dst[3 * x], &dst[3 * x + 1], &dst[3 * x + 2]);
                 }
             }
