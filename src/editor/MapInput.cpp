@@ -1,5 +1,6 @@
 // Mouse and keyboard on the map: scrolling, picking the vertex under the pointer, the shape
 // of the editing cursor, the icon bars and the key bindings.
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/EditorApp.h"
@@ -60,6 +61,12 @@ int32_t overriddenMode(SDLKey key, int32_t mode, bool pressed) {
 }
 
 bool within(int value, int low, int high) { return value >= low && value <= high; }
+
+// Division rounding down, for positions left of or above a row's first vertex.
+int32_t floorDiv(int32_t a, int32_t b) {
+    const int32_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
 
 // Calls fn(cell, dy, j) for every cursor cell in storage order.
 template <typename Fn>
@@ -293,30 +300,70 @@ void MapEditorView::vertexScreenPosition(int column, int row, int32_t& sx, int32
 
 void MapEditorView::pickVertex(int mouseX, int mouseY) {
     if (!map || map->vertices.empty()) return;
+    const MapData& m = *map;
     const int32_t w = triangleWidth, h = triangleHeight;
-    const int32_t mapWidth = map->width, mapHeight = map->height;
-    const int32_t pixelHeight = int32_t(map->pixelHeight);
-    // A full wrap instead of one addition: on a map narrower than the view one is not enough.
-    const int32_t colLeft = wrapIndex((mouseX + scrollX - w / 2) / w, mapWidth);
-    const int32_t colRight = wrapIndex((mouseX + scrollX + w / 2) / w, mapWidth);
-    int32_t py = mouseY + scrollY;
-    if (py < 0)
-        py += pixelHeight;
-    else if (py > pixelHeight)
-        py -= pixelHeight;
+    const int32_t mapWidth = m.width, mapHeight = m.height;
+    const int32_t pixelWidth = int32_t(m.pixelWidth), pixelHeight = int32_t(m.pixelHeight);
+    // The pointer's tip in the map's own copy of the torus. Candidates are named by unwrapped
+    // column and row, so a vertex is measured in whichever copy lies nearest the tip.
+    const int32_t px = wrapIndex(mouseX + scrollX, pixelWidth), py = wrapIndex(mouseY + scrollY, pixelHeight);
 
-    int32_t column = 0, row = 0;
-    for (int32_t r = 0; r < mapHeight; ++r) {
-        const bool even = r % 2 == 0;
-        if (map->at(even ? colLeft : colRight, r).y >= py - h / 2) {
-            column = even ? colRight : colLeft;
-            row = r;
-            break;
+    struct Nearest {
+        int64_t distance = INT64_MAX;  // squared, in pixels
+        int32_t x = 0, y = 0;          // where it is drawn
+        int32_t unwrappedRow = 0;
+        int32_t column = 0, row = 0;
+        // Equally near: the upper, then the left one; two drawn on the same point: the one of
+        // the lower row, drawn over the other. So the order the rows are read in does not matter.
+        bool nearerThan(const Nearest& o) const {
+            if (distance != o.distance) return distance < o.distance;
+            if (y != o.y) return y < o.y;
+            if (x != o.x) return x < o.x;
+            return unwrappedRow > o.unwrappedRow;
         }
+    } best;
+    auto consider = [&](int32_t column, int32_t row) {
+        const int32_t c = wrapIndex(column, mapWidth), r = wrapIndex(row, mapHeight);
+        const MapVertex& v = m.at(c, r);
+        const int32_t x = v.x + (column - c) / mapWidth * pixelWidth;
+        const int32_t y = v.y + (row - r) / mapHeight * pixelHeight;
+        const int64_t dx = x - px, dy = y - py;
+        const Nearest candidate{dx * dx + dy * dy, x, y, row, c, r};
+        if (candidate.nearerThan(best)) best = candidate;
+    };
+    // Heights do not move a vertex sideways: the column nearest the tip is found from the row's
+    // first vertex, and neighbours are read while they could still be nearer than the best.
+    auto scanRow = [&](int32_t row, int64_t rowGap) {
+        const int32_t nearest = floorDiv(px - m.at(0, wrapIndex(row, mapHeight)).x + w / 2, w);
+        consider(nearest, row);
+        for (int32_t k = 1;; ++k) {
+            const int64_t columnGap = int64_t(k - 1) * w;  // the nearest column is less than w away
+            if (columnGap * columnGap + rowGap * rowGap > best.distance) break;
+            consider(nearest - k, row);
+            consider(nearest + k, row);
+        }
+    };
+
+    // Row r is drawn between r * h - highest and r * h - lowest; every row whose span holds the
+    // tip is read (about 46 at normal zoom, as a file may hold any height byte), then the rows
+    // beyond as long as their span is nearer than the best vertex found.
+    const int32_t lowest = (0 - NORMAL_NULL) * heightStep, highest = (UINT8_MAX - NORMAL_NULL) * heightStep;
+    const int32_t first = -floorDiv(-(py + lowest), h), last = floorDiv(py + highest, h);
+    for (int32_t r = first; r <= last; ++r) scanRow(r, 0);
+    for (int32_t r = first - 1;; --r) {
+        const int64_t gap = py - (int64_t(r) * h - lowest);
+        if (gap * gap > best.distance) break;
+        scanRow(r, gap);
     }
-    cursorVertexX = column;
-    cursorVertexY = row;
-    vertexScreenPosition(column, row, cursorScreenX, cursorScreenY);
+    for (int32_t r = last + 1;; ++r) {
+        const int64_t gap = int64_t(r) * h - highest - py;
+        if (gap * gap > best.distance) break;
+        scanRow(r, gap);
+    }
+
+    cursorVertexX = best.column;
+    cursorVertexY = best.row;
+    vertexScreenPosition(best.column, best.row, cursorScreenX, cursorScreenY);
     placeCursor();
 }
 

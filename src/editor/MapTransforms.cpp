@@ -50,6 +50,15 @@ void turnPosition(uint16_t& x, uint16_t& y, int width, int height) {
     y = oldX;
 }
 
+// A mirror copies headquarters to the other half and writes over those standing there, so
+// the records are found again the way opening the map finds them; a player left without a
+// headquarters loses the map's record too, which a file read at opening would keep.
+void rebuildHeadquarters(MapEditorView& view) {
+    MapData& m = *view.map;
+    for (int p = 0; p < MAP_PLAYER_SLOTS; ++p) m.headquarterX[p] = m.headquarterY[p] = NO_POSITION;
+    view.scanHeadquarters();
+}
+
 }  // namespace
 
 void MapEditorView::switchLandscape(int type) {
@@ -88,6 +97,7 @@ void MapEditorView::mirrorX() {
         }
     }
     recomputeAll();
+    rebuildHeadquarters(*this);
 }
 
 void MapEditorView::mirrorY() {
@@ -107,6 +117,7 @@ void MapEditorView::mirrorY() {
         }
     }
     recomputeAll();
+    rebuildHeadquarters(*this);
 }
 
 bool MapEditorView::rotateHalf() {

@@ -1,7 +1,10 @@
 // The editing cursor: which vertices and triangles it covers, random activity, the placement
 // of its cells with wrap-around, and picking the vertex under the pointer.
+#include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "editor/EditorFixture.h"
@@ -170,27 +173,40 @@ TEST(CursorCells, WrapAcrossEveryEdgeAndFollowTheCursorOnScreen) {
     }
 }
 
-TEST(PickVertex, FindsTheRowAndColumnByTheRowTest) {
+TEST(PickVertex, TakesTheVertexDrawnNearestThePointer) {
+    // A flat 64 x 64 map: vertex (c, r) is drawn at x = 28 + 56c (even r) or 56 + 56c (odd r),
+    // y = 28r, less 5 pixels per height unit above 10.
+    struct Lift {
+        int x, y, h;  // x -1: every vertex
+    };
     struct PickCase {
         const char* name;
         int mouseX, mouseY, scrollX, scrollY;
-        GridPos raised;  // raised by 4 units first; (-1, -1) for none
+        Lift lift;  // h 10: flat
         int expectX, expectY;
     };
     const PickCase cases[] = {
-        {"even row takes the right column", 100, 100, 0, 0, {-1, -1}, 2, 4},
-        {"odd row takes the left column", 100, 90, 0, 0, {-1, -1}, 1, 3},
-        {"a lifted vertex fails the row test", 100, 80, 0, 0, {2, 3}, 2, 4},
-        {"unlifted, the same pointer takes the odd row", 100, 80, 0, 0, {-1, -1}, 1, 3},
-        {"left column wraps past the left edge", 50, 30, -100, 0, {-1, -1}, 63, 1},
-        {"pointer above the map wraps to the bottom", 300, 20, 0, -50, {-1, -1}, 4, 63},
-        {"no row qualifies", 300, 1790, 0, 0, {-1, -1}, 0, 0},
+        {"on vertex (0, 0) of an even row", 28, 0, 0, 0, {0, 0, 10}, 0, 0},
+        {"27 pixels right of (1, 2)", 111, 56, 0, 0, {0, 0, 10}, 1, 2},
+        {"29 pixels right of (1, 2) is nearer (2, 2)", 113, 56, 0, 0, {0, 0, 10}, 2, 2},
+        {"on vertex (1, 3) of an odd row", 112, 84, 0, 0, {0, 0, 10}, 1, 3},
+        {"equally near four vertices: the upper one", 84, 28, 0, 0, {0, 0, 10}, 1, 0},
+        {"a vertex of a lower row lifted above the pointer", 140, 66, 0, 0, {2, 6, 30}, 2, 6},
+        {"a lowered vertex below its row", 140, 106, 0, 0, {2, 2, 0}, 2, 2},
+        {"high ground everywhere", 196, 74, 0, 0, {-1, 0, 40}, 3, 8},
+        {"left of the map wraps to the last columns", 50, 30, -100, 0, {0, 0, 10}, 62, 1},
+        {"above the map wraps to the last row", 300, 20, 0, -50, {0, 0, 10}, 4, 63},
+        {"below the last row is row 0", 300, 1790, 0, 0, {0, 0, 10}, 5, 0},
+        {"row 0 lifted across the top edge is found at the bottom", 308, 300, 0, 1392, {5, 0, 30}, 5, 0},
+        {"across the right edge", 20, 28, 3574, 0, {0, 0, 10}, 63, 1},
     };
     for (const PickCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto view = makeView(64, 64);
-        if (c.raised.x >= 0) {
-            editortest::setHeight(*view, c.raised.x, c.raised.y, 14);
+        if (c.lift.h != 10) {
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x)
+                    if (c.lift.x < 0 || (x == c.lift.x && y == c.lift.y)) editortest::setHeight(*view, x, y, c.lift.h);
             editortest::refresh(*view);
         }
         view->scrollX = c.scrollX;
@@ -204,6 +220,63 @@ TEST(PickVertex, FindsTheRowAndColumnByTheRowTest) {
         EXPECT_EQ(sy, view->cursorScreenY);
         EXPECT_EQ(c.expectX, view->cursor[CURSOR_CELLS / 2].x) << "the middle cell is the cursor vertex";
         EXPECT_EQ(c.expectY, view->cursor[CURSOR_CELLS / 2].y);
+    }
+}
+
+TEST(PickVertex, AgreesWithASearchOfEveryDrawnVertex) {
+    // Rough ground at three zoom levels, on maps so small that lifted vertices reach across
+    // several copies of the map: the pick must name the vertex a search of every vertex in
+    // every nearby copy finds, with the same order among equally near ones (upper, then left).
+    struct Ground {
+        int width, height, highest;
+    };
+    const Ground grounds[] = {{16, 16, 60}, {8, 8, 255}};
+    const int levels[] = {1, 5, 10};
+    std::mt19937 random(17);
+    for (const Ground& g : grounds) {
+        auto view = makeView(g.width, g.height);
+        MapData& map = *view->map;
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x)
+                editortest::setHeight(*view, x, y, x < 3 ? 10 : int(random() % (g.highest + 1)));
+        for (int level : levels) {
+            zoomReset(&map);
+            while (heightStep < level) zoomIn(&map);
+            while (heightStep > level) zoomOut(&map);
+            const int32_t pw = int32_t(map.pixelWidth), ph = int32_t(map.pixelHeight);
+            const int copiesY = (g.highest - 10) * heightStep / ph + 2;
+            for (int k = 0; k < 1500; ++k) {
+                const int mouseX = int(random() % 1024), mouseY = int(random() % 768);
+                view->scrollX = int(random() % (pw + 1024)) - 1024;
+                view->scrollY = int(random() % (ph + 768)) - 768;
+                const int32_t px = wrapIndex(mouseX + view->scrollX, pw);
+                const int32_t py = wrapIndex(mouseY + view->scrollY, ph);
+                // Ordered by distance, drawn y, drawn x, and the lower row of the unrolled map first.
+                std::tuple<int64_t, int32_t, int32_t, int32_t> best(INT64_MAX, 0, 0, 0);
+                GridPos expect;
+                for (int r = 0; r < g.height; ++r)
+                    for (int c = 0; c < g.width; ++c)
+                        for (int my = -copiesY; my <= copiesY; ++my)
+                            for (int mx = -1; mx <= 1; ++mx) {
+                                const int32_t x = map.at(c, r).x + mx * pw, y = map.at(c, r).y + my * ph;
+                                const int64_t d = int64_t(x - px) * (x - px) + int64_t(y - py) * (y - py);
+                                const auto key = std::make_tuple(d, y, x, -(r + my * g.height));
+                                if (key < best) {
+                                    best = key;
+                                    expect = GridPos{c, r};
+                                }
+                            }
+                view->pickVertex(mouseX, mouseY);
+                if (view->cursorVertexX != expect.x || view->cursorVertexY != expect.y) {
+                    ADD_FAILURE() << g.width << " x " << g.height << " map, zoom level " << level << ", pointer ("
+                                  << mouseX << ", " << mouseY << "), scroll (" << view->scrollX << ", "
+                                  << view->scrollY << "): expected (" << expect.x << ", " << expect.y
+                                  << "), got (" << view->cursorVertexX << ", " << view->cursorVertexY << ")";
+                    break;
+                }
+            }
+        }
+        zoomReset(&map);
     }
 }
 

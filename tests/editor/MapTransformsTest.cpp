@@ -2,7 +2,9 @@
 // and through the keys of the main loop where the wait window, undo and windows matter.
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "data/GameFile.h"
 #include "data/PictureIndex.h"
@@ -303,6 +305,81 @@ TEST(RotateHalf, MovesHeadquartersAndEmptiesTheHistory) {
     EXPECT_TRUE(sameVertices(turned, map)) << "nothing to undo after the turn";
 }
 
+TEST(Mirror, HeadquartersRecordsAreFoundAgainInTheMirroredMap) {
+    // 16 x 16 maps. X copies vertex data of row s (3..8) to row 18 - s, columns 2..14; Y copies
+    // column c of an odd row to 15 - c and of an even row to 16 - c, and leaves row 0 alone.
+    struct Hq {
+        int player, x, y;
+    };
+    struct MirrorCase {
+        const char* name;
+        void (*mirror)(MapEditorView&);
+        std::vector<Hq> placed;
+        GridPos tree;              // copied over the headquarters of player number 1
+        std::vector<Hq> expected;  // where the records point afterwards; other players have none
+        int playerCount;
+    };
+    const MirrorCase cases[] = {
+        {"X",
+         [](MapEditorView& v) { v.mirrorX(); },
+         {{0, 5, 4}, {1, 6, 12}, {2, 8, 5}, {9, 3, 2}},
+         {6, 6},
+         {{0, 5, 14}, {2, 8, 13}, {9, 3, 2}},  // the later copy in row order names a player's headquarters
+         5},
+        {"Y",
+         [](MapEditorView& v) { v.mirrorY(); },
+         {{0, 3, 5}, {1, 10, 7}, {3, 4, 6}, {9, 0, 4}, {2, 4, 0}},
+         {5, 7},
+         {{0, 12, 5}, {3, 12, 6}, {9, 0, 4}, {2, 4, 0}},
+         6},
+    };
+    for (const MirrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryWorkingDir dir;
+        auto view = makeView(16, 16);
+        MapData& map = *view->map;
+        for (const Hq& hq : c.placed) {
+            map.at(hq.x, hq.y).objectInfo = 0x80;
+            map.at(hq.x, hq.y).objectType = uint8_t(hq.player);
+        }
+        map.at(c.tree.x, c.tree.y).objectInfo = 0xC4;
+        map.at(c.tree.x, c.tree.y).objectType = 0x30;
+        view->scanHeadquarters();
+        map.headquarterX[5] = 0x1234;  // a stale file value naming no vertex
+        map.headquarterY[5] = 3;
+        c.mirror(*view);
+
+        for (int p = 0; p < PLAYER_NUMBERS; ++p) {
+            SCOPED_TRACE(::testing::Message() << "player number " << p);
+            GridPos want{NO_POSITION, NO_POSITION};
+            for (const Hq& hq : c.expected)
+                if (hq.player == p) want = GridPos{hq.x, hq.y};
+            EXPECT_EQ(want.x, view->hqX[p]);
+            EXPECT_EQ(want.y, view->hqY[p]);
+            if (p < MAP_PLAYER_SLOTS) {
+                EXPECT_EQ(want.x, map.headquarterX[p]) << "the map's record";
+                EXPECT_EQ(want.y, map.headquarterY[p]) << "the map's record";
+            }
+            if (want.x != NO_POSITION) {
+                EXPECT_EQ(0x80, map.at(want.x, want.y).objectInfo) << "a headquarters stands where the record says";
+                EXPECT_EQ(p, map.at(want.x, want.y).objectType);
+            }
+        }
+        EXPECT_EQ(c.playerCount, map.playerCount);
+
+        // The file keeps the records: read back as stored, before any scan.
+        ASSERT_TRUE(writeMapFile("mirrored.swd", FILE_MAP, &map));
+        installMapFileReader();
+        std::unique_ptr<MapData> saved(reinterpret_cast<MapData*>(loadGameFile("mirrored.swd", FILE_MAP, false)));
+        ASSERT_NE(nullptr, saved);
+        for (int p = 0; p < MAP_PLAYER_SLOTS; ++p) {
+            EXPECT_EQ(map.headquarterX[p], saved->headquarterX[p]) << "player number " << p;
+            EXPECT_EQ(map.headquarterY[p], saved->headquarterY[p]) << "player number " << p;
+        }
+        EXPECT_EQ(c.playerCount, saved->playerCount);
+    }
+}
+
 TEST(Mirror, TheUndoHistoryStaysAndRestoresTheOldBlock) {
     editortest::MapHarness m;
     editortest::primeToolClock(*m.view);
@@ -410,17 +487,25 @@ TEST(TransformTool, WritesWhatTheKeyMakesOfTheOpenedMap) {
     struct Case {
         const char* op;
         void (*apply)(MapEditorView&);
+        GridPos hq;  // the file's record of player number 2: a mirror copies its headquarters
+        int playerCount;
     };
     const Case cases[] = {
-        {"mirror-x", [](MapEditorView& v) { v.mirrorX(); }},
-        {"mirror-y", [](MapEditorView& v) { v.mirrorY(); }},
-        {"rotate", [](MapEditorView& v) { v.rotateHalf(); }},
-        {"landscape-0", [](MapEditorView& v) { v.map->type = 0; }},
-        {"landscape-1", [](MapEditorView& v) { v.map->type = 1; }},
-        {"landscape-2", [](MapEditorView& v) { v.map->type = 2; }},
+        {"mirror-x", [](MapEditorView& v) { v.mirrorX(); }, {5, 22}, 2},
+        {"mirror-y", [](MapEditorView& v) { v.mirrorY(); }, {27, 4}, 2},
+        {"rotate", [](MapEditorView& v) { v.rotateHalf(); }, {26, 19}, 1},
+        {"landscape-0", [](MapEditorView& v) { v.map->type = 0; }, {5, 4}, 1},
+        {"landscape-1", [](MapEditorView& v) { v.map->type = 1; }, {5, 4}, 1},
+        {"landscape-2", [](MapEditorView& v) { v.map->type = 2; }, {5, 4}, 1},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(0, runTool(std::string("transform ") + c.op + " in.swd out.swd")) << c.op;
+        installMapFileReader();
+        std::unique_ptr<MapData> written(reinterpret_cast<MapData*>(loadGameFile("out.swd", FILE_MAP, false)));
+        ASSERT_NE(nullptr, written) << c.op;
+        EXPECT_EQ(c.hq.x, written->headquarterX[2]) << c.op;
+        EXPECT_EQ(c.hq.y, written->headquarterY[2]) << c.op;
+        EXPECT_EQ(c.playerCount, written->playerCount) << c.op;
         MapEditorView expected;
         installMapFileReader();
         expected.map.reset(reinterpret_cast<MapData*>(loadGameFile("in.swd", FILE_MAP, false)));
