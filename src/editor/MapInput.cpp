@@ -62,12 +62,6 @@ int32_t overriddenMode(SDLKey key, int32_t mode, bool pressed) {
 
 bool within(int value, int low, int high) { return value >= low && value <= high; }
 
-// Division rounding down, for positions left of or above a row's first vertex.
-int32_t floorDiv(int32_t a, int32_t b) {
-    const int32_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
 // Calls fn(cell, dy, j) for every cursor cell in storage order.
 template <typename Fn>
 void forEachCell(CursorEntry* cells, Fn fn) {
@@ -280,22 +274,22 @@ void MapEditorView::onKey(SDLKey symbol, bool pressed) {
     }
 }
 
+namespace {
+
+// The multiple of `size` nearest to `distance`: which copy of the repeated map lies there.
+int32_t nearestCopy(int32_t distance, int32_t size) { return floorDiv(distance + size / 2, size) * size; }
+
+}  // namespace
+
 void MapEditorView::vertexScreenPosition(int column, int row, int32_t& sx, int32_t& sy) const {
     sx = sy = 0;
     if (!map || map->vertices.empty()) return;
     const MapVertex& v = map->at(wrapIndex(column, map->width), wrapIndex(row, map->height));
-    int32_t px = v.x, py = v.y;
+    // The view shows the map repeated: the copy nearest the view's middle, so a vertex just
+    // outside an edge stays just outside it.
     const int32_t pixelWidth = int32_t(map->pixelWidth), pixelHeight = int32_t(map->pixelHeight);
-    if (px < scrollX)
-        px += pixelWidth;
-    else if (px > scrollX + viewWidth)
-        px -= pixelWidth;
-    if (py < scrollY)
-        py += pixelHeight;
-    else if (py > scrollY + viewHeight)
-        py -= pixelHeight;
-    sx = px - scrollX;
-    sy = py - scrollY;
+    sx = v.x + nearestCopy(scrollX + viewWidth / 2 - v.x, pixelWidth) - scrollX;
+    sy = v.y + nearestCopy(scrollY + viewHeight / 2 - v.y, pixelHeight) - scrollY;
 }
 
 void MapEditorView::pickVertex(int mouseX, int mouseY) {
@@ -363,18 +357,28 @@ void MapEditorView::pickVertex(int mouseX, int mouseY) {
 
     cursorVertexX = best.column;
     cursorVertexY = best.row;
-    vertexScreenPosition(best.column, best.row, cursorScreenX, cursorScreenY);
+    cursorScreenX = mouseX + best.x - px;  // in the copy the pointer is over
+    cursorScreenY = mouseY + best.y - py;
     placeCursor();
 }
 
 void MapEditorView::placeCursor() {
     if (!cursor || !map || map->vertices.empty()) return;
+    const int32_t width = map->width, height = map->height;
+    const int32_t pixelWidth = int32_t(map->pixelWidth), pixelHeight = int32_t(map->pixelHeight);
+    // The cells lie around the copy of the repeated map the cursor vertex is shown in.
+    const MapVertex& centre = map->at(wrapIndex(cursorVertexX, width), wrapIndex(cursorVertexY, height));
+    const int32_t copyX = nearestCopy(cursorScreenX + scrollX - centre.x, pixelWidth);
+    const int32_t copyY = nearestCopy(cursorScreenY + scrollY - centre.y, pixelHeight);
     const int32_t oddShift = cursorVertexY % 2 != 0 ? 1 : 0;
     forEachCell(cursor.get(), [&](CursorEntry& cell, int dy, int j) {
         const int32_t shift = dy % 2 != 0 ? oddShift : 0;
-        cell.x = wrapIndex(cursorVertexX + j + shift, map->width);
-        cell.y = wrapIndex(cursorVertexY + dy, map->height);
-        vertexScreenPosition(cell.x, cell.y, cell.screenX, cell.screenY);
+        const int32_t column = cursorVertexX + j + shift, row = cursorVertexY + dy;
+        cell.x = wrapIndex(column, width);
+        cell.y = wrapIndex(row, height);
+        const MapVertex& v = map->at(cell.x, cell.y);
+        cell.screenX = v.x + copyX + floorDiv(column, width) * pixelWidth - scrollX;
+        cell.screenY = v.y + copyY + floorDiv(row, height) * pixelHeight - scrollY;
     });
     if (randomVertices || randomTriangles) shapeCursor();
 }

@@ -17,6 +17,13 @@ inline int32_t wrapIndex(int32_t value, int32_t size) {
     return r < 0 ? r + size : r;
 }
 
+// Division rounding toward minus infinity: which copy of the repeated map a position left of
+// or above the map lies in.
+inline int32_t floorDiv(int32_t a, int32_t b) {
+    const int32_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
 // Positions in a vertex's neighbourhood list, in the order the editing tools walk it.
 enum NeighbourIndex : int {
     NB_SELF = 0,

@@ -298,8 +298,6 @@ void drawFrameTriangle(const TerrainFrame& f, const Corner& c1, const Corner& c2
         drawBordersAndOverlays(f, c1, c2, c3, s);
 }
 
-int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
 // A column of the endless plane: its column in the map and the whole map widths it lies
 // away from the map itself.
 struct PlaneColumn {

@@ -173,6 +173,35 @@ TEST(CursorCells, WrapAcrossEveryEdgeAndFollowTheCursorOnScreen) {
     }
 }
 
+// At the view's edges, and on a map smaller than the view, the cells lie around the cursor on
+// screen, in the copy of the repeated map the pointer is over, not a map width away.
+TEST(CursorCells, StayAroundTheCursorAtTheViewsEdges) {
+    const auto offsets = cellOffsets();
+    const struct {
+        const char* name;
+        int mapWidth, mapHeight, scrollX, scrollY, mouseX, mouseY;
+    } cases[] = {
+        {"top-left corner of the view", 64, 64, 1000, 600, 3, 3},
+        {"bottom-right corner of the view", 64, 64, 1000, 600, 1020, 760},
+        {"a map smaller than the view, second copy", 8, 8, 0, 0, 700, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = makeView(c.mapWidth, c.mapHeight);
+        view->viewWidth = 1024, view->viewHeight = 768;
+        view->scrollX = c.scrollX, view->scrollY = c.scrollY;
+        view->pickVertex(c.mouseX, c.mouseY);
+        EXPECT_LE(std::abs(view->cursorScreenX - c.mouseX), 28);
+        EXPECT_LE(std::abs(view->cursorScreenY - c.mouseY), 28);
+        for (int k = 0; k < CURSOR_CELLS; ++k) {
+            const int dy = offsets[k].first, j = offsets[k].second;
+            const bool oddRow = dy % 2 != 0;
+            EXPECT_EQ(view->cursorScreenX + 56 * j + (oddRow ? 28 : 0), view->cursor[k].screenX) << "cell " << k;
+            EXPECT_EQ(view->cursorScreenY + 28 * dy, view->cursor[k].screenY) << "cell " << k;
+        }
+    }
+}
+
 TEST(PickVertex, TakesTheVertexDrawnNearestThePointer) {
     // A flat 64 x 64 map: vertex (c, r) is drawn at x = 28 + 56c (even r) or 56 + 56c (odd r),
     // y = 28r, less 5 pixels per height unit above 10.
@@ -214,10 +243,18 @@ TEST(PickVertex, TakesTheVertexDrawnNearestThePointer) {
         view->pickVertex(c.mouseX, c.mouseY);
         EXPECT_EQ(c.expectX, view->cursorVertexX);
         EXPECT_EQ(c.expectY, view->cursorVertexY);
-        int32_t sx, sy;
-        view->vertexScreenPosition(c.expectX, c.expectY, sx, sy);
-        EXPECT_EQ(sx, view->cursorScreenX);
-        EXPECT_EQ(sy, view->cursorScreenY);
+        // The marker goes where the vertex is drawn under the pointer, in whichever copy of
+        // the repeated map that is.
+        const MapVertex& v = view->map->at(c.expectX, c.expectY);
+        const int pw = int(view->map->pixelWidth), ph = int(view->map->pixelHeight);
+        auto nearest = [](int drawn, int pointer, int size) {
+            int best = drawn;
+            for (int k = -2; k <= 2; ++k)
+                if (std::abs(drawn + k * size - pointer) < std::abs(best - pointer)) best = drawn + k * size;
+            return best;
+        };
+        EXPECT_EQ(nearest(v.x - c.scrollX, c.mouseX, pw), view->cursorScreenX);
+        EXPECT_EQ(nearest(v.y - c.scrollY, c.mouseY, ph), view->cursorScreenY);
         EXPECT_EQ(c.expectX, view->cursor[CURSOR_CELLS / 2].x) << "the middle cell is the cursor vertex";
         EXPECT_EQ(c.expectY, view->cursor[CURSOR_CELLS / 2].y);
     }
