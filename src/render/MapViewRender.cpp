@@ -292,10 +292,6 @@ void MapEditorView::render() {
     if (toolHeld) applyTool();
 
     if (map && !map->vertices.empty()) {
-        // The terrain covers the view, but where steep ground folds over, neighbouring
-        // triangles can leave single pixels between their edges: those show black, never
-        // the previous frame.
-        SDL_FillRect(s, nullptr, 0);
         drawTerrain(s, *map, scrollX, scrollY, w, h, *this);
     }
 

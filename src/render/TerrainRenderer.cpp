@@ -276,18 +276,21 @@ void drawBordersAndOverlays(const TerrainFrame& f, const Corner& c1, const Corne
     if (c2.y < c1.y) f.view.drawVertexOverlays(f.surface, *c2.v, s[1].x, s[1].y);
 }
 
+bool onView(const TerrainFrame& f, const Corner& c1, const Corner& c2, const Corner& c3, const PassReach& reach) {
+    const int minX = std::min({c1.x, c2.x, c3.x}) - reach.left, maxX = std::max({c1.x, c2.x, c3.x}) + reach.right;
+    const int minY = std::min({c1.y, c2.y, c3.y}) - reach.up, maxY = std::max({c1.y, c2.y, c3.y}) + reach.down;
+    return maxX >= f.scrollX && minX <= f.scrollX + f.viewWidth && maxY >= f.scrollY &&
+           minY <= f.scrollY + f.viewHeight;
+}
+
 // One triangle of the current pass, dropped when nothing it draws can reach the view.
 void drawFrameTriangle(const TerrainFrame& f, const Corner& c1, const Corner& c2, const Corner& c3) {
-    int minX = std::min({c1.x, c2.x, c3.x}), maxX = std::max({c1.x, c2.x, c3.x});
-    int minY = std::min({c1.y, c2.y, c3.y}), maxY = std::max({c1.y, c2.y, c3.y});
-    if (terrainPass == PASS_BORDERS) {
-        minX -= f.reach.left, maxX += f.reach.right, minY -= f.reach.up, maxY += f.reach.down;
-    }
-    const int sx = f.scrollX, sy = f.scrollY;
-    if (maxX < sx || minX > sx + f.viewWidth || maxY < sy || minY > sy + f.viewHeight) return;
+    constexpr PassReach ownArea{0, 0, 0, 0};
+    if (!onView(f, c1, c2, c3, terrainPass == PASS_BORDERS ? f.reach : ownArea)) return;
 
     terrainAnimation.advance(seam::ticks());
 
+    const int sx = f.scrollX, sy = f.scrollY;
     const ScreenCorner s[3] = {{c1.x - sx, c1.y - sy}, {c2.x - sx, c2.y - sy}, {c3.x - sx, c3.y - sy}};
     for (const ScreenCorner& p : s)
         if (p.x < -SCREEN_LIMIT || p.x > SCREEN_LIMIT || p.y < -SCREEN_LIMIT || p.y > SCREEN_LIMIT) return;
@@ -296,6 +299,12 @@ void drawFrameTriangle(const TerrainFrame& f, const Corner& c1, const Corner& c2
         drawTextures(f, c1, c2, c3, s);
     else
         drawBordersAndOverlays(f, c1, c2, c3, s);
+}
+
+// A triangle whose apex is not strictly above (an RSU triangle) or below (a USD triangle) its
+// other two corners: the ground folds over there.
+bool foldsOver(bool rsu, const Corner& apex, const Corner& b, const Corner& c) {
+    return rsu ? !(apex.y < b.y && apex.y < c.y) : !(apex.y > b.y && apex.y > c.y);
 }
 
 // A column of the endless plane: its column in the map and the whole map widths it lies
@@ -328,13 +337,15 @@ struct PlaneRow {
         return {&v, v.x + c.offsetX, v.y + lowerOffsetY, c.column, lowerRow};
     }
     // Lower-left and lower-right of X: one column apart, the left one shifted by a column on
-    // even rows.
-    void drawRsu(PlaneColumn x) const {
+    // even rows. visit(rsu, corner1, corner2, corner3).
+    template <typename Visit>
+    void rsu(PlaneColumn x, Visit& visit) const {
         const PlaneColumn ll = step(x, even ? -1 : 0);
-        drawFrameTriangle(f, upper(x), lower(ll), lower(step(ll, 1)));
+        visit(true, upper(x), lower(ll), lower(step(ll, 1)));
     }
-    void drawUsd(PlaneColumn x) const {
-        drawFrameTriangle(f, lower(step(x, even ? 0 : 1)), upper(x), upper(step(x, 1)));
+    template <typename Visit>
+    void usd(PlaneColumn x, Visit& visit) const {
+        visit(false, lower(step(x, even ? 0 : 1)), upper(x), upper(step(x, 1)));
     }
 
     // Heights of the vertices the row's triangles use between the two columns, so a row
@@ -369,7 +380,10 @@ PassReach passReach(const MapEditorView& view) {
                      std::max(STRIP_REACH, overlays.up), std::max(STRIP_REACH, overlays.down)};
 }
 
-void walkRow(const TerrainFrame& f, int planeRow, const SweepRange& range) {
+// Calls visit(rsu, corner1, corner2, corner3) for the triangles of one row of the plane, in
+// drawing order; a row whose ground lies far from the view has none.
+template <typename Visit>
+void walkRow(const TerrainFrame& f, int planeRow, const SweepRange& range, Visit visit) {
     const int w = f.map.width, h = f.map.height;
     const int row = wrapIndex(planeRow, h), lower = wrapIndex(planeRow + 1, h);
     const PlaneRow pr{f, row, lower, floorDiv(planeRow, h) * f.pixelHeight,
@@ -389,18 +403,18 @@ void walkRow(const TerrainFrame& f, int planeRow, const SweepRange& range) {
     // triangle follows the RSU triangle to its right.
     PlaneColumn x = first;
     if (pr.even) {
-        pr.drawRsu(x);
+        pr.rsu(x, visit);
         for (int k = 1; k < columns; ++k) {
             const PlaneColumn next = pr.step(x, 1);
-            pr.drawRsu(next);
-            pr.drawUsd(x);
+            pr.rsu(next, visit);
+            pr.usd(x, visit);
             x = next;
         }
-        pr.drawUsd(x);
+        pr.usd(x, visit);
     } else {
         for (int k = 0; k < columns; ++k, x = pr.step(x, 1)) {
-            pr.drawRsu(x);
-            pr.drawUsd(x);
+            pr.rsu(x, visit);
+            pr.usd(x, visit);
         }
     }
 }
@@ -436,9 +450,27 @@ void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scro
 
     const TerrainFrame frame = makeFrame(surface, map, scrollX, scrollY, viewWidth, viewHeight, view);
     const SweepRange range = visibleRange(scrollX, scrollY, viewWidth, viewHeight, frame.reach);
+
+    // The triangles cover every pixel of the view, except where ground folds over: there the
+    // rasterizer leaves single pixels between neighbouring triangles. Then, and without a
+    // texture, the view is cleared first, so no pixel keeps what the surface held before.
+    bool uncovered = !frame.texture;
+    constexpr PassReach ownArea{0, 0, 0, 0};
+    for (int r = range.firstRow; r <= range.lastRow && !uncovered; ++r)
+        walkRow(frame, r, range, [&](bool rsu, const Corner& c1, const Corner& c2, const Corner& c3) {
+            uncovered = uncovered || (foldsOver(rsu, c1, c2, c3) && onView(frame, c1, c2, c3, ownArea));
+        });
+    if (uncovered) {
+        SDL_Rect clip = frame.clip;
+        SDL_FillRect(surface, &clip, 0);
+    }
+
+    auto draw = [&frame](bool, const Corner& c1, const Corner& c2, const Corner& c3) {
+        drawFrameTriangle(frame, c1, c2, c3);
+    };
     for (TerrainPass pass : {PASS_TEXTURES, PASS_BORDERS}) {
         terrainPass = pass;
-        for (int r = range.firstRow; r <= range.lastRow; ++r) walkRow(frame, r, range);
+        for (int r = range.firstRow; r <= range.lastRow; ++r) walkRow(frame, r, range, draw);
     }
     terrainPass = PASS_TEXTURES;
 }

@@ -46,7 +46,7 @@ SweepRange terrainRange(const MapData& map, int scrollX, int scrollY, int viewWi
 
 // Both passes over the view (scrollX, scrollY, viewWidth x viewHeight) in map pixels. The map
 // repeats endlessly in both directions, so every pixel of the view shows terrain, however
-// small the map; the rows are drawn top to bottom, so nearer objects cover farther ones
+// small the map (black where folded ground leaves a gap); the rows are drawn top to bottom, so nearer objects cover farther ones
 // across the map's edges as well. The view supplies the shading mode (`colourDepth`), `bordersVisible` and, in the second pass,
 // `drawVertexOverlays` of every vertex whose triangles are drawn.
 void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scrollY, int viewWidth,

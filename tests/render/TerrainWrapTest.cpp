@@ -225,3 +225,29 @@ INSTANTIATE_TEST_SUITE_P(SampleMaps, TerrainRepeat,
                              std::string name = info.param;
                              return name.substr(7, name.size() - 11);
                          });
+
+// Whatever the ground and the zoom, drawing the terrain writes every pixel of the view: where
+// ground folds over, the gaps the rasterizer leaves come out black.
+TEST(TerrainCoverage, NoPixelKeepsWhatTheSurfaceHeldBefore) {
+    AppHarness harness;
+    TerrainPictures pictures;
+    uint32_t seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int trial = 0; trial < 300; ++trial) {
+        const int zoom = 1 + int(next() % 10), range = 1 + int(next() % 30);
+        setZoomLevel(zoom);
+        auto map = makeMap(24, 24, 8, 0);
+        for (int r = 0; r < 24; ++r)
+            for (int c = 0; c < 24; ++c) setHeight(*map, c, r, 10 + int(next() % range));
+        auto view = makeView(std::move(map), 0, 0, trial % 2 ? 8 : 32);
+        const int scrollX = int(next() % 2000) - 1000, scrollY = int(next() % 1000) - 500;
+        SurfacePtr a(makeSurface(300, 200, view->colourDepth)), b(makeSurface(300, 200, view->colourDepth));
+        SDL_FillRect(a.get(), nullptr, 0);
+        SDL_FillRect(b.get(), nullptr, 0xFFFFFFFFu);
+        drawTerrain(a.get(), *view->map, scrollX, scrollY, 300, 200, *view);
+        drawTerrain(b.get(), *view->map, scrollX, scrollY, 300, 200, *view);
+        EXPECT_EQ(differingPixels(a.get(), b.get()), 0)
+            << "zoom " << zoom << ", heights 10.." << 9 + range << ", scroll " << scrollX << ", " << scrollY;
+    }
+    zoomReset(nullptr);
+}

@@ -133,7 +133,6 @@ bool writeWholeMap(MapEditorView& view, const std::string& outPath) {
     for (int bandY = 0; bandY < ph; bandY += tileH) {
         const int bandRows = std::min(tileH, ph - bandY);
         for (int tileX = 0; tileX < pw; tileX += tileW) {
-            SDL_FillRect(tile.get(), nullptr, 0);
             drawTerrain(tile.get(), map, tileX, bandY, tile->w, tile->h, view);
             const int columns = std::min(tileW, pw - tileX);
             SDL_LockSurface(tile.get());
