@@ -32,10 +32,8 @@ void MapEditorView::applyTool() {
     stamp = now;
 
     if (!map || map->vertices.empty() || !cursor) return;
-    if (undoSnapshotPending) {
-        takeSnapshot();
-        undoSnapshotPending = false;
-    }
+    undoSnapshotPending = false;
+    recordApplication();
 
     switch (mode) {
     case ModeCut:

@@ -8,6 +8,7 @@
 #include "data/GameFile.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
+#include "editor/Undo.h"
 #include "editor/WorldCreation.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
@@ -80,14 +81,6 @@ void wrapScroll(int32_t& scroll, int32_t mapPixels, int32_t viewPixels) {
         scroll = mapPixels - viewPixels;
 }
 
-// Runs a whole-map operation inside the wait window, as every long operation does.
-template <typename Op>
-void withWaitWindow(Op op) {
-    waitWindow(Open);
-    op();
-    waitWindow(WAIT_WINDOW_CLOSE);
-}
-
 }  // namespace
 
 void MapEditorView::handleKey(const SDL_Event& event) {
@@ -122,9 +115,10 @@ void MapEditorView::onMouseButton(int button, bool pressed, int x, int y) {
     if (button != SDL_BUTTON_LEFT) return;
     if (!pressed) {
         toolHeld = false;
-        // A click too short for the tool to run edited nothing; a pending snapshot would only
-        // keep Q from working until the next press.
+        // A click too short for the tool to run edited nothing; a pending press would only
+        // keep Q from working until the next one.
         undoSnapshotPending = false;
+        endStroke();
         return;
     }
     const int midX = viewWidth / 2, midY = viewHeight / 2;
@@ -244,10 +238,11 @@ void MapEditorView::onKey(SDLKey symbol, bool pressed) {
         if (heightMode && minHeight < HEIGHT_CEILING) ++minHeight;
         break;
     case SDLK_q: undo(); break;
+    case SDLK_a: redo(); break;
     case SDLK_F1: helpWindow(Open); break;
-    case SDLK_g: withWaitWindow([this] { switchLandscape(0); }); break;
-    case SDLK_o: withWaitWindow([this] { switchLandscape(1); }); break;
-    case SDLK_w: withWaitWindow([this] { switchLandscape(2); }); break;
+    case SDLK_g: withWaitWindow([this] { wholeMapAction(UndoKind::Landscape, 0); }); break;
+    case SDLK_o: withWaitWindow([this] { wholeMapAction(UndoKind::Landscape, 1); }); break;
+    case SDLK_w: withWaitWindow([this] { wholeMapAction(UndoKind::Landscape, 2); }); break;
     case SDLK_p:
         colourDepth = colourDepth == 8 ? 32 : 8;
         surfaceStale = true;
@@ -255,9 +250,9 @@ void MapEditorView::onKey(SDLKey symbol, bool pressed) {
     case SDLK_F9: lockHorizontal = !lockHorizontal; break;
     case SDLK_F10: lockVertical = !lockVertical; break;
     case SDLK_F11: bordersVisible = !bordersVisible; break;
-    case SDLK_x: withWaitWindow([this] { mirrorX(); }); break;
-    case SDLK_y: withWaitWindow([this] { mirrorY(); }); break;
-    case SDLK_r: withWaitWindow([this] { rotateHalf(); }); break;
+    case SDLK_x: withWaitWindow([this] { wholeMapAction(UndoKind::MirrorX); }); break;
+    case SDLK_y: withWaitWindow([this] { wholeMapAction(UndoKind::MirrorY); }); break;
+    case SDLK_r: withWaitWindow([this] { wholeMapAction(UndoKind::HalfTurn); }); break;
     case SDLK_UP:
     case SDLK_DOWN:
     case SDLK_LEFT:

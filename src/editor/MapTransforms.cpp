@@ -126,7 +126,6 @@ bool MapEditorView::rotateHalf() {
     // allocation cannot leave the map turned by a quarter only.
     std::vector<MapVertex> spare;
     if (!allocate(spare, map->vertices.size())) return false;
-    clearHistory();
 
     for (int turn = 0; turn < 2; ++turn) {
         MapData& m = *map;

@@ -1,130 +1,408 @@
-// Undo by snapshots: a 45 x 45 block of vertex records around the cursor vertex, taken before
-// the first tool application of a press and copied back by Q.
 #include "editor/Undo.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
+#include <utility>
 
+#include "editor/BuildHelp.h"
 #include "map/MapEditorView.h"
 #include "map/MapGrid.h"
+#include "render/VertexGeometry.h"
+#include "ui/WaitWindow.h"
 
 namespace {
 
-// Calls fn(blockIndex, vertex) for every cell of the block around (cx, cy), wrapped into the map.
+int allocationFailures = 0;
+
+// How far one tool application can change vertices beyond the cells it is applied to: a raise
+// or lower moves a neighbour while it lies more than five units behind, which over the height
+// byte's range is at most 51 vertices in a row, and the values computed around each moved
+// vertex reach two further.
+constexpr int EDIT_REACH = 64;
+// The cursor's cells lie at most this many columns from the cursor vertex.
+constexpr int CURSOR_CELL_REACH = 11;
+
+// Above this share of the map, a step is undone and redone by recomputing the whole map, which
+// is cheaper than recomputing around every changed vertex.
+constexpr size_t WHOLE_MAP_SHARE = 8;
+
+template <typename T>
+bool reserveOrFail(std::vector<T>& v, size_t n) {
+    if (UndoHistory::allocationFails()) return false;
+    try {
+        v.reserve(n);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+HeadquartersRecords recordsOf(const MapEditorView& view) {
+    HeadquartersRecords r{};
+    std::memcpy(r.viewX, view.hqX, sizeof r.viewX);
+    std::memcpy(r.viewY, view.hqY, sizeof r.viewY);
+    std::memcpy(r.headerX, view.map->headquarterX, sizeof r.headerX);
+    std::memcpy(r.headerY, view.map->headquarterY, sizeof r.headerY);
+    r.playerCount = view.map->playerCount;
+    return r;
+}
+
+void restoreRecords(MapEditorView& view, const HeadquartersRecords& r) {
+    std::memcpy(view.hqX, r.viewX, sizeof r.viewX);
+    std::memcpy(view.hqY, r.viewY, sizeof r.viewY);
+    std::memcpy(view.map->headquarterX, r.headerX, sizeof r.headerX);
+    std::memcpy(view.map->headquarterY, r.headerY, sizeof r.headerY);
+    view.map->playerCount = r.playerCount;
+}
+
+bool usable(const MapData* map) {
+    return map && map->width > 0 && map->height > 0 && map->vertices.size() == size_t(map->width) * map->height;
+}
+
+// Calls fn(first, count) for the runs of indices 0..size-1 that `count` values from `start`
+// (any integer) cover when wrapped; all of them when count reaches size.
 template <typename Fn>
-void forEachBlockVertex(MapData& map, int32_t cx, int32_t cy, Fn fn) {
-    int index = 0;
-    for (int dy = -UNDO_BLOCK_RADIUS; dy <= UNDO_BLOCK_RADIUS; ++dy) {
-        const int32_t row = wrapIndex(cy + dy, map.height);
-        for (int dx = -UNDO_BLOCK_RADIUS; dx <= UNDO_BLOCK_RADIUS; ++dx)
-            fn(index++, map.at(wrapIndex(cx + dx, map.width), row));
+void forEachWrappedRun(int32_t start, int32_t count, int32_t size, Fn fn) {
+    if (count >= size) return fn(0, size);
+    int32_t first = wrapIndex(start, size);
+    while (count > 0) {
+        const int32_t run = std::min(count, size - first);
+        fn(first, run);
+        count -= run;
+        first = 0;
     }
 }
 
-// Calls fn(column, row) once for every map vertex the block around (cx, cy) covers: on a map
-// narrower or lower than the block its wrapped cells repeat vertices.
-template <typename Fn>
-void forEachDistinctBlockVertex(const MapData& map, int32_t cx, int32_t cy, Fn fn) {
-    const int columns = std::min<int>(UNDO_BLOCK_SIDE, map.width);
-    const int rows = std::min<int>(UNDO_BLOCK_SIDE, map.height);
-    for (int dy = 0; dy < rows; ++dy) {
-        const int32_t row = wrapIndex(cy - UNDO_BLOCK_RADIUS + dy, map.height);
-        for (int dx = 0; dx < columns; ++dx) fn(wrapIndex(cx - UNDO_BLOCK_RADIUS + dx, map.width), row);
+// Writes `bytes` into the listed vertices (all of them when the list is empty).
+void writeBytes(MapData& map, const std::vector<uint32_t>& vertices, const std::vector<VertexBytes>& bytes) {
+    if (vertices.empty()) {
+        for (size_t k = 0; k < bytes.size() && k < map.vertices.size(); ++k) setFileBytes(map.vertices[k], bytes[k]);
+        return;
     }
+    for (size_t k = 0; k < vertices.size(); ++k) setFileBytes(map.vertices[vertices[k]], bytes[k]);
 }
 
-constexpr uint8_t HEADQUARTERS = 0x80;
-
-// Calls fn(column, row, player) for every headquarters standing in the block; returns how many.
-template <typename Fn>
-int forEachBlockHeadquarters(const MapData& map, int32_t cx, int32_t cy, Fn fn) {
-    int found = 0;
-    forEachDistinctBlockVertex(map, cx, cy, [&](int32_t col, int32_t row) {
-        const MapVertex& v = map.at(col, row);
-        if (v.objectInfo != HEADQUARTERS) return;
-        ++found;
-        fn(col, row, int(v.objectType));
-    });
-    return found;
-}
-
-UndoNode* oldestOf(UndoNode* node) {
-    while (node && node->prev) node = node->prev;
-    return node;
-}
-
-void freeFrom(UndoNode* node) {
-    while (node) {
-        UndoNode* next = node->next;
-        delete node;
-        node = next;
+// The step that takes the map from `before` (every vertex's bytes) to what it holds now: the
+// changed vertices with their old bytes, or every vertex when that takes less memory.
+bool changesSince(const MapData& map, const std::vector<VertexBytes>& before, UndoStep& step) {
+    size_t changed = 0;
+    for (size_t k = 0; k < before.size(); ++k) changed += fileBytes(map.vertices[k]) != before[k];
+    const bool dense = changed * (sizeof(uint32_t) + sizeof(VertexBytes)) >= before.size() * sizeof(VertexBytes);
+    if (dense) {
+        if (!reserveOrFail(step.before, before.size())) return false;
+        step.before = before;
+        return true;
     }
+    if (!reserveOrFail(step.vertices, changed) || !reserveOrFail(step.before, changed)) return false;
+    for (size_t k = 0; k < before.size(); ++k)
+        if (fileBytes(map.vertices[k]) != before[k]) {
+            step.vertices.push_back(uint32_t(k));
+            step.before.push_back(before[k]);
+        }
+    return true;
 }
 
 }  // namespace
 
-void MapEditorView::takeSnapshot() {
-    if (!undoCurrent || !map || map->vertices.empty()) return;
-    UndoNode* node = undoCurrent;
-    node->x = cursorVertexX;
-    node->y = cursorVertexY;
-    forEachBlockVertex(*map, node->x, node->y, [node](int k, const MapVertex& v) { node->block[k] = v; });
+bool VertexBytes::operator==(const VertexBytes& o) const { return std::memcmp(bytes, o.bytes, sizeof bytes) == 0; }
 
-    if (node->next) {  // left over from earlier undos: reused, so there is no redo
-        undoCurrent = node->next;
-        return;
-    }
-    // Without memory the history stops growing: the next snapshot overwrites this one.
-    UndoNode* fresh = new (std::nothrow) UndoNode;
-    if (!fresh) return;
-    fresh->prev = node;
-    node->next = fresh;
-    undoCurrent = fresh;
+VertexBytes fileBytes(const MapVertex& v) {
+    VertexBytes b;
+    for (int k = 0; k < MAP_BLOCK_COUNT; ++k) b.bytes[k] = v.*MAP_BLOCK_FIELDS[k];
+    return b;
 }
 
-void MapEditorView::undo() {
-    // While a press waits for its first application, its snapshot is not taken yet.
-    if (undoSnapshotPending || !undoCurrent || !undoCurrent->prev || !map || map->vertices.empty()) return;
-    undoCurrent = undoCurrent->prev;
-    const UndoNode* node = undoCurrent;
-    MapData& m = *map;
-    // The headquarters bookkeeping follows the vertices coming back: those standing in the
-    // block are forgotten and those it restores recorded, so an undone placement leaves no
-    // ghost position and an undone removal is known again (moved, not doubled, when that
-    // player is placed elsewhere).
-    const int leaving = forEachBlockHeadquarters(m, node->x, node->y, [&](int32_t col, int32_t row, int p) {
-        if (p < PLAYER_NUMBERS && hqX[p] == col && hqY[p] == row) hqX[p] = hqY[p] = NO_POSITION;
-        if (p < MAP_PLAYER_SLOTS && m.headquarterX[p] == col && m.headquarterY[p] == row)
-            m.headquarterX[p] = m.headquarterY[p] = NO_POSITION;
-    });
-    forEachBlockVertex(m, node->x, node->y, [node](int k, MapVertex& v) { v = node->block[k]; });
-    const int arriving = forEachBlockHeadquarters(m, node->x, node->y, [&](int32_t col, int32_t row, int p) {
-        if (p < PLAYER_NUMBERS) {
-            hqX[p] = uint16_t(col);
-            hqY[p] = uint16_t(row);
+void setFileBytes(MapVertex& v, const VertexBytes& b) {
+    for (int k = 0; k < MAP_BLOCK_COUNT; ++k) v.*MAP_BLOCK_FIELDS[k] = b.bytes[k];
+}
+
+bool HeadquartersRecords::operator==(const HeadquartersRecords& o) const {
+    return std::memcmp(viewX, o.viewX, sizeof viewX) == 0 && std::memcmp(viewY, o.viewY, sizeof viewY) == 0 &&
+           std::memcmp(headerX, o.headerX, sizeof headerX) == 0 &&
+           std::memcmp(headerY, o.headerY, sizeof headerY) == 0 && playerCount == o.playerCount;
+}
+
+size_t UndoStep::memory() const {
+    return sizeof(UndoStep) + vertices.capacity() * sizeof(uint32_t) +
+           (before.capacity() + after.capacity()) * sizeof(VertexBytes);
+}
+
+void UndoHistory::failAllocationsForTest(int count) { allocationFailures = count; }
+
+bool UndoHistory::allocationFails() {
+    if (allocationFailures <= 0) return false;
+    --allocationFailures;
+    return true;
+}
+
+bool UndoHistory::push(UndoStep&& step) {
+    while (steps.size() > done) {
+        memory -= steps.back().memory();
+        steps.pop_back();
+    }
+    const size_t size = step.memory();
+    for (;;) {
+        if (size > budget) break;
+        while (memory + size > budget && !steps.empty()) {
+            memory -= steps.front().memory();
+            steps.pop_front();
+            --done;
         }
-        if (p < MAP_PLAYER_SLOTS) {
-            m.headquarterX[p] = uint16_t(col);
-            m.headquarterY[p] = uint16_t(row);
+        try {
+            if (allocationFails()) throw std::bad_alloc();
+            steps.push_back(std::move(step));
+        } catch (const std::bad_alloc&) {
+            if (steps.empty()) break;
+            memory -= steps.front().memory();  // without memory the oldest steps go first
+            steps.pop_front();
+            --done;
+            continue;
         }
-    });
-    m.playerCount = uint8_t(std::clamp(m.playerCount + arriving - leaving, 0, 255));
+        memory += size;
+        done = steps.size();
+        return true;
+    }
+    clear();
+    return false;
+}
+
+void UndoHistory::clear() {
+    steps.clear();
+    done = 0;
+    memory = 0;
+    recording = false;
+    tiles.clear();
+}
+
+// --- the view's side ---
+
+void UndoHistoryDeleter::operator()(UndoHistory* history) const { delete history; }
+
+void MapEditorView::createHistory() {
+    history.reset(new (std::nothrow) UndoHistory);
 }
 
 void MapEditorView::clearHistory() {
-    UndoNode* oldest = oldestOf(undoCurrent);
-    if (!oldest) return;
-    freeFrom(oldest->next);
-    oldest->next = nullptr;
-    undoCurrent = oldest;
+    if (history) history->clear();
 }
 
-void MapEditorView::freeAll() {
-    freeFrom(oldestOf(undoCurrent));
-    undoCurrent = nullptr;
+void MapEditorView::freeAll() { history.reset(); }
+
+void MapEditorView::recordApplication() {
+    if (!history || !usable(map.get())) return;
+    UndoHistory& h = *history;
+    MapData& m = *map;
+    if (!h.recording) {
+        h.recording = true;
+        h.tiles.clear();
+        h.strokeRecords = recordsOf(*this);
+    }
+    // The tiles this application can reach keep their bytes from before the stroke touched
+    // them, so the stroke's changes can be told when the button is released.
+    const int32_t tilesWide = (m.width + UNDO_TILE - 1) / UNDO_TILE;
+    auto cover = [&](int32_t cx, int32_t cy, int32_t reach) {
+        forEachWrappedRun(cy - reach, 2 * reach + 1, m.height, [&](int32_t firstRow, int32_t rows) {
+            for (int32_t ty = firstRow / UNDO_TILE; ty <= (firstRow + rows - 1) / UNDO_TILE; ++ty)
+                forEachWrappedRun(cx - reach, 2 * reach + 1, m.width, [&](int32_t firstColumn, int32_t columns) {
+                    for (int32_t tx = firstColumn / UNDO_TILE; tx <= (firstColumn + columns - 1) / UNDO_TILE; ++tx) {
+                        if (!h.recording) return;
+                        const uint32_t key = uint32_t(ty) * uint32_t(tilesWide) + uint32_t(tx);
+                        if (h.tiles.count(key)) continue;
+                        std::vector<VertexBytes> bytes;
+                        try {
+                            if (UndoHistory::allocationFails()) throw std::bad_alloc();
+                            for (int32_t r = ty * UNDO_TILE; r < std::min<int32_t>((ty + 1) * UNDO_TILE, m.height); ++r)
+                                for (int32_t c = tx * UNDO_TILE; c < std::min<int32_t>((tx + 1) * UNDO_TILE, m.width); ++c)
+                                    bytes.push_back(fileBytes(m.at(c, r)));
+                            h.tiles.emplace(key, std::move(bytes));
+                        } catch (const std::bad_alloc&) {
+                            // The stroke cannot be told apart any more; older steps would no
+                            // longer fit the map it leaves.
+                            h.clear();
+                            return;
+                        }
+                    }
+                });
+        });
+    };
+    cover(cursorVertexX, cursorVertexY, CURSOR_CELL_REACH + EDIT_REACH);
+    if (mode == ModeSetPlayer || mode == ModeRemovePlayer)  // a headquarters moves away from its old place
+        for (int p = 0; p < PLAYER_NUMBERS && h.recording; ++p)
+            if (hqX[p] < m.width && hqY[p] < m.height) cover(hqX[p], hqY[p], 2);
 }
 
-void MapEditorView::createHistory() {
-    freeAll();
-    undoCurrent = new (std::nothrow) UndoNode;
+void MapEditorView::endStroke() {
+    if (!history || !history->recording) return;
+    UndoHistory& h = *history;
+    h.recording = false;
+    if (!usable(map.get())) {
+        h.tiles.clear();
+        return;
+    }
+    MapData& m = *map;
+    const int32_t tilesWide = (m.width + UNDO_TILE - 1) / UNDO_TILE;
+    UndoStep step;
+    step.kind = UndoKind::Stroke;
+    step.recordsBefore = h.strokeRecords;
+    step.recordsAfter = recordsOf(*this);
+    try {
+        if (UndoHistory::allocationFails()) throw std::bad_alloc();
+        // Tiles in map order, so the same stroke always gives the same step.
+        std::vector<uint32_t> keys;
+        keys.reserve(h.tiles.size());
+        for (const auto& tile : h.tiles) keys.push_back(tile.first);
+        std::sort(keys.begin(), keys.end());
+        for (uint32_t key : keys) {
+            const std::vector<VertexBytes>& old = h.tiles[key];
+            const int32_t tx = int32_t(key % uint32_t(tilesWide)), ty = int32_t(key / uint32_t(tilesWide));
+            size_t k = 0;
+            for (int32_t r = ty * UNDO_TILE; r < std::min<int32_t>((ty + 1) * UNDO_TILE, m.height); ++r)
+                for (int32_t c = tx * UNDO_TILE; c < std::min<int32_t>((tx + 1) * UNDO_TILE, m.width); ++c, ++k) {
+                    const VertexBytes now = fileBytes(m.at(c, r));
+                    if (now == old[k]) continue;
+                    step.vertices.push_back(uint32_t(r) * m.width + uint32_t(c));
+                    step.before.push_back(old[k]);
+                    step.after.push_back(now);
+                }
+        }
+    } catch (const std::bad_alloc&) {
+        h.clear();
+        return;
+    }
+    h.tiles.clear();
+    if (step.vertices.empty() && step.recordsBefore == step.recordsAfter) return;  // the press changed nothing
+    h.push(std::move(step));
+}
+
+void MapEditorView::recomputeChanged(const std::vector<uint32_t>& vertices) {
+    MapData& m = *map;
+    if (vertices.empty() || vertices.size() * WHOLE_MAP_SHARE > m.vertices.size()) {
+        recomputeAll();
+        return;
+    }
+    const int32_t w = m.width, h = m.height;
+    for (uint32_t index : vertices) vertexPosition(m, int(index % uint32_t(w)), int(index / uint32_t(w)));
+    for (uint32_t index : vertices) updateVertexVectorsAround(m, int(index % uint32_t(w)), int(index / uint32_t(w)));
+    // Build help, shading and resources read the bytes within two steps of a vertex.
+    std::vector<uint32_t> around;
+    around.reserve(vertices.size() * NEIGHBOURHOOD_RADIUS2);
+    for (uint32_t index : vertices) {
+        GridPos p[NEIGHBOURHOOD_RADIUS2];
+        neighbourhoodPositions(w, h, int32_t(index % uint32_t(w)), int32_t(index / uint32_t(w)), 2, p);
+        for (const GridPos& q : p) around.push_back(uint32_t(q.y) * uint32_t(w) + uint32_t(q.x));
+    }
+    std::sort(around.begin(), around.end());
+    around.erase(std::unique(around.begin(), around.end()), around.end());
+    // Resources are classified as outside the resource tools: a deposit is kept, not changed.
+    const int32_t currentMode = mode;
+    mode = ModeRaise;
+    for (uint32_t index : around) {
+        const int col = int(index % uint32_t(w)), row = int(index / uint32_t(w));
+        computeBuildValue(m, col, row);
+        computeShading(m, col, row);
+        classifyResource(col, row);
+    }
+    mode = currentMode;
+}
+
+void MapEditorView::wholeMapAction(UndoKind kind, int type) {
+    endStroke();
+    if (!usable(map.get())) return;
+    MapData& m = *map;
+    UndoStep step;
+    step.kind = kind;
+    step.recordsBefore = recordsOf(*this);
+    step.typeBefore = m.type;
+    step.typeAfter = uint8_t(type);
+
+    std::vector<VertexBytes> before;
+    const bool keepBytes = history && (kind == UndoKind::MirrorX || kind == UndoKind::MirrorY);
+    if (keepBytes) {
+        try {
+            if (UndoHistory::allocationFails()) throw std::bad_alloc();
+            before.reserve(m.vertices.size());
+            for (const MapVertex& v : m.vertices) before.push_back(fileBytes(v));
+        } catch (const std::bad_alloc&) {
+            history->clear();  // the mirror goes ahead; what came before it can no longer be undone
+        }
+    }
+
+    bool changed = true;
+    switch (kind) {
+    case UndoKind::MirrorX: mirrorX(); break;
+    case UndoKind::MirrorY: mirrorY(); break;
+    case UndoKind::HalfTurn: changed = rotateHalf(); break;
+    case UndoKind::Landscape:
+        changed = m.type != uint8_t(type);
+        switchLandscape(type);
+        break;
+    case UndoKind::Stroke: return;
+    }
+    if (!history || !changed) return;
+    if (keepBytes) {
+        if (before.empty() || !changesSince(*map, before, step)) {
+            history->clear();
+            return;
+        }
+        if (step.before.empty() && step.recordsBefore == recordsOf(*this)) return;  // nothing moved
+    }
+    step.recordsAfter = recordsOf(*this);
+    history->push(std::move(step));
+}
+
+void MapEditorView::undo() {
+    // While a press waits for its first application there is nothing of it to undo yet.
+    if (undoSnapshotPending || !history || !usable(map.get())) return;
+    endStroke();
+    UndoHistory& h = *history;
+    if (!h.canUndo()) return;
+    const UndoStep& step = h.steps[h.done - 1];
+    switch (step.kind) {
+    case UndoKind::Stroke:
+        writeBytes(*map, step.vertices, step.before);
+        recomputeChanged(step.vertices);
+        break;
+    case UndoKind::MirrorX:
+    case UndoKind::MirrorY:
+        withWaitWindow([&] {
+            writeBytes(*map, step.vertices, step.before);
+            recomputeAll();
+        });
+        break;
+    case UndoKind::HalfTurn: {
+        bool turned = false;
+        withWaitWindow([&] { turned = rotateHalf(); });
+        if (!turned) return;  // without memory for the turn the step stays where it is
+        break;
+    }
+    case UndoKind::Landscape: withWaitWindow([&] { switchLandscape(step.typeBefore); }); break;
+    }
+    restoreRecords(*this, step.recordsBefore);
+    --h.done;
+}
+
+void MapEditorView::redo() {
+    if (undoSnapshotPending || !history || !usable(map.get())) return;
+    endStroke();
+    UndoHistory& h = *history;
+    if (!h.canRedo()) return;
+    const UndoStep& step = h.steps[h.done];
+    switch (step.kind) {
+    case UndoKind::Stroke:
+        writeBytes(*map, step.vertices, step.after);
+        recomputeChanged(step.vertices);
+        break;
+    case UndoKind::MirrorX: withWaitWindow([&] { mirrorX(); }); break;
+    case UndoKind::MirrorY: withWaitWindow([&] { mirrorY(); }); break;
+    case UndoKind::HalfTurn: {
+        bool turned = false;
+        withWaitWindow([&] { turned = rotateHalf(); });
+        if (!turned) return;
+        break;
+    }
+    case UndoKind::Landscape: withWaitWindow([&] { switchLandscape(step.typeAfter); }); break;
+    }
+    restoreRecords(*this, step.recordsAfter);
+    ++h.done;
 }

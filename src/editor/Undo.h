@@ -1,18 +1,89 @@
 #pragma once
-// One undo snapshot: the vertex records of a square block around the cursor vertex.
+// The undo history of the open map. It owns one step per action: a press on the map until its
+// release (a stroke), a mirror, the half turn or a landscape switch, and it lets Q step back
+// through them, newest first, and A step forward again. The map view owns it
+// (MapEditorView::history); the editing dispatcher, the key handlers and the whole-map
+// operations reach it through the view's undo functions (editor/Undo.cpp).
+//
+// A step keeps the bytes a map file stores of every vertex the action changed (the 14 blocks),
+// before and, for strokes, after the action, and the headquarters bookkeeping. Everything else
+// a vertex holds (positions, vectors, light, build help, shading, resources) is derived and
+// computed again when a step is undone or redone, at the zoom then in use.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <vector>
 
 #include "map/MapData.h"
+#include "map/MapEditorView.h"
+#include "map/MapFile.h"
 
-constexpr int UNDO_BLOCK_RADIUS = 22;
-constexpr int UNDO_BLOCK_SIDE = 2 * UNDO_BLOCK_RADIUS + 1;  // 45
-constexpr int UNDO_BLOCK_CELLS = UNDO_BLOCK_SIDE * UNDO_BLOCK_SIDE;
+// The history holds steps up to this many bytes; the oldest steps go first.
+constexpr size_t UNDO_MEMORY_BUDGET = size_t(256) << 20;
 
-struct UndoNode {
-    int32_t x = 0, y = 0;  // the block's centre, the cursor vertex at snapshot time
-    // Entry (dx, dy) at (dy + 22) * 45 + (dx + 22); positions wrapped into the map.
-    MapVertex block[UNDO_BLOCK_CELLS];
-    UndoNode* prev = nullptr;
-    UndoNode* next = nullptr;
+// The file-level bytes of one vertex, in the file's block order.
+struct VertexBytes {
+    uint8_t bytes[MAP_BLOCK_COUNT];
+    bool operator==(const VertexBytes& o) const;
+    bool operator!=(const VertexBytes& o) const { return !(*this == o); }
 };
+VertexBytes fileBytes(const MapVertex& v);
+void setFileBytes(MapVertex& v, const VertexBytes& b);
+
+// The records that name headquarters positions: the view's per player number and the map
+// header's, with the header's player count.
+struct HeadquartersRecords {
+    uint16_t viewX[PLAYER_NUMBERS], viewY[PLAYER_NUMBERS];
+    uint16_t headerX[MAP_PLAYER_SLOTS], headerY[MAP_PLAYER_SLOTS];
+    uint8_t playerCount;
+    bool operator==(const HeadquartersRecords& o) const;
+};
+
+enum class UndoKind : uint8_t {  // declared in map/MapEditorView.h
+    Stroke,     // vertices changed by the tools: before and after bytes
+    MirrorX,    // whole-map steps: before bytes; redone by doing the action again
+    MirrorY,
+    HalfTurn,   // its own inverse: nothing stored
+    Landscape,  // the map type before and after
+};
+
+struct UndoStep {
+    UndoKind kind = UndoKind::Stroke;
+    // Indices of the changed vertices; empty with `before` holding every vertex when that
+    // takes less memory.
+    std::vector<uint32_t> vertices;
+    std::vector<VertexBytes> before, after;
+    HeadquartersRecords recordsBefore{}, recordsAfter{};
+    uint8_t typeBefore = 0, typeAfter = 0;
+
+    size_t memory() const;
+};
+
+class UndoHistory {
+public:
+    std::deque<UndoStep> steps;
+    size_t done = 0;  // steps[0, done) can be undone, steps[done, end) redone
+    size_t memory = 0;
+    size_t budget = UNDO_MEMORY_BUDGET;
+
+    // The stroke being recorded: the before bytes of every 16 x 16 tile of vertices it may
+    // have touched, taken before the first application that could reach the tile.
+    bool recording = false;
+    std::unordered_map<uint32_t, std::vector<VertexBytes>> tiles;
+    HeadquartersRecords strokeRecords{};
+
+    // A new step: drops what could have been redone, then the oldest steps while the history
+    // is over its budget (or an allocation fails). False when the step could not be kept; the
+    // history is then empty, since older steps no longer fit the map.
+    bool push(UndoStep&& step);
+    void clear();
+    bool canUndo() const { return done > 0; }
+    bool canRedo() const { return done < steps.size(); }
+
+    // Test seam: the next `count` allocations of the history fail as without memory.
+    static void failAllocationsForTest(int count);
+    static bool allocationFails();
+};
+
+constexpr int UNDO_TILE = 16;

@@ -100,7 +100,6 @@ bool MapEditorView::openViewOrDefault(const char* path) { return openView(path, 
 void MapEditorView::closeView() {
     unloadLandscapeGraphics();
     freeAll();
-    undoCurrent = nullptr;
     freeSurfaces();
     cursor.reset();
     map.reset();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "data/RunLengthCache.h"
 #include "map/MapData.h"
@@ -45,7 +46,12 @@ struct NeighbourEntry {
     int32_t screenX = 0, screenY = 0;
 };
 
-struct UndoNode;
+class UndoHistory;
+enum class UndoKind : uint8_t;
+// The history lives in editor/; its deleter keeps this header free of its definition.
+struct UndoHistoryDeleter {
+    void operator()(UndoHistory* history) const;
+};
 
 // How far the pictures drawn over a vertex reach from its position, in pixels.
 struct OverlayReach {
@@ -88,7 +94,7 @@ public:
     uint8_t maxHeight = 60;
     uint8_t minHeight = 0;
     bool lockHorizontal = false, lockVertical = false;
-    UndoNode* undoCurrent = nullptr;  // the node the next snapshot fills
+    std::unique_ptr<UndoHistory, UndoHistoryDeleter> history;  // none when it could not be made
     bool viewOpen = false;            // openView succeeded and closeView has not run since
 
     MapEditorView() = default;
@@ -150,8 +156,17 @@ public:
     void scanHeadquarters();
 
     // --- undo (editor/Undo.cpp) ---
-    void takeSnapshot();
-    void undo();
+    // A stroke is recorded from the first tool application after a press (or after an undo, a
+    // redo or a whole-map action cut it short) until the left button's release.
+    void recordApplication();  // the dispatcher, before each application
+    void endStroke();          // the left release
+    void undo();               // Q
+    void redo();               // A
+    // X, Y, R, G/O/W: the operation as an undo step (`type` for the landscape switch).
+    void wholeMapAction(UndoKind kind, int type = 0);
+    // Positions, vectors, build help, shading and resources after the bytes of these vertices
+    // were written back; the whole map for a large share of it.
+    void recomputeChanged(const std::vector<uint32_t>& vertices);
     void clearHistory();
     void freeAll();
     void createHistory();

@@ -69,6 +69,8 @@ struct ByteSink {
 long writeLimitForTest = -1;
 const MapWriteCalls* writeCalls = &REAL_MAP_WRITE_CALLS;
 
+}  // namespace
+
 std::vector<uint8_t> encodeMap(const MapData& map) {
     ByteSink out;
     const size_t count = size_t(map.width) * map.height;
@@ -106,6 +108,8 @@ std::vector<uint8_t> encodeMap(const MapData& map) {
     out.le<uint8_t>(END_MARK);
     return std::move(out.bytes);
 }
+
+namespace {
 
 // Mode for a new file as open() would give it (rw for all, less the umask); an existing
 // map keeps its own mode.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "map/MapData.h"
 
@@ -24,6 +25,9 @@ inline size_t mapFileSize(size_t width, size_t height) {
 // Parses a whole file. Null when the file is shorter than its header and blocks promise
 // (the final 0xFF is not required) or memory runs out. The caller owns the result.
 MapData* readMapFile(const uint8_t* data, size_t size);
+
+// The bytes of the file `map` is saved as.
+std::vector<uint8_t> encodeMap(const MapData& map);
 
 // Hooks readMapFile into loadGameFile for the map types 5 and 6; calling it again is harmless.
 void installMapFileReader();

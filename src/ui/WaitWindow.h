@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/UiCallback.h"
+
 class UiWindow;
 
 // The "Bitte warten" window around long operations. Open shows it at once, outside the frame
@@ -10,3 +12,11 @@ int32_t waitWindow(int32_t code);
 
 // The open wait window, or none.
 UiWindow* currentWaitWindow();
+
+// Runs a long operation inside the wait window.
+template <typename Op>
+void withWaitWindow(Op op) {
+    waitWindow(Open);
+    op();
+    waitWindow(WAIT_WINDOW_CLOSE);
+}

@@ -352,6 +352,6 @@ TEST(EditorState, DefaultsOfAFreshMap) {
     int active = 0;
     for (int k = 0; k < CURSOR_CELLS; ++k) active += view->cursor[k].vertexActive;
     EXPECT_EQ(7, active) << "the cursor cells are computed";
-    ASSERT_NE(nullptr, view->undoCurrent);
-    EXPECT_EQ(nullptr, view->undoCurrent->prev);
+    ASSERT_TRUE(view->history);
+    EXPECT_FALSE(view->history->canUndo());
 }

@@ -261,12 +261,12 @@ TEST(RotateHalf, CursorStaysInsideTinyMaps) {
     EXPECT_EQ(12 % 6, view->cursorVertexY);
 }
 
-TEST(RotateHalf, MovesHeadquartersAndEmptiesTheHistory) {
+TEST(RotateHalf, MovesHeadquartersAndIsAnUndoStep) {
     editortest::MapHarness m;
     MapEditorView& view = *m.view;
     editortest::primeToolClock(view);
     m.press(400, 300, 3);
-    ASSERT_NE(nullptr, view.undoCurrent->prev) << "the press left something to undo";
+    ASSERT_TRUE(view.history->canUndo()) << "the press left something to undo";
 
     MapData& map = *view.map;
     struct Hq {
@@ -298,11 +298,12 @@ TEST(RotateHalf, MovesHeadquartersAndEmptiesTheHistory) {
     EXPECT_EQ(0x1234, map.headquarterX[5]);
     EXPECT_EQ(3, map.headquarterY[5]);
 
-    EXPECT_EQ(nullptr, view.undoCurrent->prev);
-    EXPECT_EQ(nullptr, view.undoCurrent->next);
-    const MapData turned = map;
     m.key(SDLK_q);
-    EXPECT_TRUE(sameVertices(turned, map)) << "nothing to undo after the turn";
+    for (const Hq& hq : placed) {
+        EXPECT_EQ(hq.x, view.hqX[hq.player]) << "turned back, player " << hq.player + 1;
+        EXPECT_EQ(hq.y, view.hqY[hq.player]);
+    }
+    EXPECT_TRUE(view.history->canUndo()) << "the press before the turn can still be undone";
 }
 
 TEST(Mirror, HeadquartersRecordsAreFoundAgainInTheMirroredMap) {
@@ -380,22 +381,21 @@ TEST(Mirror, HeadquartersRecordsAreFoundAgainInTheMirroredMap) {
     }
 }
 
-TEST(Mirror, TheUndoHistoryStaysAndRestoresTheOldBlock) {
+TEST(Mirror, QStepsBackThroughTheMirrorsToThePress) {
     editortest::MapHarness m;
     editortest::primeToolClock(*m.view);
     const MapData start = *m.view->map;
     m.press(400, 300, 3);
+    const MapData pressed = *m.view->map;
     m.key(SDLK_x);
+    const MapData mirrored = *m.view->map;
     m.key(SDLK_y);
     m.key(SDLK_q);
-    // The block around the press comes back as it was before the press, mirrors or not.
-    const MapData& map = *m.view->map;
-    const int cx = m.view->undoCurrent->x, cy = m.view->undoCurrent->y;
-    for (int dy = -22; dy <= 22; ++dy)
-        for (int dx = -22; dx <= 22; ++dx) {
-            const int x = wrapIndex(cx + dx, 64), y = wrapIndex(cy + dy, 64);
-            ASSERT_EQ("", editortest::vertexDifference(start.at(x, y), map.at(x, y))) << "(" << x << ", " << y << ")";
-        }
+    EXPECT_TRUE(sameVertices(mirrored, *m.view->map));
+    m.key(SDLK_q);
+    EXPECT_TRUE(sameVertices(pressed, *m.view->map));
+    m.key(SDLK_q);
+    EXPECT_TRUE(sameVertices(start, *m.view->map));
 }
 
 TEST(WholeMap, LargestMapIsMirroredAndTurned) {
@@ -439,7 +439,7 @@ TEST_P(LandscapeSwitch, ReloadsTheGraphicsAndClosesTheWindows) {
     ASSERT_NE(nullptr, minimapWindow());
     const MapData before = *view->map;
     const PictureEntry* filledTo = nextPicture;
-    UndoNode* history = view->undoCurrent;
+    const size_t steps = view->history->steps.size();
 
     CapturedStdout log;
     h.keyDown(c.key);
@@ -457,7 +457,7 @@ TEST_P(LandscapeSwitch, ReloadsTheGraphicsAndClosesTheWindows) {
     MapData expected = before;
     expected.type = uint8_t(c.type);
     EXPECT_TRUE(sameVertices(expected, *view->map)) << "nothing recomputed";
-    EXPECT_EQ(history, view->undoCurrent);
+    EXPECT_EQ(steps + (c.type != 0 ? 1 : 0), view->history->steps.size()) << "a change of landscape is a step";
 
     EXPECT_EQ(nullptr, minimapWindow());
     for (int k = 0; k < CALLBACK_CAPACITY; ++k) EXPECT_NE(UiCallback(minimap), h.app().callbacks[k]);

@@ -1,5 +1,11 @@
-// Undo by the Q key after presses with the raise tool, driven through the main loop.
+// Undo (Q) and redo (A): every action on the map is one step, taken back and brought back
+// exactly, with every derived value as a fresh opening of the map would compute it.
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
 #include "editor/EditorFixture.h"
+#include "map/MapFile.h"
 
 using editortest::sameVertices;
 
@@ -11,11 +17,23 @@ struct UndoHarness : editortest::MapHarness {
         view->cursorSize = 2;
         view->shapeCursor();
     }
-    MapData map() const { return *view->map; }
+    std::vector<uint8_t> bytes() const { return encodeMap(*view->map); }
+    const UndoHistory& history() const { return *view->history; }
 };
 
-// Whether (x, y) lies in the 45 x 45 block around (cx, cy) on a wrapping map.
-bool inBlock(const MapData& map, int x, int y, int cx, int cy) {
+// Every value a vertex derives from the file's bytes, as opening those bytes afresh at the
+// current zoom computes it.
+::testing::AssertionResult derivedAsOpened(const MapData& map) {
+    const std::vector<uint8_t> bytes = encodeMap(map);
+    MapEditorView fresh;
+    fresh.map.reset(readMapFile(bytes.data(), bytes.size()));
+    if (!fresh.map) return ::testing::AssertionFailure() << "the map's own bytes do not read back";
+    fresh.computeDerivedValues();
+    return sameVertices(*fresh.map, map);
+}
+
+// Whether (x, y) lies within 22 vertices of (cx, cy) on a wrapping map: the old undo's block.
+bool inOldBlock(const MapData& map, int x, int y, int cx, int cy) {
     auto near = [](int d, int size) {
         d = wrapIndex(d, size);
         return d <= 22 || d >= size - 22;
@@ -27,25 +45,27 @@ bool inBlock(const MapData& map, int x, int y, int cx, int cy) {
 
 TEST(Undo, OneLongPressComesBackInOneStep) {
     UndoHarness u;
-    const MapData before = u.map();
+    const std::vector<uint8_t> before = u.bytes();
     u.press(400, 300, 12);
-    ASSERT_FALSE(sameVertices(before, u.map())) << "the press raised the ground";
+    ASSERT_NE(before, u.bytes()) << "the press raised the ground";
     u.key(SDLK_q);
-    EXPECT_TRUE(sameVertices(before, u.map()));
+    EXPECT_EQ(before, u.bytes());
+    EXPECT_TRUE(derivedAsOpened(*u.view->map));
 }
 
-TEST(Undo, NothingToUndoRightAfterOpening) {
+TEST(Undo, NothingToUndoOrRedoRightAfterOpening) {
     UndoHarness u;
-    const MapData before = u.map();
-    UndoNode* node = u.view->undoCurrent;
+    const std::vector<uint8_t> before = u.bytes();
     u.key(SDLK_q);
-    EXPECT_TRUE(sameVertices(before, u.map()));
-    EXPECT_EQ(node, u.view->undoCurrent);
+    u.key(SDLK_a);
+    EXPECT_EQ(before, u.bytes());
+    EXPECT_FALSE(u.history().canUndo() || u.history().canRedo());
 }
 
-TEST(Undo, ADragOutOfTheBlockKeepsTheChangesOutsideIt) {
+// The four ways the old block-copy undo failed, each of which this one must get right.
+TEST(Undo, ADragFarOutOfThePressBlockComesBackWhole) {
     UndoHarness u;
-    const MapData before = u.map();
+    const std::vector<uint8_t> before = u.bytes();
     u.h.mouseMotion(300, 40);
     u.h.step();
     const int cx = u.view->cursorVertexX, cy = u.view->cursorVertexY;
@@ -55,48 +75,104 @@ TEST(Undo, ADragOutOfTheBlockKeepsTheChangesOutsideIt) {
     u.h.steps(3);
     u.h.buttonUp(SDL_BUTTON_LEFT, 300, 740);
     u.h.step();
-    const MapData dragged = u.map();
+    const MapData dragged = *u.view->map;
+    int changedOutside = 0;
+    for (int y = 0; y < dragged.height; ++y)
+        for (int x = 0; x < dragged.width; ++x)
+            changedOutside += !inOldBlock(dragged, x, y, cx, cy) && dragged.at(x, y).h != 10;
+    ASSERT_GT(changedOutside, 0) << "the drag changed ground beyond the old block";
     u.key(SDLK_q);
-
-    const MapData& after = *u.view->map;
-    int keptOutside = 0;
-    for (int y = 0; y < after.height; ++y)
-        for (int x = 0; x < after.width; ++x) {
-            const bool inside = inBlock(after, x, y, cx, cy);
-            const MapVertex& expected = inside ? before.at(x, y) : dragged.at(x, y);
-            ASSERT_EQ("", editortest::vertexDifference(expected, after.at(x, y)))
-                << "(" << x << ", " << y << ") " << (inside ? "inside" : "outside") << " the block";
-            keptOutside += !inside && before.at(x, y).h != after.at(x, y).h;
-        }
-    EXPECT_GT(keptOutside, 0) << "the drag changed ground outside the block";
+    EXPECT_EQ(before, u.bytes());
+    EXPECT_TRUE(derivedAsOpened(*u.view->map));
 }
 
-TEST(Undo, StepsBackNewestFirstWithoutRedo) {
+TEST(Undo, AfterAZoomTheGroundComesBackAtTheCurrentZoom) {
     UndoHarness u;
-    const MapData s0 = u.map();
-    u.press(200, 200, 3);
-    const MapData s1 = u.map();
-    u.press(500, 300, 3);
-    u.press(800, 500, 3);
+    const std::vector<uint8_t> before = u.bytes();
+    u.press(400, 300, 8);
+    u.key(SDLK_F5);
+    ASSERT_EQ(6, heightStep);
     u.key(SDLK_q);
-    u.key(SDLK_q);
-    EXPECT_TRUE(sameVertices(s1, u.map())) << "two presses undone";
-    UndoNode* leftOver = u.view->undoCurrent->next;
+    EXPECT_EQ(before, u.bytes());
+    EXPECT_TRUE(derivedAsOpened(*u.view->map)) << "positions and vectors of the zoom in use";
+}
 
+TEST(Undo, GroundAroundTheRestoredVerticesIsComputedAgain) {
+    UndoHarness u;
+    u.view->cursorSize = 10;
+    u.view->shapeCursor();
+    const std::vector<uint8_t> before = u.bytes();
+    u.press(500, 380, 40);  // a wide hill whose slopes reach well past the cursor
+    u.key(SDLK_q);
+    EXPECT_EQ(before, u.bytes());
+    EXPECT_TRUE(derivedAsOpened(*u.view->map)) << "build help, shading and resources of the neighbours";
+}
+
+TEST(Undo, MirrorsTurnsAndLandscapeSwitchesAreStepsOfTheirOwn) {
+    UndoHarness u;
+    const std::vector<uint8_t> start = u.bytes();
+    u.press(400, 200, 6);
+    const std::vector<uint8_t> pressed = u.bytes();
+    struct Step {
+        SDLKey key;
+        const char* name;
+    } steps[] = {{SDLK_x, "X"}, {SDLK_y, "Y"}, {SDLK_r, "R"}, {SDLK_w, "W"}, {SDLK_o, "O"}};
+    std::vector<std::vector<uint8_t>> after;
+    for (const Step& s : steps) {
+        u.key(s.key);
+        after.push_back(u.bytes());
+        ASSERT_NE(after.size() > 1 ? after[after.size() - 2] : pressed, after.back()) << s.name << " changed the map";
+    }
+    for (size_t k = after.size(); k-- > 0;) {
+        SCOPED_TRACE(steps[k].name);
+        u.key(SDLK_q);
+        EXPECT_EQ(k > 0 ? after[k - 1] : pressed, u.bytes()) << "Q right after it gives back the map before it";
+        EXPECT_TRUE(derivedAsOpened(*u.view->map));
+    }
+    u.key(SDLK_q);
+    EXPECT_EQ(start, u.bytes()) << "and a further Q steps back past the whole-map steps";
+    for (size_t k = 0; k < after.size(); ++k) u.key(SDLK_a);
+    u.key(SDLK_a);
+    EXPECT_EQ(after.back(), u.bytes()) << "redone in order";
+    EXPECT_TRUE(derivedAsOpened(*u.view->map));
+}
+
+TEST(Undo, RedoBringsUndoneStepsBackAndANewActionDropsThem) {
+    UndoHarness u;
+    const std::vector<uint8_t> s0 = u.bytes();
+    u.press(200, 200, 3);
+    const std::vector<uint8_t> s1 = u.bytes();
+    u.press(500, 300, 3);
+    const std::vector<uint8_t> s2 = u.bytes();
+    u.press(800, 500, 3);
+    const std::vector<uint8_t> s3 = u.bytes();
+    u.key(SDLK_q);
+    u.key(SDLK_q);
+    EXPECT_EQ(s1, u.bytes());
+    u.key(SDLK_a);
+    EXPECT_EQ(s2, u.bytes());
+    u.key(SDLK_a);
+    EXPECT_EQ(s3, u.bytes());
+    u.key(SDLK_a);
+    EXPECT_EQ(s3, u.bytes()) << "nothing more to redo";
+
+    u.key(SDLK_q);
+    u.key(SDLK_q);
     u.press(400, 600, 3);
-    EXPECT_EQ(leftOver, u.view->undoCurrent) << "the node left over from the undos is reused";
+    const std::vector<uint8_t> s4 = u.bytes();
+    u.key(SDLK_a);
+    EXPECT_EQ(s4, u.bytes()) << "the undone presses cannot be redone after a new one";
     u.key(SDLK_q);
-    EXPECT_TRUE(sameVertices(s1, u.map())) << "the state before the new press";
+    EXPECT_EQ(s1, u.bytes());
     u.key(SDLK_q);
-    EXPECT_TRUE(sameVertices(s0, u.map())) << "then the first press";
-    u.key(SDLK_q);
-    EXPECT_TRUE(sameVertices(s0, u.map())) << "and nothing older";
+    EXPECT_EQ(s0, u.bytes());
 }
 
 TEST(Undo, QBeforeTheToolHasRunDoesNothing) {
     UndoHarness u;
     u.press(200, 200, 3);
-    const MapData s1 = u.map();
+    const std::vector<uint8_t> s1 = u.bytes();
+    const MapData first = *u.view->map;
     u.h.mouseMotion(800, 500);
     u.h.step();
     // Press and Q reach the view in the same pass, before the frame applies the tool.
@@ -107,57 +183,87 @@ TEST(Undo, QBeforeTheToolHasRunDoesNothing) {
     u.h.step();
     for (int y = 0; y < 15; ++y)  // far from the second press: the first press's ground is still up
         for (int x = 0; x < 10; ++x)
-            ASSERT_EQ(s1.at(x, y).h, u.view->map->at(x, y).h) << "(" << x << ", " << y << ")";
+            ASSERT_EQ(first.at(x, y).h, u.view->map->at(x, y).h) << "(" << x << ", " << y << ")";
     u.key(SDLK_q);
-    EXPECT_TRUE(sameVertices(s1, u.map()));
+    EXPECT_EQ(s1, u.bytes()) << "the second press is undone";
+}
+
+TEST(Undo, QWhileTheButtonIsHeldEndsThePressThereAndUndoesIt) {
+    UndoHarness u;
+    const std::vector<uint8_t> s0 = u.bytes();
+    u.h.mouseMotion(400, 300);
+    u.h.step();
+    u.h.buttonDown(SDL_BUTTON_LEFT, 400, 300);
+    u.h.steps(4);
+    u.h.keyDown(SDLK_q);
+    u.h.keyUp(SDLK_q);
+    u.h.step();  // the tool keeps running: what follows is the next step
+    u.h.steps(3);
+    u.h.buttonUp(SDL_BUTTON_LEFT, 400, 300);
+    u.h.step();
+    ASSERT_NE(s0, u.bytes());
+    u.key(SDLK_q);
+    EXPECT_EQ(s0, u.bytes());
 }
 
 TEST(Undo, AClickTooShortForTheToolLeavesUndoWorking) {
     UndoHarness u;
-    const MapData s0 = u.map();
+    const std::vector<uint8_t> s0 = u.bytes();
     u.press(200, 200, 3);
     u.h.mouseMotion(800, 500);
     u.h.step();
     u.h.click(SDL_BUTTON_LEFT, 800, 500);  // press and release within one frame
     u.h.step();
     u.key(SDLK_q);
-    EXPECT_TRUE(sameVertices(s0, u.map()));
+    EXPECT_EQ(s0, u.bytes());
 }
 
 TEST(Undo, RestoresWrappedVerticesAcrossTheMapEdge) {
     UndoHarness u;
-    const MapData before = u.map();
+    const std::vector<uint8_t> before = u.bytes();
     u.press(10, 5, 4);  // cursor vertex (0, 0)
     ASSERT_EQ(0, u.view->cursorVertexX);
     ASSERT_EQ(0, u.view->cursorVertexY);
-    ASSERT_NE(before.at(63, 63).h, u.view->map->at(63, 63).h) << "the cursor reached across both edges";
+    ASSERT_NE(10, u.view->map->at(63, 63).h) << "the cursor reached across both edges";
     u.key(SDLK_q);
-    EXPECT_TRUE(sameVertices(before, u.map()));
+    EXPECT_EQ(before, u.bytes());
+    EXPECT_TRUE(derivedAsOpened(*u.view->map));
 }
 
-TEST(Undo, ClearedOrFreedHistoryUndoesNothing) {
+TEST(Undo, ClearedOrMissingHistoryUndoesNothing) {
     UndoHarness u;
     u.press(200, 200, 3);
     u.press(500, 300, 3);
     u.view->clearHistory();
-    ASSERT_NE(nullptr, u.view->undoCurrent);
-    EXPECT_EQ(nullptr, u.view->undoCurrent->prev);
-    EXPECT_EQ(nullptr, u.view->undoCurrent->next);
-    const MapData cleared = u.map();
+    const std::vector<uint8_t> cleared = u.bytes();
     u.key(SDLK_q);
-    EXPECT_TRUE(sameVertices(cleared, u.map()));
+    EXPECT_EQ(cleared, u.bytes());
 
     u.press(700, 400, 3);
     u.key(SDLK_q);
-    EXPECT_TRUE(sameVertices(cleared, u.map())) << "after clearing, new presses are recorded again";
+    EXPECT_EQ(cleared, u.bytes()) << "after clearing, new presses are recorded again";
 
     u.view->freeAll();
-    EXPECT_EQ(nullptr, u.view->undoCurrent);
     u.press(300, 300, 3);  // edits go on without a history
-    const MapData edited = u.map();
-    EXPECT_FALSE(sameVertices(cleared, edited));
+    const std::vector<uint8_t> edited = u.bytes();
+    EXPECT_NE(cleared, edited);
     u.key(SDLK_q);
-    EXPECT_TRUE(sameVertices(edited, u.map()));
+    u.key(SDLK_a);
+    EXPECT_EQ(edited, u.bytes());
+}
+
+TEST(Undo, OpeningQuickLoadingAndCreatingAWorldStartAnEmptyHistory) {
+    UndoHarness u;
+    u.press(300, 300, 3);
+    ASSERT_TRUE(u.history().canUndo());
+    u.view->quickSave();
+    u.press(500, 300, 3);
+    u.view->quickLoad();
+    MapEditorView* view = u.h.app().mapView;
+    ASSERT_NE(nullptr, view);
+    ASSERT_TRUE(view->history);
+    EXPECT_FALSE(view->history->canUndo() || view->history->canRedo());
+    std::remove("WORLDS/quicksave.swd");
 }
 
 namespace {
@@ -176,16 +282,17 @@ TEST(Undo, HeadquartersBookkeepingFollowsTheRestoredVertices) {
     struct BookkeepingCase {
         const char* name;
         int mapSize;
-        bool placedBefore;  // player 2 stands at (20, 20) before the snapshot
-        int mode;           // the action undone, on the snapshot's centre
+        bool placedBefore;  // player 2 stands at (20, 20) before the action
+        int mode;           // the action undone
         GridPos at;
         bool expectBack;  // after Q player 2 stands at (20, 20) again
     };
     const BookkeepingCase cases[] = {
         {"placement undone", 64, false, ModeSetPlayer, {20, 20}, false},
         {"removal undone", 64, true, ModeRemovePlayer, {20, 20}, true},
-        {"move inside the block undone", 64, true, ModeSetPlayer, {26, 24}, true},
-        {"removal undone on a map smaller than the block", 32, true, ModeRemovePlayer, {20, 20}, true},
+        {"move undone", 64, true, ModeSetPlayer, {26, 24}, true},
+        {"move across the map undone", 128, true, ModeSetPlayer, {100, 90}, true},
+        {"removal undone on a small map", 32, true, ModeRemovePlayer, {20, 20}, true},
     };
     for (const BookkeepingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,17 +303,18 @@ TEST(Undo, HeadquartersBookkeepingFollowsTheRestoredVertices) {
         if (c.placedBefore) view->setPlayer(20, 20);
         view->cursorVertexX = c.at.x;
         view->cursorVertexY = c.at.y;
-        view->takeSnapshot();
         view->mode = c.mode;
+        const std::vector<uint8_t> before = encodeMap(map);
+        view->recordApplication();
         view->setPlayer(c.at.x, c.at.y);
+        view->endStroke();
         view->undo();
 
+        EXPECT_EQ(before, encodeMap(map));
         ASSERT_EQ(c.expectBack ? 0x80 : 0, map.at(20, 20).objectInfo) << "the vertices came back";
         const uint16_t expected = c.expectBack ? 20 : NO_POSITION;
         EXPECT_EQ(expected, view->hqX[2]);
         EXPECT_EQ(expected, view->hqY[2]);
-        EXPECT_EQ(expected, map.headquarterX[2]);
-        EXPECT_EQ(expected, map.headquarterY[2]);
         EXPECT_EQ(c.expectBack ? 1 : 0, int(map.playerCount));
 
         view->mode = ModeSetPlayer;
