@@ -80,7 +80,7 @@ TEST_F(HelpWindowTest, ListsEveryKeyWithItsRunOfFullStops) {
         {"Minimal-H\xf6he senken/standard/erh\xf6hen", 55, "Entf/Ende/BildAb"},
         {"(unter dies kann dann nicht gesenkt werden)", 0, ""},
         {"R\xfc" "ckg\xe4ngig", 103, "Q"},
-        {"(nur Aktionen, die mit dem Cursor durchgef\xfchrt wurden)", 0, ""},
+        {"Wiederherstellen", 95, "A"},
         {"Bauhilfe an/aus", 96, "Leertaste"},
         {"Schloss-Modus", 98, "B"},
         {"(das umliegende Gel\xe4nde wird so geebnet,", 0, ""},
