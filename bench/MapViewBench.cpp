@@ -4,14 +4,10 @@
 #include <SDL.h>
 #include <SDL_gfxPrimitives.h>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,11 +15,9 @@
 #include <tuple>
 #include <vector>
 
-#include "app/EditorApp.h"
-#include "app/StartupData.h"
+#include "BenchScene.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
-#include "datakit/DataKit.h"
 #include "map/MapEditorView.h"
 #include "render/TerrainRenderer.h"
 #include "render/VertexGeometry.h"
@@ -32,49 +26,25 @@ namespace {
 
 constexpr int SCROLL_X = 3000, SCROLL_Y = 2000;  // well inside the map: no wrapped sweeps
 
-// Runs `fn` with standard output (the loaders' log) thrown away.
-template <typename Fn>
-bool silenced(Fn fn) {
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO), null = open("/dev/null", O_WRONLY);
-    if (saved >= 0 && null >= 0) dup2(null, STDOUT_FILENO);
-    const bool ok = fn();
-    std::fflush(stdout);
-    if (saved >= 0) dup2(saved, STDOUT_FILENO), close(saved);
-    if (null >= 0) close(null);
-    return ok;
-}
-
-// The stand-in game folder, its pictures and the opened continent, made once per run.
-struct MapScene {
-    EditorApp app;
-    MapEditorView view;
-    bool ready = false;
-
-    MapScene() {
-        char dir[] = "/tmp/tervala-bench-XXXXXX";
-        if (!mkdtemp(dir) || !writeGameFolder(dir) || chdir(dir) != 0) return;
-        SDL_Init(SDL_INIT_TIMER);
-        ready = silenced([this] {
-            return loadStartupData() && view.openView("WORLDS/kontinent.swd", 32, 32, 0, 8, 4, 5) &&
-                   view.map->width == 256;
-        });
-        view.scrollX = SCROLL_X;
-        view.scrollY = SCROLL_Y;
+// The 256 x 256 sample continent in the shared view, scrolled well inside the map, drawn once
+// at this size and depth; null (the benchmark skipped) without the game data.
+MapEditorView* sceneAt(benchmark::State& state, int w, int h, int depth) {
+    MapEditorView* view = bench::viewWith("kontinent", [](MapEditorView& v) {
+        if (!v.openView("WORLDS/kontinent.swd", 32, 32, 0, 8, 4, 5) || v.map->width != 256) return false;
+        v.scrollX = SCROLL_X;
+        v.scrollY = SCROLL_Y;
+        return true;
+    });
+    if (!view) {
+        state.SkipWithError("the stand-in game data or the sample map could not be loaded");
+        return nullptr;
     }
-
-    void resize(int w, int h, int depth) {
-        app.screenWidth = w;
-        app.screenHeight = h;
-        if (view.colourDepth != depth) view.surfaceStale = true;
-        view.colourDepth = depth;
-        view.render();
-    }
-};
-
-MapScene& scene() {
-    static MapScene s;
-    return s;
+    bench::editor().app.screenWidth = w;
+    bench::editor().app.screenHeight = h;
+    if (view->colourDepth != depth) view->surfaceStale = true;
+    view->colourDepth = depth;
+    view->render();
+    return view;
 }
 
 struct SurfaceFree {
@@ -129,18 +99,17 @@ double secondsOf(const std::function<void()>& fn) {
 // texturedPolygon over the frame's terrain triangles with the map's texture of that depth:
 // the picture as the store holds it (with its colour key), or a copy without the key, which
 // texturedPolygon fills about 2.5 times slower (as in the rasterizer screens).
-double texturedPolygonSeconds(int w, int h, int depth, bool keyed) {
+double texturedPolygonSeconds(MapEditorView& view, int w, int h, int depth, bool keyed) {
     static std::map<std::tuple<int, int, int, bool>, double> measured;
     const auto key = std::make_tuple(w, h, depth, keyed);
     if (measured.count(key)) return measured[key];
-    MapScene& s = scene();
-    const auto triangles = terrainTriangles(s.view, w, h);
+    const auto triangles = terrainTriangles(view, w, h);
     SDL_Surface* stored = PictureStore[PIC_TEX_GREENLAND + (depth == 32 ? 1 : 0)].surface;
     Surface copy(SDL_ConvertSurface(stored, stored->format, 0));
     if (!copy) return 0;
     SDL_SetColorKey(copy.get(), 0, 0);
     SDL_Surface* texture = keyed ? stored : copy.get();
-    SDL_Surface* target = s.view.viewSurface;
+    SDL_Surface* target = view.viewSurface;
     return measured[key] = secondsOf([&] {
         for (const auto& t : triangles) {
             const Sint16 vx[3] = {t[0], t[2], t[4]}, vy[3] = {t[1], t[3], t[5]};
@@ -161,26 +130,14 @@ double blitSeconds(int w, int h) {
     });
 }
 
-// The scene at this size and depth, or null (the benchmark skipped) without the game data.
-MapScene* sceneAt(benchmark::State& state, int w, int h, int depth) {
-    MapScene& s = scene();
-    if (!s.ready) {
-        state.SkipWithError("the stand-in game data or the sample map could not be loaded");
-        return nullptr;
-    }
-    s.resize(w, h, depth);
-    return &s;
-}
-
 void BM_MapViewFrame(benchmark::State& state, int w, int h, int depth) {
-    MapScene* scenePtr = sceneAt(state, w, h, depth);
-    if (!scenePtr) return;
-    MapScene& s = *scenePtr;
-    const double gfx = texturedPolygonSeconds(w, h, depth, true);
-    const double gfxPlain = texturedPolygonSeconds(w, h, depth, false);
+    MapEditorView* view = sceneAt(state, w, h, depth);
+    if (!view) return;
+    const double gfx = texturedPolygonSeconds(*view, w, h, depth, true);
+    const double gfxPlain = texturedPolygonSeconds(*view, w, h, depth, false);
     const double blit = blitSeconds(w, h);
     for (auto _ : state) {
-        s.view.render();
+        view->render();
         benchmark::ClobberMemory();
     }
     // gfx_x, gfx_plain_x: how many times faster than texturedPolygon on the same triangles
@@ -190,22 +147,21 @@ void BM_MapViewFrame(benchmark::State& state, int w, int h, int depth) {
     state.counters["gfx_plain_x"] = benchmark::Counter(gfxPlain, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["blit_x"] =
         benchmark::Counter(blit, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["triangles"] = double(terrainTriangles(s.view, w, h).size());
+    state.counters["triangles"] = double(terrainTriangles(*view, w, h).size());
 }
 
 // The terrain alone (both passes, with the trees and other overlays), for the breakdown of a
 // frame.
 void BM_MapViewTerrain(benchmark::State& state, int w, int h, int depth) {
-    MapScene* scenePtr = sceneAt(state, w, h, depth);
-    if (!scenePtr) return;
-    MapScene& s = *scenePtr;
+    MapEditorView* view = sceneAt(state, w, h, depth);
+    if (!view) return;
     for (auto _ : state) {
-        drawTerrain(s.view.viewSurface, *s.view.map, SCROLL_X, SCROLL_Y, w, h, s.view);
+        drawTerrain(view->viewSurface, *view->map, SCROLL_X, SCROLL_Y, w, h, *view);
         benchmark::ClobberMemory();
     }
-    state.counters["gfx_x"] = benchmark::Counter(texturedPolygonSeconds(w, h, depth, true),
+    state.counters["gfx_x"] = benchmark::Counter(texturedPolygonSeconds(*view, w, h, depth, true),
                                                  benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["gfx_plain_x"] = benchmark::Counter(texturedPolygonSeconds(w, h, depth, false),
+    state.counters["gfx_plain_x"] = benchmark::Counter(texturedPolygonSeconds(*view, w, h, depth, false),
                                                        benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -221,15 +177,14 @@ BENCHMARK_CAPTURE(BM_MapViewTerrain, 1024x768_8bit, 1024, 768, 8)->Unit(benchmar
 
 // The terrain at the farthest zoom, where a view holds the most (and the smallest) triangles.
 void BM_MapViewTerrainZoomedOut(benchmark::State& state, int w, int h, int depth) {
-    MapScene* scenePtr = sceneAt(state, w, h, depth);
-    if (!scenePtr) return;
-    MapScene& s = *scenePtr;
-    s.view.render();  // makes the view surface at this size
-    for (int k = 0; k < 4; ++k) zoomOut(s.view.map.get());
+    MapEditorView* view = sceneAt(state, w, h, depth);
+    if (!view) return;
+    view->render();  // makes the view surface at this size
+    for (int k = 0; k < 4; ++k) zoomOut(view->map.get());
     for (auto _ : state) {
-        drawTerrain(s.view.viewSurface, *s.view.map, 1000, 600, w, h, s.view);
+        drawTerrain(view->viewSurface, *view->map, 1000, 600, w, h, *view);
         benchmark::ClobberMemory();
     }
-    zoomReset(s.view.map.get());
+    zoomReset(view->map.get());
 }
 BENCHMARK_CAPTURE(BM_MapViewTerrainZoomedOut, 1024x768_32bit, 1024, 768, 32)->Unit(benchmark::kMillisecond);

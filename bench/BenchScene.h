@@ -1,0 +1,47 @@
+#pragma once
+// What the benchmarks that open maps share: the stand-in game folder, written once per run into
+// a temporary folder (removed at exit) with the start-up data loaded from it, the application
+// object, and the one map view. The picture store holds one set of landscape graphics, so the
+// benchmarks take turns with the view instead of each opening a view of its own.
+#include <functional>
+#include <string>
+
+#include "app/EditorApp.h"
+#include "map/MapEditorView.h"
+
+namespace bench {
+
+// Standard output (the loaders' log) thrown away while this lives.
+class Silence {
+public:
+    Silence();
+    ~Silence();
+    Silence(const Silence&) = delete;
+    Silence& operator=(const Silence&) = delete;
+
+private:
+    int saved = -1;
+};
+
+// Runs `fn` inside a Silence.
+bool silenced(const std::function<bool()>& fn);
+
+struct Editor {
+    EditorApp app;
+    MapEditorView view;
+    bool ready = false;  // the game folder is written and current, the start-up data loaded
+    std::string folder, previousFolder;
+    std::string openMap;  // the name the map in the view was opened under
+
+    Editor();
+    ~Editor();
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+};
+Editor& editor();
+
+// The shared view with the map `name` open: opened by `open` unless it is the one open
+// already. Null without the game data or when `open` fails.
+MapEditorView* viewWith(const std::string& name, const std::function<bool(MapEditorView&)>& open);
+
+}  // namespace bench

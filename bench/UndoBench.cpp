@@ -1,0 +1,211 @@
+// Undo (Q) and redo (A) on a 1024 x 1024 map, each next to the action it takes back, measured
+// in the same iterations: the whole-map steps (mirrors, the half turn, a landscape switch)
+// against the action itself, a short stroke of the height tool against one map-view frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchScene.h"
+#include "app/Seam.h"
+#include "editor/Undo.h"
+#include "map/MapFile.h"
+#include "render/VertexGeometry.h"
+
+namespace {
+
+constexpr int SIDE = 1024;
+constexpr int SAMPLE_SIDE = 256;  // the sample continent, repeated 4 x 4 times
+constexpr uint8_t HEADQUARTERS = 0x80;
+constexpr int VIEW_WIDTH = 1024, VIEW_HEIGHT = 768;
+constexpr int SCROLL_X = 20000, SCROLL_Y = 14000;  // near the middle of the map
+constexpr int STROKE_X = 366, STROKE_Y = 514;     // the vertex under the middle of the view
+
+std::vector<uint8_t> fileContents(const char* path) {
+    std::vector<uint8_t> bytes;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return bytes;
+    uint8_t buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(f);
+    return bytes;
+}
+
+// A new 1024 x 1024 greenland map carrying the sample continent's ground, trees, animals and
+// deposits 16 times over, with the continent's headquarters in the first copy only.
+bool openLargeMap(MapEditorView& view) {
+    const std::vector<uint8_t> bytes = fileContents("WORLDS/kontinent.swd");
+    const std::unique_ptr<MapData> sample(readMapFile(bytes.data(), bytes.size()));
+    if (!sample || sample->width != SAMPLE_SIDE || sample->height != SAMPLE_SIDE) return false;
+    if (!view.openView(nullptr, SIDE, SIDE, 0, 8, 4, 5)) return false;
+    MapData& m = *view.map;
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x) {
+            MapVertex& v = m.at(x, y);
+            setFileBytes(v, fileBytes(sample->at(x % SAMPLE_SIDE, y % SAMPLE_SIDE)));
+            if (v.objectInfo == HEADQUARTERS && (x >= SAMPLE_SIDE || y >= SAMPLE_SIDE)) v.objectType = v.objectInfo = 0;
+        }
+    view.computeDerivedValues();
+    view.scanHeadquarters();
+    return true;
+}
+
+// The shared view with the large map at 1024 x 768, 32 bits, scrolled near its middle, with
+// an empty history; null (the benchmark skipped) without the game data.
+MapEditorView* largeMap(benchmark::State& state) {
+    bench::Editor& e = bench::editor();
+    e.app.screenWidth = VIEW_WIDTH;
+    e.app.screenHeight = VIEW_HEIGHT;
+    MapEditorView* view = bench::viewWith("large", openLargeMap);
+    if (!view) {
+        state.SkipWithError("the stand-in game data or the sample map could not be loaded");
+        return nullptr;
+    }
+    if (view->colourDepth != 32) view->surfaceStale = true;
+    view->colourDepth = 32;
+    view->scrollX = SCROLL_X;
+    view->scrollY = SCROLL_Y;
+    view->clearHistory();
+    view->render();
+    return view;
+}
+
+double millisecondsOf(const std::function<void()>& fn) {
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Phases {
+    double action = 0, undo = 0, redo = 0, frame = 0;
+    int frames = 0;
+};
+
+// The keys, as the map view takes them (whole-map actions, Q and A), with the windows they
+// closed freed as the frame loop would.
+void key(MapEditorView& view, SDLKey symbol) {
+    view.onKey(symbol, true);
+    view.onKey(symbol, false);
+}
+void endFrame() { bench::editor().app.frameLogic(); }
+
+// The action's key, Q and A, then Q again untimed, so the history holds one step (the next
+// action drops the step left to redo) and each action starts from the map before it. The Time
+// column is the action.
+void BM_UndoWholeMap(benchmark::State& state, SDLKey actionKey) {
+    MapEditorView* view = largeMap(state);
+    if (!view) return;
+    const bench::Silence quiet;  // the landscape switches log what they load
+    Phases p;
+    for (auto _ : state) {
+        const double action = millisecondsOf([&] { key(*view, actionKey); });
+        endFrame();
+        p.undo += millisecondsOf([&] { key(*view, SDLK_q); });
+        endFrame();
+        p.redo += millisecondsOf([&] { key(*view, SDLK_a); });
+        endFrame();
+        key(*view, SDLK_q);
+        endFrame();
+        p.action += action;
+        state.SetIterationTime(action / 1000);
+    }
+    const double n = double(state.iterations());
+    state.counters["undo_ms"] = p.undo / n;
+    state.counters["redo_ms"] = p.redo / n;
+    // Target: at most 1.
+    state.counters["undo_action"] = p.undo / p.action;
+    state.counters["redo_action"] = p.redo / p.action;
+    view->clearHistory();
+}
+
+// How many vertices the step holds and how many of them the tool raised.
+void countStroke(benchmark::State& state, const MapEditorView& view, const std::vector<uint8_t>& heightsBefore) {
+    const UndoHistory& h = *view.history;
+    if (!h.canUndo()) return;
+    const UndoStep& step = h.steps[h.done - 1];
+    int raised = 0;
+    for (uint32_t index : step.vertices) raised += view.map->vertices[index].h != heightsBefore[index];
+    state.counters["stored"] = double(step.vertices.size());
+    state.counters["raised"] = raised;
+}
+
+// A raise with the smallest cursor but one (seven vertices) applied twice, the second time one
+// column to the right: ten vertices raised by one step, recorded as one undo step. Each
+// iteration draws one frame after the stroke, after its undo and after its redo; the Time
+// column is the stroke itself.
+void BM_UndoStroke(benchmark::State& state) {
+    MapEditorView* view = largeMap(state);
+    if (!view) return;
+    MapEditorView& v = *view;
+    v.mode = ModeRaise;
+    v.cursorSize = 1;
+    v.shapeCursor();
+    auto moveCursor = [&v](int32_t x, int32_t y) {
+        v.cursorVertexX = x;
+        v.cursorVertexY = y;
+        v.vertexScreenPosition(x, y, v.cursorScreenX, v.cursorScreenY);
+        v.placeCursor();
+    };
+    // The tool acts at most every 5 ms of the seam's clock; a fake clock lets it act at once.
+    static uint32_t ticks = 0;
+    auto applyTool = [&v] {
+        ticks += 1000;
+        seam::installFake(ticks);
+        v.applyTool();
+        seam::removeFake();
+    };
+    auto frame = [&v] {
+        v.render();
+        benchmark::ClobberMemory();
+    };
+    // The program's first application only sets the tool's time stamp; this one edits nothing.
+    v.mode = -1;
+    applyTool();
+    v.endStroke();
+    v.mode = ModeRaise;
+    std::vector<uint8_t> heights;
+    for (const MapVertex& vertex : v.map->vertices) heights.push_back(vertex.h);
+
+    Phases p;
+    for (auto _ : state) {
+        moveCursor(STROKE_X, STROKE_Y);
+        const double stroke = millisecondsOf([&] {
+            applyTool();
+            moveCursor(STROKE_X + 1, STROKE_Y);
+            applyTool();
+            v.endStroke();
+        });
+        p.frame += millisecondsOf(frame);
+        if (p.frames == 0) countStroke(state, v, heights);
+        p.undo += millisecondsOf([&] { key(v, SDLK_q); });
+        p.frame += millisecondsOf(frame);
+        p.redo += millisecondsOf([&] { key(v, SDLK_a); });
+        p.frame += millisecondsOf(frame);
+        p.frames += 3;
+        key(v, SDLK_q);
+        p.action += stroke;
+        state.SetIterationTime(stroke / 1000);
+    }
+    const double n = double(state.iterations());
+    const double frameMs = p.frame / p.frames;
+    state.counters["frame_ms"] = frameMs;
+    state.counters["undo_ms"] = p.undo / n;
+    state.counters["redo_ms"] = p.redo / n;
+    // Target: at most 1.
+    state.counters["undo_frame"] = p.undo / n / frameMs;
+    state.counters["redo_frame"] = p.redo / n / frameMs;
+    v.clearHistory();
+}
+
+// At least two seconds of actions: three half turns, each with its undo and redo.
+BENCHMARK_CAPTURE(BM_UndoWholeMap, mirrorX, SDLK_x)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UndoWholeMap, mirrorY, SDLK_y)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UndoWholeMap, halfTurn, SDLK_r)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UndoWholeMap, wasteland, SDLK_o)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoStroke)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
