@@ -11,6 +11,7 @@
 #include "editor/BuildHelp.h"
 #include "editor/Undo.h"
 #include "map/MapEditorView.h"
+#include "map/MapFile.h"
 #include "map/MapGrid.h"
 #include "render/VertexGeometry.h"
 #include "support/AppHarness.h"
@@ -82,14 +83,15 @@ inline void activateOnly(MapEditorView& view, const std::vector<GridPos>& vertic
 }
 
 // The dispatcher's time stamp lives for the whole program. This sets it to the current fake
-// time without editing anything, so the next application 5 ms later acts whatever earlier
-// tests left behind.
+// time without editing anything (nor leaving a stroke recorded), so the next application 5 ms
+// later acts whatever earlier tests left behind.
 inline void primeToolClock(MapEditorView& view) {
     const int32_t mode = view.mode;
     const bool pending = view.undoSnapshotPending;
     view.mode = -1;
     view.undoSnapshotPending = false;
     view.applyTool();
+    view.endStroke();
     view.mode = mode;
     view.undoSnapshotPending = pending;
 }
@@ -142,6 +144,21 @@ inline ::testing::AssertionResult sameVertices(const MapData& expected, const Ma
     }
     if (shown == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << shown << " vertices differ" << out.str();
+}
+
+// Every value a vertex derives from the file's bytes, and the map's size in pixels, as opening
+// those bytes afresh at the current zoom computes them.
+inline ::testing::AssertionResult derivedAsOpened(const MapData& map) {
+    const std::vector<uint8_t> bytes = encodeMap(map);
+    MapEditorView fresh;
+    fresh.map.reset(readMapFile(bytes.data(), bytes.size()));
+    if (!fresh.map) return ::testing::AssertionFailure() << "the map's own bytes do not read back";
+    fresh.computeDerivedValues();
+    if (fresh.map->pixelWidth != map.pixelWidth || fresh.map->pixelHeight != map.pixelHeight)
+        return ::testing::AssertionFailure() << "pixel size " << map.pixelWidth << " x " << map.pixelHeight
+                                             << ", opened " << fresh.map->pixelWidth << " x "
+                                             << fresh.map->pixelHeight;
+    return sameVertices(*fresh.map, map);
 }
 
 }  // namespace editortest
