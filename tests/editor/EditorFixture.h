@@ -98,9 +98,10 @@ inline void primeToolClock(MapEditorView& view) {
 
 // Every field of a vertex record; empty when equal, otherwise the differing fields.
 inline std::string vertexDifference(const MapVertex& a, const MapVertex& b) {
-    std::ostringstream out;
+    // Plain strings: runs that compare whole maps after every step call this for every vertex.
+    std::string out;
     auto field = [&](const char* name, long x, long y) {
-        if (x != y) out << " " << name << " " << x << " vs " << y;
+        if (x != y) out += std::string(" ") + name + " " + std::to_string(x) + " vs " + std::to_string(y);
     };
     field("column", a.column, b.column);
     field("row", a.row, b.row);
@@ -110,8 +111,8 @@ inline std::string vertexDifference(const MapVertex& a, const MapVertex& b) {
     field("h", a.h, b.h);
     field("i", a.i, b.i);
     for (int k = 0; k < 3; ++k) {
-        if (a.flatVector[k] != b.flatVector[k]) out << " flatVector[" << k << "]";
-        if (a.vertexVector[k] != b.vertexVector[k]) out << " vertexVector[" << k << "]";
+        if (a.flatVector[k] != b.flatVector[k]) out += " flatVector[" + std::to_string(k) + "]";
+        if (a.vertexVector[k] != b.vertexVector[k]) out += " vertexVector[" + std::to_string(k) + "]";
     }
     field("rsuTexture", a.rsuTexture, b.rsuTexture);
     field("usdTexture", a.usdTexture, b.usdTexture);
@@ -126,7 +127,7 @@ inline std::string vertexDifference(const MapVertex& a, const MapVertex& b) {
     field("resource", a.resource, b.resource);
     field("shading", a.shading, b.shading);
     field("unknown5", a.unknown5, b.unknown5);
-    return out.str();
+    return out;
 }
 
 // Compares two vertex arrays of one map size; reports the first few differing vertices.
@@ -148,8 +149,8 @@ inline ::testing::AssertionResult sameVertices(const MapData& expected, const Ma
 
 // Every value a vertex derives from the file's bytes, and the map's size in pixels, as opening
 // those bytes afresh at the current zoom computes them.
-inline ::testing::AssertionResult derivedAsOpened(const MapData& map) {
-    const std::vector<uint8_t> bytes = encodeMap(map);
+// `bytes` are the map's own, encodeMap(map).
+inline ::testing::AssertionResult derivedAsOpened(const MapData& map, const std::vector<uint8_t>& bytes) {
     MapEditorView fresh;
     fresh.map.reset(readMapFile(bytes.data(), bytes.size()));
     if (!fresh.map) return ::testing::AssertionFailure() << "the map's own bytes do not read back";
@@ -160,5 +161,6 @@ inline ::testing::AssertionResult derivedAsOpened(const MapData& map) {
                                              << fresh.map->pixelHeight;
     return sameVertices(*fresh.map, map);
 }
+inline ::testing::AssertionResult derivedAsOpened(const MapData& map) { return derivedAsOpened(map, encodeMap(map)); }
 
 }  // namespace editortest

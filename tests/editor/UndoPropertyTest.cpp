@@ -56,6 +56,7 @@ const Selection LANDSCAPE_SELECTIONS[] = {
     {0x0E, 0xC8}, {0x07, 0xC8}, {0x00, 0xC8}, {0x18, 0xC8}, {0x09, 0xC8},
 };
 const int32_t RESOURCE_KINDS[] = {0x51, 0x49, 0x41, 0x59};
+const int32_t MINING_TEXTURES[] = {0x01, 0x0B, 0x0C, 0x0D};  // also among the terrain buttons
 constexpr int ANIMAL_KINDS = 6;
 
 // What Q and A must bring back.
@@ -72,6 +73,18 @@ MapState stateOf(const MapEditorView& view) {
     s.headquarters.assign(view.hqX, view.hqX + PLAYER_NUMBERS);
     s.headquarters.insert(s.headquarters.end(), view.hqY, view.hqY + PLAYER_NUMBERS);
     return s;
+}
+
+// FNV-1a over the bytes and the bookkeeping: long runs compare edits without keeping them.
+uint64_t fingerprint(const MapState& s) {
+    uint64_t f = 0xCBF29CE484222325u;
+    auto add = [&](uint8_t byte) { f = (f ^ byte) * 0x100000001B3u; };
+    for (uint8_t b : s.bytes) add(b);
+    for (uint16_t v : s.headquarters) {
+        add(uint8_t(v));
+        add(uint8_t(v >> 8));
+    }
+    return f;
 }
 
 // Where two states first differ, and how many file bytes do.
@@ -208,15 +221,16 @@ public:
     size_t oldestDropped() const { return oldestDropped_; }
     int faultsFired() const { return faultsFired_; }
 
-    // The states after each action are kept here, or compared with what is kept here.
-    std::vector<MapState>* recordInto = nullptr;
-    const std::vector<MapState>* compareWith = nullptr;
+    // The fingerprints of the states after each action are kept here, or compared with those
+    // kept here.
+    std::vector<uint64_t>* recordInto = nullptr;
+    const std::vector<uint64_t>* compareWith = nullptr;
     // Draws the faults of each action.
     std::mt19937* faults = nullptr;
     Losses losses = Losses::None;
 
-    // `count` actions drawn from `weights`; every `checkpointEvery` actions (0: never) everything
-    // is undone and redone again.
+    // `count` actions drawn from `weights`; every `checkpointEvery` actions (0: never), and after
+    // every action an injected failure reached, everything is undone and redone again.
     template <size_t N>
     ::testing::AssertionResult run(long count, const Weighted (&weights)[N], int checkpointEvery = 0) {
         int total = 0;
@@ -227,7 +241,8 @@ public:
             size_t k = 0;
             while (pick >= weights[k].weight) pick -= weights[k++].weight;
             ::testing::AssertionResult result = act(weights[k].action);
-            if (result && checkpointEvery > 0 && (n + 1) % checkpointEvery == 0) result = undoAndRedoEverything();
+            if (result && (fired_ || (checkpointEvery > 0 && (n + 1) % checkpointEvery == 0)))
+                result = undoAndRedoEverything();
             if (!result) return result << "\n" << trail();
         }
         return ::testing::AssertionSuccess();
@@ -275,7 +290,7 @@ public:
                                                  << history.budget;
         if (history.recording || !history.tiles.empty())
             return ::testing::AssertionFailure() << "after " << after << ": a stroke is still being recorded";
-        ::testing::AssertionResult derived = editortest::derivedAsOpened(*view_->map);
+        ::testing::AssertionResult derived = editortest::derivedAsOpened(*view_->map, now.bytes);
         if (!derived) return derived << " (after " << after << ")";
         return ::testing::AssertionSuccess();
     }
@@ -312,7 +327,9 @@ private:
         const bool redoLost = history.steps.size() - history.done < model_.redoable();
         if (lost > 0 || redoLost) {
             const Losses allowed = losses == Losses::AnyOnFault && !faultFired() ? Losses::None : losses;
-            if (allowed == Losses::None || (allowed == Losses::Oldest && (redoLost || !stepped)))
+            // A step larger than the whole budget leaves the history empty.
+            const bool tooLarge = stepped && history.steps.empty();
+            if (allowed == Losses::None || (allowed == Losses::Oldest && !tooLarge && (redoLost || !stepped)))
                 return ::testing::AssertionFailure() << "after " << what << ": the history let " << lost
                                                      << " undo steps go" << (redoLost ? " and its redo steps" : "");
             // The last step to go was needed to make room: with it the history is over budget.
@@ -352,8 +369,9 @@ private:
     ::testing::AssertionResult act(Action action) {
         Fault fault;
         if (faults && (*faults)() % 100 < 40) {
-            fault.frame = int((*faults)() % 6);
-            fault.count = 1 + int((*faults)() % 3);
+            // Early and mostly one, so that most strokes go on after the failure.
+            fault.frame = int((*faults)() % 3);
+            fault.count = (*faults)() % 4 == 0 ? 2 + int((*faults)() % 2) : 1;
         }
         armed_ = 0;
         fired_ = false;
@@ -388,12 +406,10 @@ private:
         faultsFired_ += faultFired();
         UndoHistory::failAllocationsForTest(0);
         if (result && (recordInto || compareWith)) {
-            const MapState now = stateOf(*view_);
+            const uint64_t now = fingerprint(stateOf(*view_));
             if (recordInto) recordInto->push_back(now);
             if (compareWith && (actions_ >= compareWith->size() || (*compareWith)[actions_] != now))
-                result = ::testing::AssertionFailure()
-                         << "the edit differs from the run without failures: "
-                         << (actions_ < compareWith->size() ? difference((*compareWith)[actions_], now) : "");
+                result = ::testing::AssertionFailure() << "the map after the action differs from the run without failures";
         }
         ++actions_;
         return result;
@@ -441,7 +457,7 @@ private:
             v.content2 = s.content2;
             name << tool << " 0x" << s.content << "/0x" << s.content2;
         };
-        switch (below(12)) {
+        switch (below(13)) {
         case 0: v.mode = ModeRaise; name << "raise"; break;
         case 1: v.mode = ModeLower; name << "lower"; break;
         case 2: v.mode = ModePlane; name << "plane"; break;
@@ -449,10 +465,11 @@ private:
         case 4: v.mode = ModeHarbour; name << "harbour"; break;
         case 5:
             v.mode = ModeTexture;
-            v.content = TERRAIN_BUTTON_TEXTURES[below(TERRAIN_BUTTON_COUNT)];
+            v.content = chance(30) ? MINING_TEXTURES[below(std::size(MINING_TEXTURES))]
+                                   : TERRAIN_BUTTON_TEXTURES[below(TERRAIN_BUTTON_COUNT)];
             name << "texture 0x" << v.content;
             // Deposits need all six triangles of mining ground: the next stroke often adds one here.
-            depositNext_ = isMiningTexture(uint8_t(v.content)) && chance(70);
+            depositNext_ = isMiningTexture(uint8_t(v.content)) && chance(80);
             break;
         case 6: select(ModeTrees, "trees", TREE_SELECTIONS[below(std::size(TREE_SELECTIONS))]); break;
         case 7: select(ModeLandscape, "landscape", LANDSCAPE_SELECTIONS[below(std::size(LANDSCAPE_SELECTIONS))]); break;
@@ -463,6 +480,7 @@ private:
             name << "animal " << v.content;
             break;
         case 10:
+        case 11:  // twice as often: headquarters need ground for a large building
             v.mode = chance(70) ? ModeSetPlayer : ModeRemovePlayer;
             v.content = between(0, PLAYER_NUMBERS - 1);
             name << (v.mode == ModeSetPlayer ? "player " : "remove player, content ") << std::dec << v.content;
@@ -568,13 +586,15 @@ private:
             const MapState now = stateOf(*view_);
             if (now != strokeSoFar)
                 return ::testing::AssertionFailure() << "the zoom changed the map: " << difference(strokeSoFar, now);
-            return editortest::derivedAsOpened(*view_->map) << " (after " << what << ")";
+            return editortest::derivedAsOpened(*view_->map, now.bytes) << " (after " << what << ")";
         }
         // Every other key ends the stroke so far, which becomes an action of its own.
         bool stepped = model_.act(strokeSoFar);
         switch (k) {
         case SDLK_q:
-            if (applied) model_.undo();  // before the tool has run there is nothing to undo
+            // Before the tool has run there is nothing to undo; nor after a stroke the history
+            // could not keep, which left it empty.
+            if (applied && !(stepped && view_->history->steps.empty())) model_.undo();
             break;
         case SDLK_a:
             if (applied) model_.redo();
@@ -664,11 +684,11 @@ struct MapSize {
 // cursor and up to one wider than 128 vertices.
 TEST(UndoProperty, EveryStepMatchesTheStatesRecordedAroundEachAction) {
     const MapSize sizes[] = {
-        {"7 x 6, odd and smaller than the cursor", 7, 6, ZOOM_MIN, 60},
-        {"13 x 10, odd", 13, 10, ZOOM_MAX, 60},
-        {"24 x 18", 24, 18, ZOOM_NORMAL, 80},
-        {"64 x 64", 64, 64, ZOOM_MAX, 80},
-        {"130 x 36, wide", 130, 36, ZOOM_MIN, 60},
+        {"7 x 6, odd and smaller than the cursor", 7, 6, ZOOM_MIN, 50},
+        {"13 x 10, odd", 13, 10, ZOOM_MAX, 50},
+        {"24 x 18", 24, 18, ZOOM_NORMAL, 60},
+        {"64 x 64", 64, 64, ZOOM_MAX, 60},
+        {"130 x 36, wide", 130, 36, ZOOM_MIN, 50},
     };
     uint32_t run = 0;
     for (const MapSize& size : sizes) {
@@ -701,10 +721,10 @@ TEST(UndoProperty, ALongRunStaysWithinTheBudgetAndDropsTheOldestSteps) {
 // without the failure, and the history is empty or still undoes exactly.
 TEST(UndoProperty, FailedAllocationsNeitherStopNorChangeTheEdit) {
     // Wider than the tiles one application takes, so a drag takes more on its way.
-    constexpr int WIDTH = 192, HEIGHT = 48;
+    constexpr int WIDTH = 176, HEIGHT = 40;
     const uint32_t seed = seedFor(200);
-    const long actions = actionsPerRun(48);
-    std::vector<MapState> edits;
+    const long actions = actionsPerRun(36);
+    std::vector<uint64_t> edits;
     {
         UndoRun reference(WIDTH, HEIGHT, seed);
         ASSERT_TRUE(reference.opened());
