@@ -172,6 +172,7 @@ void UndoHistory::clear() {
     done = 0;
     memory = 0;
     recording = false;
+    strokeLost = false;
     tiles.clear();
 }
 
@@ -194,6 +195,7 @@ void MapEditorView::recordApplication() {
     UndoHistory& h = *history;
     MapData& m = *map;
     if (!h.recording) {
+        if (h.strokeLost) return;
         h.recording = true;
         h.tiles.clear();
         h.strokeRecords = recordsOf(*this);
@@ -220,6 +222,7 @@ void MapEditorView::recordApplication() {
                             // The stroke cannot be told apart any more; older steps would no
                             // longer fit the map it leaves.
                             h.clear();
+                            h.strokeLost = true;
                             return;
                         }
                     }
@@ -233,7 +236,9 @@ void MapEditorView::recordApplication() {
 }
 
 void MapEditorView::endStroke() {
-    if (!history || !history->recording) return;
+    if (!history) return;
+    history->strokeLost = false;
+    if (!history->recording) return;
     UndoHistory& h = *history;
     h.recording = false;
     if (!usable(map.get())) {
@@ -317,14 +322,14 @@ void MapEditorView::wholeMapAction(UndoKind kind, int type) {
     step.typeAfter = uint8_t(type);
 
     std::vector<VertexBytes> before;
-    const bool keepBytes = history && (kind == UndoKind::MirrorX || kind == UndoKind::MirrorY);
+    const bool keepBytes = history && kind != UndoKind::Landscape;
     if (keepBytes) {
         try {
             if (UndoHistory::allocationFails()) throw std::bad_alloc();
             before.reserve(m.vertices.size());
             for (const MapVertex& v : m.vertices) before.push_back(fileBytes(v));
         } catch (const std::bad_alloc&) {
-            history->clear();  // the mirror goes ahead; what came before it can no longer be undone
+            history->clear();  // the action goes ahead; what came before it can no longer be undone
         }
     }
 
@@ -365,17 +370,12 @@ void MapEditorView::undo() {
         break;
     case UndoKind::MirrorX:
     case UndoKind::MirrorY:
+    case UndoKind::HalfTurn:
         withWaitWindow([&] {
             writeBytes(*map, step.vertices, step.before);
             recomputeAll();
         });
         break;
-    case UndoKind::HalfTurn: {
-        bool turned = false;
-        withWaitWindow([&] { turned = rotateHalf(); });
-        if (!turned) return;  // without memory for the turn the step stays where it is
-        break;
-    }
     case UndoKind::Landscape: withWaitWindow([&] { switchLandscape(step.typeBefore); }); break;
     }
     restoreRecords(*this, step.recordsBefore);

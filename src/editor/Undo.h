@@ -44,7 +44,9 @@ enum class UndoKind : uint8_t {  // declared in map/MapEditorView.h
     Stroke,     // vertices changed by the tools: before and after bytes
     MirrorX,    // whole-map steps: before bytes; redone by doing the action again
     MirrorY,
-    HalfTurn,   // its own inverse: nothing stored
+    // Not its own inverse: it classifies resources afresh on the turned ground, where a deposit
+    // may not lie on mining ground, so turning back would lose it.
+    HalfTurn,
     Landscape,  // the map type before and after
 };
 
@@ -70,6 +72,9 @@ public:
     // The stroke being recorded: the before bytes of every 16 x 16 tile of vertices it may
     // have touched, taken before the first application that could reach the tile.
     bool recording = false;
+    // An allocation failed while recording the stroke: the rest of it goes unrecorded too, or
+    // its step would undo to a map half-way through the stroke.
+    bool strokeLost = false;
     std::unordered_map<uint32_t, std::vector<VertexBytes>> tiles;
     HeadquartersRecords strokeRecords{};
 

@@ -11,6 +11,7 @@
 #include "editor/BuildHelp.h"
 #include "editor/Undo.h"
 #include "map/MapEditorView.h"
+#include "map/MapFile.h"
 #include "map/MapGrid.h"
 #include "render/VertexGeometry.h"
 #include "support/AppHarness.h"
@@ -82,23 +83,25 @@ inline void activateOnly(MapEditorView& view, const std::vector<GridPos>& vertic
 }
 
 // The dispatcher's time stamp lives for the whole program. This sets it to the current fake
-// time without editing anything, so the next application 5 ms later acts whatever earlier
-// tests left behind.
+// time without editing anything (nor leaving a stroke recorded), so the next application 5 ms
+// later acts whatever earlier tests left behind.
 inline void primeToolClock(MapEditorView& view) {
     const int32_t mode = view.mode;
     const bool pending = view.undoSnapshotPending;
     view.mode = -1;
     view.undoSnapshotPending = false;
     view.applyTool();
+    view.endStroke();
     view.mode = mode;
     view.undoSnapshotPending = pending;
 }
 
 // Every field of a vertex record; empty when equal, otherwise the differing fields.
 inline std::string vertexDifference(const MapVertex& a, const MapVertex& b) {
-    std::ostringstream out;
+    // Plain strings: runs that compare whole maps after every step call this for every vertex.
+    std::string out;
     auto field = [&](const char* name, long x, long y) {
-        if (x != y) out << " " << name << " " << x << " vs " << y;
+        if (x != y) out += std::string(" ") + name + " " + std::to_string(x) + " vs " + std::to_string(y);
     };
     field("column", a.column, b.column);
     field("row", a.row, b.row);
@@ -108,8 +111,8 @@ inline std::string vertexDifference(const MapVertex& a, const MapVertex& b) {
     field("h", a.h, b.h);
     field("i", a.i, b.i);
     for (int k = 0; k < 3; ++k) {
-        if (a.flatVector[k] != b.flatVector[k]) out << " flatVector[" << k << "]";
-        if (a.vertexVector[k] != b.vertexVector[k]) out << " vertexVector[" << k << "]";
+        if (a.flatVector[k] != b.flatVector[k]) out += " flatVector[" + std::to_string(k) + "]";
+        if (a.vertexVector[k] != b.vertexVector[k]) out += " vertexVector[" + std::to_string(k) + "]";
     }
     field("rsuTexture", a.rsuTexture, b.rsuTexture);
     field("usdTexture", a.usdTexture, b.usdTexture);
@@ -124,7 +127,7 @@ inline std::string vertexDifference(const MapVertex& a, const MapVertex& b) {
     field("resource", a.resource, b.resource);
     field("shading", a.shading, b.shading);
     field("unknown5", a.unknown5, b.unknown5);
-    return out.str();
+    return out;
 }
 
 // Compares two vertex arrays of one map size; reports the first few differing vertices.
@@ -143,5 +146,21 @@ inline ::testing::AssertionResult sameVertices(const MapData& expected, const Ma
     if (shown == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << shown << " vertices differ" << out.str();
 }
+
+// Every value a vertex derives from the file's bytes, and the map's size in pixels, as opening
+// those bytes afresh at the current zoom computes them.
+// `bytes` are the map's own, encodeMap(map).
+inline ::testing::AssertionResult derivedAsOpened(const MapData& map, const std::vector<uint8_t>& bytes) {
+    MapEditorView fresh;
+    fresh.map.reset(readMapFile(bytes.data(), bytes.size()));
+    if (!fresh.map) return ::testing::AssertionFailure() << "the map's own bytes do not read back";
+    fresh.computeDerivedValues();
+    if (fresh.map->pixelWidth != map.pixelWidth || fresh.map->pixelHeight != map.pixelHeight)
+        return ::testing::AssertionFailure() << "pixel size " << map.pixelWidth << " x " << map.pixelHeight
+                                             << ", opened " << fresh.map->pixelWidth << " x "
+                                             << fresh.map->pixelHeight;
+    return sameVertices(*fresh.map, map);
+}
+inline ::testing::AssertionResult derivedAsOpened(const MapData& map) { return derivedAsOpened(map, encodeMap(map)); }
 
 }  // namespace editortest

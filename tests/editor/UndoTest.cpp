@@ -7,7 +7,7 @@
 #include "editor/EditorFixture.h"
 #include "map/MapFile.h"
 
-using editortest::sameVertices;
+using editortest::derivedAsOpened;
 
 namespace {
 
@@ -20,17 +20,6 @@ struct UndoHarness : editortest::MapHarness {
     std::vector<uint8_t> bytes() const { return encodeMap(*view->map); }
     const UndoHistory& history() const { return *view->history; }
 };
-
-// Every value a vertex derives from the file's bytes, as opening those bytes afresh at the
-// current zoom computes it.
-::testing::AssertionResult derivedAsOpened(const MapData& map) {
-    const std::vector<uint8_t> bytes = encodeMap(map);
-    MapEditorView fresh;
-    fresh.map.reset(readMapFile(bytes.data(), bytes.size()));
-    if (!fresh.map) return ::testing::AssertionFailure() << "the map's own bytes do not read back";
-    fresh.computeDerivedValues();
-    return sameVertices(*fresh.map, map);
-}
 
 // Whether (x, y) lies within 22 vertices of (cx, cy) on a wrapping map: the old undo's block.
 bool inOldBlock(const MapData& map, int x, int y, int cx, int cy) {
@@ -135,6 +124,37 @@ TEST(Undo, MirrorsTurnsAndLandscapeSwitchesAreStepsOfTheirOwn) {
     u.key(SDLK_a);
     EXPECT_EQ(after.back(), u.bytes()) << "redone in order";
     EXPECT_TRUE(derivedAsOpened(*u.view->map));
+}
+
+// A turn computes resources afresh on the turned ground: a deposit whose six triangles are not
+// all mining ground there is classified away, so turning back cannot be what Q does.
+TEST(Undo, TheHalfTurnComesBackWithItsDeposits) {
+    UndoHarness u;
+    MapData& map = *u.view->map;
+    for (int y = 10; y <= 13; ++y)
+        for (int x = 10; x <= 20; ++x) {
+            MapVertex& v = map.at(x, y);
+            v.rsuTexture = v.usdTexture = 0x0C;
+            v.resource = 0;  // as the texture tool leaves it on the way; a value here would be kept
+        }
+    u.view->computeDerivedValues();
+    int deposits = 0;
+    for (MapVertex& v : map.vertices)
+        if (v.resource == 0x40) {  // mining ground without a deposit
+            v.resource = 0x5B;
+            ++deposits;
+        }
+    ASSERT_GT(deposits, 0);
+    const std::vector<uint8_t> before = u.bytes();
+    u.key(SDLK_r);
+    const std::vector<uint8_t> turned = u.bytes();
+    ASSERT_NE(0x5B, map.at(63 - 15, 63 - 13).resource) << "turned, the bottom row is no mining ground";
+    u.key(SDLK_q);
+    EXPECT_EQ(0x5B, map.at(15, 13).resource);
+    EXPECT_TRUE(before == u.bytes());
+    EXPECT_TRUE(derivedAsOpened(map));
+    u.key(SDLK_a);
+    EXPECT_TRUE(turned == u.bytes()) << "redone by turning again";
 }
 
 TEST(Undo, RedoBringsUndoneStepsBackAndANewActionDropsThem) {
@@ -264,6 +284,35 @@ TEST(Undo, OpeningQuickLoadingAndCreatingAWorldStartAnEmptyHistory) {
     ASSERT_TRUE(view->history);
     EXPECT_FALSE(view->history->canUndo() || view->history->canRedo());
     std::remove("WORLDS/quicksave.swd");
+}
+
+// Without memory for the bytes a stroke reaches the history lets go of everything; the rest of
+// that stroke must not become a step that undoes to a map half-way through it.
+TEST(Undo, AStrokeWhoseRecordingFailedLeavesNoStepOfItsRest) {
+    auto view = editortest::makeView(256, 32);
+    MapData& map = *view->map;
+    view->mode = ModeRaise;
+    auto raiseAt = [&](int x, int y) {
+        view->cursorVertexX = x;
+        view->cursorVertexY = y;
+        view->recordApplication();
+        view->raiseVertex(x, y);
+    };
+    raiseAt(10, 10);
+    view->endStroke();
+    raiseAt(10, 10);
+    UndoHistory::failAllocationsForTest(1);
+    raiseAt(150, 10);  // far enough for tiles the first application did not take
+    raiseAt(160, 10);
+    UndoHistory::failAllocationsForTest(0);
+    view->endStroke();
+    EXPECT_FALSE(view->history->canUndo()) << "the history is empty, not holding the stroke's rest";
+
+    const std::vector<uint8_t> before = encodeMap(map);
+    raiseAt(100, 20);
+    view->endStroke();
+    view->undo();
+    EXPECT_TRUE(before == encodeMap(map)) << "the next stroke is recorded again";
 }
 
 namespace {
