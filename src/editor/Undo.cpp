@@ -191,11 +191,12 @@ void MapEditorView::clearHistory() {
 void MapEditorView::freeAll() { history.reset(); }
 
 void MapEditorView::recordApplication() {
-    if (!history || !usable(map.get())) return;
+    if (!usable(map.get())) return;
+    if (!history) return unrecordedChange();
     UndoHistory& h = *history;
     MapData& m = *map;
     if (!h.recording) {
-        if (h.strokeLost) return;
+        if (h.strokeLost) return unrecordedChange();
         h.recording = true;
         h.tiles.clear();
         h.strokeRecords = recordsOf(*this);
@@ -223,6 +224,7 @@ void MapEditorView::recordApplication() {
                             // longer fit the map it leaves.
                             h.clear();
                             h.strokeLost = true;
+                            unrecordedChange();
                             return;
                         }
                     }
@@ -273,11 +275,20 @@ void MapEditorView::endStroke() {
         }
     } catch (const std::bad_alloc&) {
         h.clear();
+        unrecordedChange();
         return;
     }
     h.tiles.clear();
     if (step.vertices.empty() && step.recordsBefore == step.recordsAfter) return;  // the press changed nothing
+    fileImage.update(m, step.vertices);
+    step.stateBefore = mapState;
+    step.stateAfter = mapState = newState();
     h.push(std::move(step));
+}
+
+void MapEditorView::unrecordedChange() {
+    mapState = newState();
+    fileImage.invalidate();
 }
 
 void MapEditorView::recomputeChanged(const std::vector<uint32_t>& vertices) {
@@ -344,16 +355,30 @@ void MapEditorView::wholeMapAction(UndoKind kind, int type) {
         break;
     case UndoKind::Stroke: return;
     }
-    if (!history || !changed) return;
+    if (!changed) return;
+    const bool recorded = history && (!keepBytes || (!before.empty() && changesSince(*map, before, step)));
+    if (!recorded) {
+        if (history) history->clear();
+        mapState = newState();
+        if (kind != UndoKind::Landscape) fileImage.rebuild(*map);
+        return;
+    }
     if (keepBytes) {
-        if (before.empty() || !changesSince(*map, before, step)) {
-            history->clear();
-            return;
-        }
         if (step.before.empty() && step.recordsBefore == recordsOf(*this)) return;  // nothing moved
+        updateImage(step);
     }
     step.recordsAfter = recordsOf(*this);
+    step.stateBefore = mapState;
+    step.stateAfter = mapState = newState();
     history->push(std::move(step));
+}
+
+void MapEditorView::updateImage(const UndoStep& step) {
+    if (step.kind == UndoKind::Landscape) return;  // the header alone, encoded whenever asked for
+    if (step.kind != UndoKind::Stroke && step.vertices.empty())
+        fileImage.rebuild(*map);  // a whole-map step that kept every vertex
+    else
+        fileImage.update(*map, step.vertices);
 }
 
 void MapEditorView::undo() {
@@ -379,6 +404,8 @@ void MapEditorView::undo() {
     case UndoKind::Landscape: withWaitWindow([&] { switchLandscape(step.typeBefore); }); break;
     }
     restoreRecords(*this, step.recordsBefore);
+    updateImage(step);
+    mapState = step.stateBefore;
     --h.done;
 }
 
@@ -404,5 +431,7 @@ void MapEditorView::redo() {
     case UndoKind::Landscape: withWaitWindow([&] { switchLandscape(step.typeAfter); }); break;
     }
     restoreRecords(*this, step.recordsAfter);
+    updateImage(step);
+    mapState = step.stateAfter;
     ++h.done;
 }

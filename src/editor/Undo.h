@@ -57,6 +57,7 @@ struct UndoStep {
     std::vector<uint32_t> vertices;
     std::vector<VertexBytes> before, after;
     HeadquartersRecords recordsBefore{}, recordsAfter{};
+    uint64_t stateBefore = 0, stateAfter = 0;  // the map's content names (MapEditorView::mapState)
     uint8_t typeBefore = 0, typeAfter = 0;
 
     size_t memory() const;

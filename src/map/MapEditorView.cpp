@@ -47,6 +47,11 @@ void freeEntries(PictureEntry* first, PictureEntry* end) {
 
 }  // namespace
 
+uint64_t MapEditorView::newState() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 MapEditorView::~MapEditorView() {
     if (viewOpen) closeView();
     // A view can be drawn without ever being opened (tools, tests); its surfaces are its own.
@@ -70,6 +75,7 @@ bool MapEditorView::openView(const char* path, int width, int height, int type, 
         installMapFileReader();
         opened = reinterpret_cast<MapData*>(loadGameFile(path, FILE_MAP, false));
     }
+    const bool fileWasRead = opened != nullptr;
     if (!opened) opened = createNewMap(width, height, type, baseTexture, borderWidth, borderTexture);
     if (!opened) return false;
     if (viewOpen) closeView();
@@ -84,6 +90,10 @@ bool MapEditorView::openView(const char* path, int width, int height, int type, 
 
     loadLandscapeGraphics();
     computeDerivedValues();
+    // The map as read or made is its saved content; its file's bytes as derived values give them.
+    mapState = savedState = newState();
+    filePath = fileWasRead ? path : "";
+    fileImage.rebuild(*map);
 
     if (!cursor) cursor.reset(new CursorEntry[CURSOR_CELLS]);
     resetEditingState();  // also places and shapes the cursor cells
@@ -103,6 +113,9 @@ void MapEditorView::closeView() {
     freeSurfaces();
     cursor.reset();
     map.reset();
+    fileImage = MapFileImage();
+    filePath.clear();
+    mapState = savedState = 0;
     viewOpen = false;
 }
 

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/RunLengthCache.h"
 #include "map/MapData.h"
+#include "map/MapFileImage.h"
 
 enum EditorMode : int32_t {
     ModeCut = 0,
@@ -47,6 +49,7 @@ struct NeighbourEntry {
 };
 
 class UndoHistory;
+struct UndoStep;
 enum class UndoKind : uint8_t;
 // The history lives in editor/; its deleter keeps this header free of its definition.
 struct UndoHistoryDeleter {
@@ -96,6 +99,13 @@ public:
     bool lockHorizontal = false, lockVertical = false;
     std::unique_ptr<UndoHistory, UndoHistoryDeleter> history;  // none when it could not be made
     bool viewOpen = false;            // openView succeeded and closeView has not run since
+
+    // Unsaved changes. `mapState` names the map's content: every change gives it a new name,
+    // undo and redo give back the names it had; `savedState` is the content last opened,
+    // created or saved.
+    uint64_t mapState = 0, savedState = 0;
+    std::string filePath;    // the file the map was read from or last saved as; empty for a new map
+    MapFileImage fileImage;  // the file's bytes in step with the map
 
     MapEditorView() = default;
     ~MapEditorView();
@@ -155,6 +165,10 @@ public:
     void setPlayer(int x, int y);
     void scanHeadquarters();
 
+    bool modified() const { return mapState != savedState; }
+    void markSaved() { savedState = mapState; }
+    static uint64_t newState();  // a name no content had before
+
     // --- undo (editor/Undo.cpp) ---
     // A stroke is recorded from the first tool application after a press (or after an undo, a
     // redo or a whole-map action cut it short) until the left button's release.
@@ -167,6 +181,9 @@ public:
     // Positions, vectors, build help, shading and resources after the bytes of these vertices
     // were written back; the whole map for a large share of it.
     void recomputeChanged(const std::vector<uint32_t>& vertices);
+    // A change no step records: a new content name, and the file image encoded afresh later.
+    void unrecordedChange();
+    void updateImage(const UndoStep& step);  // after the step was done, undone or redone
     void clearHistory();
     void freeAll();
     void createHistory();

@@ -71,42 +71,56 @@ const MapWriteCalls* writeCalls = &REAL_MAP_WRITE_CALLS;
 
 }  // namespace
 
-std::vector<uint8_t> encodeMap(const MapData& map) {
-    ByteSink out;
-    const size_t count = size_t(map.width) * map.height;
-    out.bytes.reserve(mapFileSize(map.width, map.height));
-    out.raw(MAP_MAGIC, 10);
-    out.raw(map.name, TEXT_SIZE);
-    out.le<uint16_t>(map.headerWidth);
-    out.le<uint16_t>(map.headerHeight);
-    out.le<uint8_t>(map.type);
-    out.le<uint8_t>(map.playerCount);
-    out.raw(map.author, TEXT_SIZE);
-    for (uint16_t x : map.headquarterX) out.le<uint16_t>(x);
-    for (uint16_t y : map.headquarterY) out.le<uint16_t>(y);
-    out.zeros(8);
+void encodeMapHeader(const MapData& map, uint8_t* out) {
+    ByteSink sink;
+    sink.bytes.reserve(MAP_HEADER_SIZE);
+    sink.raw(MAP_MAGIC, 10);
+    sink.raw(map.name, TEXT_SIZE);
+    sink.le<uint16_t>(map.headerWidth);
+    sink.le<uint16_t>(map.headerHeight);
+    sink.le<uint8_t>(map.type);
+    sink.le<uint8_t>(map.playerCount);
+    sink.raw(map.author, TEXT_SIZE);
+    for (uint16_t x : map.headquarterX) sink.le<uint16_t>(x);
+    for (uint16_t y : map.headquarterY) sink.le<uint16_t>(y);
+    sink.zeros(8);
     for (const PassThroughRecord& r : map.passThroughRecords) {
-        out.le<uint8_t>(r.a);
-        out.le<uint16_t>(r.b);
-        out.le<uint16_t>(r.c);
-        out.le<uint32_t>(r.d);
+        sink.le<uint8_t>(r.a);
+        sink.le<uint16_t>(r.b);
+        sink.le<uint16_t>(r.c);
+        sink.le<uint32_t>(r.d);
     }
-    out.le<uint8_t>(0x11);
-    out.le<uint8_t>(0x27);
-    out.zeros(4);
-    out.le<uint16_t>(map.width);
-    out.le<uint16_t>(map.height);
-    for (uint8_t MapVertex::*field : MAP_BLOCK_FIELDS) {
-        out.le<uint16_t>(BLOCK_MARK);
-        out.le<uint32_t>(0);
-        out.le<uint16_t>(map.width);
-        out.le<uint16_t>(map.height);
-        out.le<uint16_t>(1);
-        out.le<uint32_t>(uint32_t(count));
-        for (size_t k = 0; k < count; ++k) out.le<uint8_t>(map.vertices[k].*field);
+    sink.le<uint8_t>(0x11);
+    sink.le<uint8_t>(0x27);
+    sink.zeros(4);
+    sink.le<uint16_t>(map.width);
+    sink.le<uint16_t>(map.height);
+    std::memcpy(out, sink.bytes.data(), MAP_HEADER_SIZE);
+}
+
+std::vector<uint8_t> encodeMap(const MapData& map) {
+    const size_t count = size_t(map.width) * map.height;
+    std::vector<uint8_t> bytes(mapFileSize(map.width, map.height));
+    encodeMapHeader(map, bytes.data());
+    for (int block = 0; block < MAP_BLOCK_COUNT; ++block) {
+        uint8_t* p = bytes.data() + mapBlockOffset(count, block) - MAP_BLOCK_HEADER_SIZE;
+        ByteSink head;
+        head.le<uint16_t>(BLOCK_MARK);
+        head.le<uint32_t>(0);
+        head.le<uint16_t>(map.width);
+        head.le<uint16_t>(map.height);
+        head.le<uint16_t>(1);
+        head.le<uint32_t>(uint32_t(count));
+        std::memcpy(p, head.bytes.data(), MAP_BLOCK_HEADER_SIZE);
     }
-    out.le<uint8_t>(END_MARK);
-    return std::move(out.bytes);
+    for (size_t k = 0; k < count; ++k) encodeMapVertex(bytes.data(), count, k, map.vertices[k]);
+    bytes.back() = END_MARK;
+    return bytes;
+}
+
+void encodeMapVertex(uint8_t* file, size_t count, size_t index, const MapVertex& v) {
+    for (int block = 0; block < MAP_BLOCK_COUNT; ++block)
+        file[mapBlockOffset(count, block) + index] = v.*MAP_BLOCK_FIELDS[block];
 }
 
 namespace {
@@ -297,7 +311,11 @@ bool writeMapFile(const char* path, int formatCode, const MapData* map) {
     } catch (const std::bad_alloc&) {
         return false;
     }
+    return writeMapFileBytes(path, bytes);
+}
 
+bool writeMapFileBytes(const char* path, const std::vector<uint8_t>& bytes) {
+    if (!path || !*path) return false;
     const mode_t mode = targetMode(path);
     const SaveResult result = saveThroughUnnamedFile(path, bytes, mode);
     if (result != SaveResult::Unsupported) return result == SaveResult::Saved;

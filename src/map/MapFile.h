@@ -26,8 +26,17 @@ inline size_t mapFileSize(size_t width, size_t height) {
 // (the final 0xFF is not required) or memory runs out. The caller owns the result.
 MapData* readMapFile(const uint8_t* data, size_t size);
 
+// Where block `block` (0..13) of a file with `count` vertices begins, past its block header.
+inline size_t mapBlockOffset(size_t count, int block) {
+    return MAP_HEADER_SIZE + size_t(block) * (MAP_BLOCK_HEADER_SIZE + count) + MAP_BLOCK_HEADER_SIZE;
+}
+
 // The bytes of the file `map` is saved as.
 std::vector<uint8_t> encodeMap(const MapData& map);
+// The first MAP_HEADER_SIZE bytes of that file: names, size, type, headquarters, records.
+void encodeMapHeader(const MapData& map, uint8_t* out);
+// The 14 bytes of vertex `index` into the blocks of such a file of `count` vertices.
+void encodeMapVertex(uint8_t* file, size_t count, size_t index, const MapVertex& v);
 
 // Hooks readMapFile into loadGameFile for the map types 5 and 6; calling it again is harmless.
 void installMapFileReader();
@@ -38,6 +47,9 @@ void installMapFileReader();
 // file stays unnamed until it is complete, so even a killed save leaves nothing behind but
 // for a moment before the rename. Format codes 5 and 6 write the same.
 bool writeMapFile(const char* path, int formatCode, const MapData* map);
+
+// The same durable write of bytes already encoded.
+bool writeMapFileBytes(const char* path, const std::vector<uint8_t>& bytes);
 
 // Test seam: when set, the writer fails after `bytes` bytes as a full disk would.
 void setMapWriteLimitForTest(long bytes);  // negative: no limit

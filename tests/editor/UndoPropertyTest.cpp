@@ -127,6 +127,7 @@ struct HistoryModel {
     std::vector<MapState> states;
     std::vector<size_t> memory;
     size_t index = 0;
+    bool openedHeld = true;  // states[0] is still the map as opened, the saved content
 
     const MapState& current() const { return states[index]; }
     size_t redoable() const { return states.size() - 1 - index; }
@@ -134,6 +135,7 @@ struct HistoryModel {
         states.assign(1, std::move(s));
         memory.assign(1, 0);
         index = 0;
+        openedHeld = true;
     }
     // False when the action changed nothing and so leaves no step.
     bool act(MapState now) {
@@ -151,7 +153,9 @@ struct HistoryModel {
     void redo() {
         if (index + 1 < states.size()) ++index;
     }
+    bool unsaved() const { return !(openedHeld && index == 0); }
     void dropOldest(size_t count) {
+        if (count > 0) openedHeld = false;
         states.erase(states.begin(), states.begin() + long(count));
         memory.erase(memory.begin(), memory.begin() + long(count));
         index -= count;
@@ -292,6 +296,14 @@ public:
             return ::testing::AssertionFailure() << "after " << after << ": a stroke is still being recorded";
         ::testing::AssertionResult derived = editortest::derivedAsOpened(*view_->map, now.bytes);
         if (!derived) return derived << " (after " << after << ")";
+        // The file's bytes the view keeps for saving follow every step.
+        const auto image = view_->fileImage.bytes(*view_->map);
+        if (!image || *image != now.bytes)
+            return ::testing::AssertionFailure() << "after " << after << ": the kept file bytes differ from the map's";
+        // A fault may leave an unrecorded change that the model, which sees only bytes, misses.
+        if (losses != Losses::AnyOnFault && view_->modified() != model_.unsaved())
+            return ::testing::AssertionFailure() << "after " << after << ": the map says it is "
+                                                 << (view_->modified() ? "" : "not ") << "modified";
         return ::testing::AssertionSuccess();
     }
 
