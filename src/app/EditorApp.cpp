@@ -55,7 +55,8 @@ bool EditorApp::init() {
         startupLog("failure");
         return false;
     }
-    SDL_WM_SetCaption("Tervala Mapeditor", nullptr);
+    caption = "Tervala Mapeditor";
+    SDL_WM_SetCaption(caption.c_str(), nullptr);
 
     if (!loadStartupData()) return false;
     startMenu(Open);
@@ -132,8 +133,19 @@ void EditorApp::frameLogic() {
         if (windows[i] && windows[i]->closeRequested) unregisterWindow(windows[i]);
 }
 
+// The desktop's title bar names the open map, marked while it has unsaved changes.
+void EditorApp::updateCaption() {
+    std::string wanted = "Tervala Mapeditor";
+    if (mapView && mapView->map)
+        wanted = (mapView->modified() ? "*" : "") + mapView->displayName() + " - " + wanted;
+    if (wanted == caption) return;
+    caption = wanted;
+    SDL_WM_SetCaption(caption.c_str(), nullptr);
+}
+
 void EditorApp::renderFrame() {
     checkVideoMode();
+    updateCaption();
 
     if (splashShown) {
         drawSplash();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 #include "ui/UiCallback.h"
 
@@ -80,6 +81,8 @@ private:
     uint8_t splashClickButton = 0;
 
     void checkVideoMode();
+    void updateCaption();
+    std::string caption;  // the window title last set
     void routeKeyDown(const SDL_Event& event);
     void routeKeyUp(const SDL_Event& event);
     void routeMouseMotion(const SDL_Event& event);

@@ -10,6 +10,7 @@
 #include "editor/ToolWindows.h"
 #include "editor/Undo.h"
 #include "editor/WorldCreation.h"
+#include "screens/UnsavedChanges.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/MapGrid.h"
@@ -149,7 +150,10 @@ void MapEditorView::onMouseButton(int button, bool pressed, int x, int y) {
     }
     if (within(x, viewWidth - 37, viewWidth)) {
         if (within(y, midY + QUICK_LOAD_TOP, midY + QUICK_LOAD_TOP + ICON_SPAN)) {
-            quickLoad();
+            MapEditorView* view = this;  // asked first when unsaved changes would be lost
+            askBeforeDiscarding([view] {
+                if (theApp && theApp->mapView == view) view->quickLoad();
+            });
             return;
         }
         if (within(y, midY + QUICK_SAVE_TOP, midY + QUICK_SAVE_TOP + ICON_SPAN)) {
@@ -459,5 +463,8 @@ void MapEditorView::quickLoad() {
 }
 
 void MapEditorView::quickSave() {
-    withWaitWindow([this] { writeMapFile(QUICKSAVE_PATH, FILE_MAP_QUICK, map.get()); });
+    if (!map) return;
+    bool saved = false;
+    withWaitWindow([&] { saved = writeMapFile(QUICKSAVE_PATH, FILE_MAP_QUICK, map.get()); });
+    if (saved) markSaved();
 }

@@ -7,6 +7,7 @@
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
 #include "map/MapEditorView.h"
+#include "screens/UnsavedChanges.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiButton.h"
 #include "ui/UiFont.h"
@@ -149,17 +150,25 @@ void build() {
     show(borderPicture, values.borderTexture);
 }
 
+void createWorldIn(MapEditorView& view);
+
 // Replaces the open map by a flat new one; the dialog stays open with its values.
 void createWorld() {
     MapEditorView* view = theApp->mapView;
     if (!view) return;  // the window is opened from the map view; without one there is no editor
+    askBeforeDiscarding([view] {
+        if (theApp && theApp->mapView == view) createWorldIn(*view);
+    });
+}
+
+void createWorldIn(MapEditorView& view) {
     waitWindow(Open);
     closeToolWindows();
     minimap(Close);
     // openView replaces the old map only once the new one exists, so a map too large for the
     // memory leaves the old one in place.
-    view->openView(nullptr, values.width, values.height, values.type, TERRAIN_BUTTON_TEXTURES[values.baseTexture],
-                   values.borderWidth, TERRAIN_BUTTON_TEXTURES[values.borderTexture]);
+    view.openView(nullptr, values.width, values.height, values.type, TERRAIN_BUTTON_TEXTURES[values.baseTexture],
+                  values.borderWidth, TERRAIN_BUTTON_TEXTURES[values.borderTexture]);
     waitWindow(WAIT_WINDOW_CLOSE);
 }
 

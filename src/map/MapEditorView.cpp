@@ -52,6 +52,12 @@ uint64_t MapEditorView::newState() {
     return ++last;
 }
 
+std::string MapEditorView::displayName() const {
+    if (filePath.empty()) return "Neue Karte";
+    const size_t slash = filePath.find_last_of('/');
+    return slash == std::string::npos ? filePath : filePath.substr(slash + 1);
+}
+
 MapEditorView::~MapEditorView() {
     if (viewOpen) closeView();
     // A view can be drawn without ever being opened (tools, tests); its surfaces are its own.

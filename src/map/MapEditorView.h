@@ -166,6 +166,8 @@ public:
     void scanHeadquarters();
 
     bool modified() const { return mapState != savedState; }
+    // How the questions and the window title name the map: its file's name, or "Neue Karte".
+    std::string displayName() const;
     void markSaved() { savedState = mapState; }
     static uint64_t newState();  // a name no content had before
 

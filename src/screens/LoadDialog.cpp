@@ -1,9 +1,12 @@
 #include "screens/LoadDialog.h"
 
+#include <string>
+
 #include "app/EditorApp.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
 #include "map/MapEditorView.h"
+#include "screens/UnsavedChanges.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiTextField.h"
 #include "ui/WaitWindow.h"
@@ -37,19 +40,27 @@ void build() {
     view = theApp->mapView;
 }
 
-// A file that cannot be read gives the editor's starting map instead.
+// A file that cannot be read gives the editor's starting map instead. With unsaved changes
+// the user is asked first; the dialog stays open until the answer.
 void loadMap() {
     // The view the dialog was opened for is used only while it is still the open one.
-    if (view && view == theApp->mapView && fileField) {
+    if (!view || view != theApp->mapView || !fileField) {
+        close();
+        return;
+    }
+    MapEditorView* target = view;
+    const std::string path = fileField->text();
+    askBeforeDiscarding([target, path] {
+        if (!theApp || target != theApp->mapView) return;
         waitWindow(Open);
         closeToolWindows();
         minimap(Close);
         // openView replaces the old map only once the new one exists, so even a failure to
         // make a new map leaves the editor with the map it had.
-        view->openViewOrDefault(fileField->text());
+        target->openViewOrDefault(path.c_str());
         waitWindow(WAIT_WINDOW_CLOSE);
-    }
-    close();
+        loadDialog(Close);
+    });
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "screens/QuitQuestion.h"
 
+#include <string>
+
 #include "app/EditorApp.h"
+#include "data/Latin1.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
 #include "editor/WorldCreation.h"
@@ -29,14 +32,23 @@ UiWindow* window = nullptr;
 enum class YesMeans { LeaveEditor, EndProgram };
 YesMeans yesMeans = YesMeans::LeaveEditor;
 
+std::string warning;  // the window's text widget keeps a pointer to it
+
+// With unsaved changes the question also says they will be lost, below its two answers.
 void build() {
     const int w = theApp->screenWidth, h = theApp->screenHeight;
-    auto* built = new UiWindow(quitQuestion, RightClick, int16_t(w / 2 - 106), int16_t(h / 2 - 55), 212, 110,
-                               "Beenden?", PIC_WINDOW_BACKGROUND, 0);
+    const MapEditorView* view = theApp->mapView;
+    const bool unsaved = view && view->map && view->modified();
+    auto* built = new UiWindow(quitQuestion, RightClick, int16_t(w / 2 - 106), int16_t(h / 2 - 55), 212,
+                               unsaved ? 150 : 110, "Beenden?", PIC_WINDOW_BACKGROUND, 0);
     window = registerOrDestroy(built);
     if (!window) return;
     window->addButton(quitQuestion, LeaveEditor, 0, 0, 100, 80, colourScheme(3), nullptr, PIC_QUIT_YES);
     window->addButton(quitQuestion, KeepEditing, 100, 0, 100, 80, colourScheme(1), nullptr, PIC_QUIT_NO);
+    if (unsaved) {
+        warning = "Ungespeicherte \xc4nderungen an\n" + latin1FromUtf8(view->displayName()) + " gehen verloren.";
+        window->addText(warning.c_str(), 4, 84, 9, 2);
+    }
 }
 
 // Throws the open map away and closes every editor window, so nothing of the editor is

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/EditorApp.h"
 #include "data/GameFile.h"
@@ -57,7 +58,8 @@ void build() {
     view = theApp->mapView;
     window->addText("Dateiname", 100, 2, 9, 5);
     fileField = window->addTextField(10, 13, 21, 1, 5, -1, false);
-    if (fileField) fileField->setText("WORLDS/");
+    // A map read from a file, or saved before, proposes that file again.
+    if (fileField) fileField->setText(view && !view->filePath.empty() ? view->filePath.c_str() : "WORLDS/");
     window->addText("Kartenname", 98, 38, 9, 5);
     nameField = window->addTextField(10, 50, 19, 1, 5, -1, false);
     window->addText("Author", 110, 75, 9, 5);
@@ -79,11 +81,19 @@ void saveMap() {
         return;
     }
     waitWindow(Open);
+    char name[sizeof map->name], author[sizeof map->author];
+    std::memcpy(name, map->name, sizeof name);
+    std::memcpy(author, map->author, sizeof author);
     storeMapText(map->name, nameField);
     storeMapText(map->author, authorField);
-    const bool written = writeMapFile(fileField->text(), FILE_MAP, map);
+    if (std::memcmp(name, map->name, sizeof name) != 0 || std::memcmp(author, map->author, sizeof author) != 0)
+        view->mapState = MapEditorView::newState();  // a header change of its own, saved or not
+    const std::string path = fileField->text();
+    const bool written = writeMapFile(path.c_str(), FILE_MAP, map);
     waitWindow(WAIT_WINDOW_CLOSE);
     if (written) {
+        view->markSaved();
+        view->filePath = path;
         close();
         return;
     }

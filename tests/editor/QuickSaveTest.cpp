@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "editor/EditorFixture.h"
+#include "screens/UnsavedChanges.h"
 #include "map/MapFile.h"
 
 namespace {
@@ -73,6 +74,7 @@ TEST(QuickSave, SaveThenLoadGivesBackTheSameMap) {
     m.h.click(SDL_BUTTON_LEFT, COLUMN_X, QUICK_SAVE_Y);
     m.h.step();
     EXPECT_FALSE(m.view->toolHeld);
+    EXPECT_FALSE(m.view->modified()) << "a quick-save counts as saved";
     const std::string saved = readFile("WORLDS/quicksave.swd");
     ASSERT_EQ(mapFileSize(64, 64), saved.size());
     EXPECT_TRUE(sameBytes(writtenDirectly(*m.view->map, "direct.swd"), saved));
@@ -83,7 +85,10 @@ TEST(QuickSave, SaveThenLoadGivesBackTheSameMap) {
     m.view->maxHeight = 30;
     MapEditorView* const view = m.view;
     m.h.click(SDL_BUTTON_LEFT, COLUMN_X, QUICK_LOAD_Y);
+    m.h.step();
+    ASSERT_TRUE(view->modified()) << "the changes since the quick-save are asked about first";
     CapturedStdout quiet;  // the log of the missing landscape graphics
+    unsavedChangesQuestion(UNSAVED_CHANGES_GO_ON);
     m.h.step();
     quiet.finish();
     ASSERT_EQ(view, m.h.app().mapView) << "the view is rebuilt in place";

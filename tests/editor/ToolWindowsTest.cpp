@@ -6,6 +6,7 @@
 
 #include "data/PictureIndex.h"
 #include "editor/ToolWindows.h"
+#include "screens/UnsavedChanges.h"
 #include "render/VertexGeometry.h"
 
 using namespace screentest;
@@ -234,6 +235,7 @@ TEST_F(ToolWindowsTest, ClosingByTheBoxResetsTheToolClosingFromElsewhereDoesNot)
     {
         CapturedStdout quiet;
         clickQuickLoad();
+        unsavedChangesQuestion(UNSAVED_CHANGES_GO_ON);  // the landscape switch above is a change
     }
     h.step();
     EXPECT_EQ(nullptr, window("B\xe4ume"));
