@@ -15,6 +15,7 @@
 // the whole: one durable write puts both on disk together, so a kill never parts a copy from
 // its origin, and a copy whose trailer does not check out is damaged. The map reader ignores
 // what follows a map, so a copy also opens as an ordinary map file.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,8 +38,9 @@ void autosaveFinish();
 // map's present content is in a copy afterwards; false when it has no unsaved changes or the
 // write failed.
 bool writeRecoveryCopyNow(MapEditorView* view);
-// After the map was saved: the copies of the map as it was known before and of the file it was
-// saved as are no longer needed.
+// After the map was saved (or its changes thrown away on purpose): the copies of the map as it
+// was known before and of the file it was saved as are no longer needed. Deletes them on the
+// main thread, after any copy being written.
 void forgetRecoveryCopies(const MapEditorView& view);
 
 // The recovery folder as the environment names it; empty when there is none.
@@ -65,10 +67,11 @@ bool restoreRecoveryCopy(MapEditorView& view, const RecoveryEntry& entry);
 // Deletes every file of the entry.
 void discardRecoveryCopies(const RecoveryEntry& entry);
 
-// The identity and the content name of the copy a recovery file holds, when it checks out.
+// What a recovery copy's bytes hold: whether its trailer checks out, the identity it names and
+// how many of its first bytes are the map file.
 struct RecoveryCopyInfo {
     bool intact = false;
     std::string identity;
-    size_t mapSize = 0;  // the map file's bytes at the start of the copy
+    size_t mapSize = 0;
 };
 RecoveryCopyInfo inspectRecoveryCopy(const std::vector<uint8_t>& file);

@@ -457,7 +457,7 @@ TEST(Termination, TheProgramEndsWithStatusZeroOnEachSignal) {
 // name one number, so a copy that mixed two of them would show it. Reports 'r' once the first
 // copy is on disk, then one byte per frame.
 int autosaveWithoutEnd(int reports, const std::string& mapPath) {
-    AppHarness h;
+    AppHarness h(320, 240);
     MapEditorView* view = h.openMap(16, 16);
     if (!view) return 30;
     CapturedStdout quiet;
@@ -476,6 +476,16 @@ int autosaveWithoutEnd(int reports, const std::string& mapPath) {
         }
         if (n > 2) report(reports, 'f');
     }
+}
+
+int threadsOf(pid_t pid) {
+    int threads = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        (void)task;
+        ++threads;
+    }
+    return threads;
 }
 
 // A copy that checks out and holds one edit throughout.
@@ -497,11 +507,12 @@ TEST(KilledDuringAutosave, LeavesThePreviousOrTheNewCopyWholeAndTheMapsFileUntou
     const std::string mapPath = maps.file("karte.swd");
     {
         AppHarness h;
-        MapEditorView* view = h.openMap(256, 256);
+        MapEditorView* view = h.openMap(128, 128);
         ASSERT_NE(nullptr, view);
         ASSERT_TRUE(writeMapFile(mapPath.c_str(), FILE_MAP, view->map.get()));
     }
     const std::vector<uint8_t> mapFile = readBytes(mapPath);
+    int midWrite = 0;
     int cutOff = 0;  // runs that left a temporary file of a write cut off
     for (int run = 0; run < 100; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
@@ -511,6 +522,7 @@ TEST(KilledDuringAutosave, LeavesThePreviousOrTheNewCopyWholeAndTheMapsFileUntou
         ASSERT_EQ('r', child.awaitReport(30000));
         for (int frames = std::uniform_int_distribution<int>(0, 12)(random); frames > 0; --frames)
             ASSERT_EQ('f', child.awaitReport(30000));
+        midWrite += threadsOf(child.pid()) > 1;  // the writing thread lives while a copy is written
         child.signal(SIGKILL);
         const int status = child.finish(5000);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
@@ -533,7 +545,9 @@ TEST(KilledDuringAutosave, LeavesThePreviousOrTheNewCopyWholeAndTheMapsFileUntou
         EXPECT_EQ(mapPath, entries[0].origin);
         ASSERT_TRUE(readBytes(mapPath) == mapFile) << "the map's own file was touched";
     }
-    std::printf("%d of 100 kills left a write's temporary file\n", cutOff);
+    std::printf("%d of 100 kills came while a copy was written, %d left a write's temporary file\n", midWrite,
+                cutOff);
+    EXPECT_GE(midWrite, 10) << "too few kills came while a copy was written to tell anything";
 }
 
 // A crashing editor writes nothing: the copy autosave wrote last stays as it was.
