@@ -4,14 +4,59 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
+#include "app/Seam.h"
 #include "app/StartupData.h"
 #include "datakit/DataKit.h"
+#include "editor/Undo.h"
+#include "map/MapFile.h"
 
 namespace bench {
+
+namespace {
+
+constexpr int SIDE = 1024;
+constexpr int SAMPLE_SIDE = 256;  // the sample continent, repeated 4 x 4 times
+constexpr uint8_t HEADQUARTERS = 0x80;
+constexpr int VIEW_WIDTH = 1024, VIEW_HEIGHT = 768;
+constexpr int SCROLL_X = 20000, SCROLL_Y = 14000;  // near the middle of the map
+
+std::vector<uint8_t> fileContents(const char* path) {
+    std::vector<uint8_t> bytes;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return bytes;
+    uint8_t buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(f);
+    return bytes;
+}
+
+bool openLargeMap(MapEditorView& view) {
+    const std::vector<uint8_t> bytes = fileContents("WORLDS/kontinent.swd");
+    const std::unique_ptr<MapData> sample(readMapFile(bytes.data(), bytes.size()));
+    if (!sample || sample->width != SAMPLE_SIDE || sample->height != SAMPLE_SIDE) return false;
+    if (!view.openView(nullptr, SIDE, SIDE, 0, 8, 4, 5)) return false;
+    MapData& m = *view.map;
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x) {
+            MapVertex& v = m.at(x, y);
+            setFileBytes(v, fileBytes(sample->at(x % SAMPLE_SIDE, y % SAMPLE_SIDE)));
+            if (v.objectInfo == HEADQUARTERS && (x >= SAMPLE_SIDE || y >= SAMPLE_SIDE)) v.objectType = v.objectInfo = 0;
+        }
+    view.computeDerivedValues();
+    view.scanHeadquarters();
+    // The file's bytes as the map now stands, as opening such a file would have made them.
+    view.fileImage.rebuild(m);
+    return true;
+}
+
+}  // namespace
 
 Silence::Silence() {
     std::fflush(stdout);
@@ -67,6 +112,45 @@ MapEditorView* viewWith(const std::string& name, const std::function<bool(MapEdi
         e.openMap = name;
     }
     return &e.view;
+}
+
+MapEditorView* largeMap(benchmark::State& state) {
+    Editor& e = editor();
+    e.app.screenWidth = VIEW_WIDTH;
+    e.app.screenHeight = VIEW_HEIGHT;
+    MapEditorView* view = viewWith("large", openLargeMap);
+    if (!view) {
+        state.SkipWithError("the stand-in game data or the sample map could not be loaded");
+        return nullptr;
+    }
+    if (view->colourDepth != 32) view->surfaceStale = true;
+    view->colourDepth = 32;
+    view->scrollX = SCROLL_X;
+    view->scrollY = SCROLL_Y;
+    view->clearHistory();
+    view->render();
+    return view;
+}
+
+void moveCursor(MapEditorView& view, int32_t x, int32_t y) {
+    view.cursorVertexX = x;
+    view.cursorVertexY = y;
+    view.vertexScreenPosition(x, y, view.cursorScreenX, view.cursorScreenY);
+    view.placeCursor();
+}
+
+void applyToolNow(MapEditorView& view) {
+    static uint32_t ticks = 0;
+    ticks += 1000;
+    seam::installFake(ticks);
+    view.applyTool();
+    seam::removeFake();
+}
+
+double millisecondsOf(const std::function<void()>& fn) {
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace bench

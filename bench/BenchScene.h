@@ -3,6 +3,9 @@
 // a temporary folder (removed at exit) with the start-up data loaded from it, the application
 // object, and the one map view. The picture store holds one set of landscape graphics, so the
 // benchmarks take turns with the view instead of each opening a view of its own.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -43,5 +46,19 @@ Editor& editor();
 // The shared view with the map `name` open: opened by `open` unless it is the one open
 // already. Null without the game data or when `open` fails.
 MapEditorView* viewWith(const std::string& name, const std::function<bool(MapEditorView&)>& open);
+
+// The shared view with a 1024 x 1024 greenland map that carries the sample continent's ground,
+// trees, animals and deposits 4 x 4 times (its headquarters in the first copy only), at
+// 1024 x 768, 32 bits, scrolled near its middle, with an empty history; null (the benchmark
+// skipped) without the game data.
+MapEditorView* largeMap(benchmark::State& state);
+
+// Puts the cursor on a vertex, as pointing at it does.
+void moveCursor(MapEditorView& view, int32_t x, int32_t y);
+// One application of the tool at the cursor: the tool acts at most every 5 ms of the seam's
+// clock, and a fake clock lets it act at once.
+void applyToolNow(MapEditorView& view);
+
+double millisecondsOf(const std::function<void()>& fn);
 
 }  // namespace bench

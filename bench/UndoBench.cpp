@@ -18,67 +18,10 @@
 
 namespace {
 
-constexpr int SIDE = 1024;
-constexpr int SAMPLE_SIDE = 256;  // the sample continent, repeated 4 x 4 times
-constexpr uint8_t HEADQUARTERS = 0x80;
-constexpr int VIEW_WIDTH = 1024, VIEW_HEIGHT = 768;
-constexpr int SCROLL_X = 20000, SCROLL_Y = 14000;  // near the middle of the map
-constexpr int STROKE_X = 366, STROKE_Y = 514;     // the vertex under the middle of the view
+constexpr int STROKE_X = 366, STROKE_Y = 514;  // the vertex under the middle of the view
 
-std::vector<uint8_t> fileContents(const char* path) {
-    std::vector<uint8_t> bytes;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return bytes;
-    uint8_t buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(f);
-    return bytes;
-}
-
-// A new 1024 x 1024 greenland map carrying the sample continent's ground, trees, animals and
-// deposits 16 times over, with the continent's headquarters in the first copy only.
-bool openLargeMap(MapEditorView& view) {
-    const std::vector<uint8_t> bytes = fileContents("WORLDS/kontinent.swd");
-    const std::unique_ptr<MapData> sample(readMapFile(bytes.data(), bytes.size()));
-    if (!sample || sample->width != SAMPLE_SIDE || sample->height != SAMPLE_SIDE) return false;
-    if (!view.openView(nullptr, SIDE, SIDE, 0, 8, 4, 5)) return false;
-    MapData& m = *view.map;
-    for (int y = 0; y < SIDE; ++y)
-        for (int x = 0; x < SIDE; ++x) {
-            MapVertex& v = m.at(x, y);
-            setFileBytes(v, fileBytes(sample->at(x % SAMPLE_SIDE, y % SAMPLE_SIDE)));
-            if (v.objectInfo == HEADQUARTERS && (x >= SAMPLE_SIDE || y >= SAMPLE_SIDE)) v.objectType = v.objectInfo = 0;
-        }
-    view.computeDerivedValues();
-    view.scanHeadquarters();
-    return true;
-}
-
-// The shared view with the large map at 1024 x 768, 32 bits, scrolled near its middle, with
-// an empty history; null (the benchmark skipped) without the game data.
-MapEditorView* largeMap(benchmark::State& state) {
-    bench::Editor& e = bench::editor();
-    e.app.screenWidth = VIEW_WIDTH;
-    e.app.screenHeight = VIEW_HEIGHT;
-    MapEditorView* view = bench::viewWith("large", openLargeMap);
-    if (!view) {
-        state.SkipWithError("the stand-in game data or the sample map could not be loaded");
-        return nullptr;
-    }
-    if (view->colourDepth != 32) view->surfaceStale = true;
-    view->colourDepth = 32;
-    view->scrollX = SCROLL_X;
-    view->scrollY = SCROLL_Y;
-    view->clearHistory();
-    view->render();
-    return view;
-}
-
-double millisecondsOf(const std::function<void()>& fn) {
-    const auto start = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::largeMap;
+using bench::millisecondsOf;
 
 struct Phases {
     double action = 0, undo = 0, redo = 0, frame = 0;
@@ -144,20 +87,8 @@ void BM_UndoStroke(benchmark::State& state) {
     v.mode = ModeRaise;
     v.cursorSize = 1;
     v.shapeCursor();
-    auto moveCursor = [&v](int32_t x, int32_t y) {
-        v.cursorVertexX = x;
-        v.cursorVertexY = y;
-        v.vertexScreenPosition(x, y, v.cursorScreenX, v.cursorScreenY);
-        v.placeCursor();
-    };
-    // The tool acts at most every 5 ms of the seam's clock; a fake clock lets it act at once.
-    static uint32_t ticks = 0;
-    auto applyTool = [&v] {
-        ticks += 1000;
-        seam::installFake(ticks);
-        v.applyTool();
-        seam::removeFake();
-    };
+    auto moveCursor = [&v](int32_t x, int32_t y) { bench::moveCursor(v, x, y); };
+    auto applyTool = [&v] { bench::applyToolNow(v); };
     auto frame = [&v] {
         v.render();
         benchmark::ClobberMemory();

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/Recovery.h"
 #include "app/Seam.h"
 #include "app/StartupData.h"
+#include "app/Termination.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"
 #include "screens/OptionsMenu.h"
+#include "screens/RecoveryOffer.h"
 #include "screens/StartMenu.h"
 #include "ui/UiDraw.h"
 #include "ui/UiMenu.h"
@@ -20,6 +23,7 @@ EditorApp::EditorApp() { theApp = this; }
 
 // Everything still registered is owned here; the screens that held it are gone with the run.
 EditorApp::~EditorApp() {
+    autosaveFinish();
     for (UiWindow*& window : windows) {
         delete window;
         window = nullptr;
@@ -60,16 +64,25 @@ bool EditorApp::init() {
 
     if (!loadStartupData()) return false;
     startMenu(Open);
+    recoveryOffer(Open);  // only when a map was left with unsaved changes
     return true;
 }
 
 void EditorApp::step() {
+    // A kill, a logout or a shutdown ends the program without a question: the unsaved changes
+    // go into a recovery copy first.
+    if (terminationRequested()) {
+        writeRecoveryCopyNow(mapView);
+        running = false;
+        return;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         seam::followEvent(event);
         routeEvent(event);
     }
     frameLogic();
+    autosaveTick(mapView, seam::ticks());
     renderFrame();
 }
 

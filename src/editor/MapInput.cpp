@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/EditorApp.h"
+#include "app/Recovery.h"
 #include "app/Seam.h"
 #include "data/GameFile.h"
 #include "editor/Minimap.h"
@@ -466,5 +467,7 @@ void MapEditorView::quickSave() {
     if (!map) return;
     bool saved = false;
     withWaitWindow([&] { saved = writeMapFile(QUICKSAVE_PATH, FILE_MAP_QUICK, map.get()); });
-    if (saved) markSaved();
+    if (!saved) return;
+    markSaved();
+    forgetRecoveryCopies(*this);
 }

@@ -130,8 +130,13 @@ namespace {
 mode_t targetMode(const char* path) {
     struct stat st;
     if (stat(path, &st) == 0) return st.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
+    // umask can only be read by setting it: read once, so that a save and an autosave writing
+    // at the same time cannot leave the process with the other's momentary zero mask.
+    static const mode_t mask = [] {
+        const mode_t m = umask(0);
+        umask(m);
+        return m;
+    }();
     return 0666 & ~mask;
 }
 

@@ -1,5 +1,6 @@
 #include "map/MapFileImage.h"
 
+#include <atomic>
 #include <new>
 
 #include "map/MapData.h"
@@ -19,7 +20,12 @@ bool MapFileImage::rebuild(const MapData& map) {
 
 bool MapFileImage::own() {
     if (!image) return false;
-    if (image.use_count() == 1) return true;
+    if (image.use_count() == 1) {
+        // The autosave thread that held the image last let go of it after reading it; the
+        // fence orders those reads before the writes that follow here.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return true;
+    }
     try {
         image = std::make_shared<std::vector<uint8_t>>(*image);
     } catch (const std::bad_alloc&) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/EditorApp.h"
+#include "app/Recovery.h"
 #include "data/Latin1.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
@@ -55,6 +56,7 @@ void build() {
 // left when the start menu comes back.
 void leaveEditor() {
     if (theApp->mapView) {
+        forgetRecoveryCopies(*theApp->mapView);  // the user chose to lose its unsaved changes
         theApp->mapView->closeView();
         delete theApp->mapView;
         theApp->mapView = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/EditorApp.h"
+#include "app/Recovery.h"
 #include "data/GameFile.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
@@ -94,6 +95,7 @@ void saveMap() {
     if (written) {
         view->markSaved();
         view->filePath = path;
+        forgetRecoveryCopies(*view);
         close();
         return;
     }

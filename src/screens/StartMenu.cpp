@@ -3,6 +3,7 @@
 #include "app/EditorApp.h"
 #include "map/MapEditorView.h"
 #include "screens/OptionsMenu.h"
+#include "screens/RecoveryOffer.h"
 #include "screens/TestScreen.h"
 #include "ui/ScreenKit.h"
 #include "ui/WaitWindow.h"
@@ -45,7 +46,11 @@ void build() {
     menu = registerOrDestroy(built);
 }
 
-void startEditor() {
+}  // namespace
+
+bool enterEditor(const std::function<bool(MapEditorView&)>& open) {
+    if (!theApp) return false;
+    forgetUnlessRegistered(menu);
     waitWindow(Open);
     if (theApp->mapView) {
         // Only reachable if a view was left behind; it must not leak.
@@ -53,28 +58,33 @@ void startEditor() {
         theApp->mapView = nullptr;
     }
     auto* view = new MapEditorView();
-    if (view->openViewOrDefault(nullptr)) {
+    const bool opened = open(*view);
+    if (opened) {
         theApp->mapView = view;
         requestClose(menu);
     } else {
-        // Without even a new map there is no editor to enter; the start menu stays.
+        // Without a map there is no editor to enter; the start menu stays.
         delete view;
     }
     waitWindow(WAIT_WINDOW_CLOSE);
+    return opened;
 }
-
-}  // namespace
 
 int32_t startMenu(int32_t code) {
     if (!theApp) return 0;
     forgetUnlessRegistered(menu);
+    // Whichever way the user leaves the start menu, the offer of recovery copies goes with it;
+    // the copies stay for the next start.
+    if (code != Open) recoveryOffer(Close);
     switch (code) {
     case Open: build(); break;
     case QuitProgram:
         requestClose(menu);
         theApp->running = false;
         break;
-    case StartEditor: startEditor(); break;
+    case StartEditor:
+        enterEditor([](MapEditorView& view) { return view.openViewOrDefault(nullptr); });
+        break;
     case ShowOptions:
         requestClose(menu);
         optionsMenu(Open);

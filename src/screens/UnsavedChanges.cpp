@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/EditorApp.h"
+#include "app/Recovery.h"
 #include "data/Latin1.h"
 #include "map/MapEditorView.h"
 #include "ui/ScreenKit.h"
@@ -41,6 +42,8 @@ int32_t unsavedChangesQuestion(int32_t code) {
         requestClose(window);
         std::function<void()> goOn = std::move(pending);
         pending = nullptr;
+        // The user chose to lose the changes: their autosaved copies go with them.
+        if (theApp->mapView) forgetRecoveryCopies(*theApp->mapView);
         if (goOn) goOn();
         break;
     }
