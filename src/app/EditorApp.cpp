@@ -52,6 +52,7 @@ bool EditorApp::init() {
         return false;
     }
     SDL_EnableKeyRepeat(100, 100);
+    SDL_EnableUNICODE(1);  // text fields type the character a key gives on the user's layout
     SDL_ShowCursor(0);  // the program draws its own cursor picture
 
     startupLog("\nCreate Window...");

@@ -115,7 +115,7 @@ void dispatchButton(UiPicture* (&pictures)[P], UiButton* (&buttons)[B],
         UiTextField* field = textFields[i];
         if (!field) continue;
         if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-            field->inputActive = field->contains(position);
+            field->handlePress(position);
         }
         field->needsRedraw = true;
     }

@@ -35,6 +35,8 @@ int glyphWidth(int32_t fontSize, int32_t colour, uint8_t byte) {
     return pictureWidth(glyphIndex(fontSize, colour, byte));
 }
 
+}  // namespace
+
 // Size 9 sets ì with the narrower advance of í.
 int glyphAdvance(int32_t fontSize, int32_t colour, uint8_t byte) {
     if (byte == I_GRAVE && effectiveFontSize(fontSize) == 9) {
@@ -43,7 +45,7 @@ int glyphAdvance(int32_t fontSize, int32_t colour, uint8_t byte) {
     return glyphWidth(fontSize, colour, byte);
 }
 
-}  // namespace
+bool fontHasGlyph(uint8_t byte) { return byte == '_' || glyphSlot(byte) != SLOT_UNDERSCORE; }
 
 int32_t effectiveFontSize(int32_t fontSize) {
     return fontSize == 11 || fontSize == 14 ? fontSize : 9;

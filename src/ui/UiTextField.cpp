@@ -13,6 +13,8 @@ bool UiTextField::blinkClockStarted = false;
 
 constexpr uint32_t BLINK_INTERVAL_MS = 500;
 constexpr int32_t FIELD_FONT_SIZE = 14;
+// Beyond any name a screen asks for; keeps a mistaken length from exhausting memory.
+constexpr size_t LONGEST_TEXT = 65535;
 
 UiTextField::UiTextField(int16_t x, int16_t y, uint16_t columns, uint16_t rows,
                          int32_t textColour, int32_t colourScheme, bool framed)
@@ -23,8 +25,8 @@ UiTextField::UiTextField(int16_t x, int16_t y, uint16_t columns, uint16_t rows,
     const FieldScheme pictures = fieldScheme(colourScheme);
     framePicture = pictures.frame;
     innerPicture = pictures.inner;
-    // Room for the full text, a temporary ">" and the terminator.
-    buffer = new char[capacity() + 3]();
+    limit = gridCapacity();
+    buffer = new char[limit + 1]();
     textObject = new UiFont(nullptr, x, y, FIELD_FONT_SIZE, textColour);
 }
 
@@ -34,22 +36,40 @@ UiTextField::~UiTextField() {
     SDL_FreeSurface(surface);
 }
 
-size_t UiTextField::capacity() const {
+size_t UiTextField::gridCapacity() const {
     return static_cast<size_t>(rows) * (static_cast<size_t>(columns) + 1) - 1;
 }
+
+void UiTextField::setMaxLength(size_t length) {
+    length = std::min(std::max<size_t>(length, 1), LONGEST_TEXT);
+    const std::string kept = buffer;
+    limit = rows > 1 ? std::min(length, gridCapacity()) : length;
+    delete[] buffer;
+    buffer = new char[limit + 1]();
+    setText(kept.c_str());
+}
+
+size_t UiTextField::length() const { return std::strlen(buffer); }
 
 bool UiTextField::contains(UiPosition position) const {
     return insideRect(position.x, position.y, x, y, width, height);
 }
 
+void UiTextField::handlePress(UiPosition position) {
+    inputActive = contains(position);
+    if (!inputActive) return;
+    caret = length();
+    keepCaretShown();
+}
+
 void UiTextField::setText(const char* text) {
-    const size_t limit = capacity();
     size_t out = 0;
     int line = 1;
     int column = 1;
     for (const char* p = text ? text : ""; *p; ++p) {
         if (out >= limit) break;
-        if (column > columns) {
+        // One row never wraps: it holds up to its length and scrolls.
+        if (rows > 1 && column > columns) {
             if (line == rows) break;
             buffer[out++] = '\n';
             ++line;
@@ -60,78 +80,179 @@ void UiTextField::setText(const char* text) {
         ++column;
     }
     buffer[out] = '\0';
+    caret = out;
+    keepCaretShown();
     needsRedraw = true;
+}
+
+UiTextField::Line UiTextField::lineAround(size_t index) const {
+    Line line{index, index};
+    while (line.start > 0 && buffer[line.start - 1] != '\n') --line.start;
+    while (buffer[line.end] && buffer[line.end] != '\n') ++line.end;
+    return line;
+}
+
+size_t UiTextField::lineCount() const {
+    size_t lines = 1;
+    for (const char* p = buffer; *p; ++p) lines += *p == '\n';
+    return lines;
+}
+
+bool UiTextField::insertAt(size_t index, char byte) {
+    const size_t n = length();
+    if (n >= limit || index > n) return false;
+    std::memmove(buffer + index + 1, buffer + index, n - index + 1);
+    buffer[index] = byte;
+    if (index <= caret) ++caret;
+    return true;
+}
+
+bool UiTextField::removeAt(size_t index) {
+    const size_t n = length();
+    if (index >= n) return false;
+    // Joining two rows into one longer than the field is wide would hide its end.
+    if (rows > 1 && buffer[index] == '\n') {
+        const Line above = lineAround(index), below = lineAround(index + 1);
+        if ((above.end - above.start) + (below.end - below.start) > columns) return false;
+    }
+    std::memmove(buffer + index, buffer + index + 1, n - index);
+    if (index < caret) --caret;
+    return true;
+}
+
+// `byte` 0 types nothing but still wraps a full row, as keys without a character always did.
+bool UiTextField::typeByte(uint8_t byte) {
+    if (length() >= limit) return false;
+    if (rows > 1) {
+        const Line line = lineAround(caret);
+        if (line.end - line.start >= columns) {
+            // A full row takes no more characters; at its end typing goes on in a new row.
+            if (caret != line.end || lineCount() >= rows) return false;
+            insertAt(caret, '\n');
+            if (!byte) return true;
+        }
+    }
+    return byte && insertAt(caret, static_cast<char>(byte));
 }
 
 namespace {
 
-// The characters a key symbol types; 0 for keys that type nothing.
-char translateKey(SDLKey sym, SDLMod mod) {
+// The characters a key symbol types when the driver reports no character: a US layout's
+// letters, digits and a few signs; 0 for every other key.
+uint8_t translateKey(SDLKey sym, SDLMod mod) {
     const bool shift = (mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
     if ((sym >= SDLK_0 && sym <= SDLK_9) || sym == SDLK_SPACE || sym == SDLK_PERIOD ||
         sym == SDLK_SLASH) {
-        return static_cast<char>(sym);
+        return static_cast<uint8_t>(sym);
     }
     if (sym >= SDLK_a && sym <= SDLK_z) {
-        const char lower = static_cast<char>(sym);
-        return shift ? static_cast<char>(lower - 'a' + 'A') : lower;
+        const uint8_t lower = static_cast<uint8_t>(sym);
+        return shift ? static_cast<uint8_t>(lower - 'a' + 'A') : lower;
     }
     if (sym == SDLK_MINUS) return shift ? '_' : '-';
     return 0;
 }
 
+// SDL numbers the keys that are a character on some layout below the keypad; from the keypad
+// on come keys that are none (arrows, function keys, modifiers).
+constexpr SDLKey FIRST_NON_CHARACTER_KEY = SDLK_KP0;
+
+enum class Edit { None, RemoveBefore, RemoveAfter, NewLine, Left, Right, Home, End };
+
+// What a key means to the field apart from typing; such keys act whatever character the
+// driver reports with them (Backspace, Return and Delete report control characters).
+Edit editingKey(const SDL_keysym& key) {
+    switch (key.sym) {
+    case SDLK_BACKSPACE: return Edit::RemoveBefore;
+    case SDLK_DELETE: return Edit::RemoveAfter;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Edit::NewLine;
+    case SDLK_LEFT: return Edit::Left;
+    case SDLK_RIGHT: return Edit::Right;
+    case SDLK_HOME: return Edit::Home;
+    case SDLK_END: return Edit::End;
+    default: break;
+    }
+    // With Num Lock the keypad types digits; without it, it is the arrow block it shows.
+    if (key.unicode != 0 || (key.mod & KMOD_NUM)) return Edit::None;
+    switch (key.sym) {
+    case SDLK_KP4: return Edit::Left;
+    case SDLK_KP6: return Edit::Right;
+    case SDLK_KP7: return Edit::Home;
+    case SDLK_KP1: return Edit::End;
+    case SDLK_KP_PERIOD: return Edit::RemoveAfter;
+    default: return Edit::None;
+    }
+}
+
 }  // namespace
+
+bool UiTextField::typeKey(const SDL_keysym& key) {
+    if (key.unicode != 0) {
+        // The character the key gives on the user's layout, in UTF-16: below 0x100 it is
+        // Latin-1. Characters without a glyph are dropped, not shown as underscores.
+        if (key.unicode >= 0x100 || !fontHasGlyph(static_cast<uint8_t>(key.unicode))) return false;
+        return typeByte(static_cast<uint8_t>(key.unicode));
+    }
+    const uint8_t byte = translateKey(key.sym, key.mod);
+    if (!byte && key.sym >= FIRST_NON_CHARACTER_KEY) return false;
+    return typeByte(byte);
+}
 
 void UiTextField::handleKey(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN) return;
-    const SDLKey sym = event.key.keysym.sym;
-
-    size_t length = 0;
-    int lines = 1;
-    size_t lastLine = 0;
-    for (; buffer[length]; ++length) {
-        if (buffer[length] == '\n') {
-            ++lines;
-            lastLine = 0;
-        } else {
-            ++lastLine;
-        }
+    const SDL_keysym& key = event.key.keysym;
+    const size_t n = length();
+    if (caret > n) caret = n;
+    const size_t caretBefore = caret;
+    bool changed = false;
+    switch (editingKey(key)) {
+    case Edit::RemoveBefore: changed = caret > 0 && removeAt(caret - 1); break;
+    case Edit::RemoveAfter: changed = removeAt(caret); break;
+    case Edit::NewLine: changed = lineCount() < rows && insertAt(caret, '\n'); break;
+    case Edit::Left: caret -= caret > 0; break;
+    case Edit::Right: caret += caret < n; break;
+    case Edit::Home: caret = lineAround(caret).start; break;
+    case Edit::End: caret = lineAround(caret).end; break;
+    case Edit::None: changed = typeKey(key); break;
     }
-
-    if (length >= capacity()) {
-        if (sym == SDLK_BACKSPACE) {
-            buffer[length - 1] = '\0';
-            needsRedraw = true;
-        }
-        return;
-    }
-
-    if (sym == SDLK_BACKSPACE) {
-        if (length > 0) buffer[--length] = '\0';
-    } else if (sym == SDLK_RETURN) {
-        if (lines < rows) {
-            buffer[length++] = '\n';
-            buffer[length] = '\0';
-        }
-    } else {
-        bool room = true;
-        if (lastLine >= columns) {
-            if (lines >= rows) {
-                room = false;
-            } else {
-                buffer[length++] = '\n';
-                buffer[length] = '\0';
-            }
-        }
-        const char typed = room ? translateKey(sym, event.key.keysym.mod) : 0;
-        // A newline wrapped in just before stays even when the key types nothing.
-        if (typed && length < capacity()) {
-            buffer[length++] = typed;
-            buffer[length] = '\0';
-        }
-    }
+    if (!changed && caret == caretBefore) return;  // a refused key redraws nothing
+    keepCaretShown();
     needsRedraw = true;
 }
+
+void UiTextField::keepCaretShown() {
+    const size_t n = length();
+    if (caret > n) caret = n;
+    if (rows > 1) {
+        firstShown = 0;
+        return;
+    }
+    if (firstShown > caret) firstShown = caret;
+    if (caret - firstShown > columns) firstShown = caret - columns;
+    // Removing from the end pulls the shown stretch back, so the field stays filled.
+    const size_t fullest = n > columns ? n - columns : 0;
+    if (firstShown > fullest) firstShown = fullest;
+}
+
+namespace {
+
+// Clears the glyph at `index` of a rendered text to its transparent black.
+void blankGlyph(UiFont& text, const std::string& shown, size_t index) {
+    if (!text.surface) return;
+    const size_t newline = shown.rfind('\n', index);
+    const size_t lineStart = newline == std::string::npos ? 0 : newline + 1;
+    int left = 0;
+    for (size_t i = lineStart; i < index; ++i)
+        left += glyphAdvance(text.fontSize, text.colour, static_cast<uint8_t>(shown[i]));
+    const int line = static_cast<int>(std::count(shown.begin(), shown.begin() + index, '\n'));
+    const int glyph = glyphIndex(text.fontSize, text.colour, static_cast<uint8_t>(shown[index]));
+    SDL_Rect area{static_cast<Sint16>(left), static_cast<Sint16>(line * fontLineHeight(text.fontSize)),
+                  static_cast<Uint16>(pictureWidth(glyph)), static_cast<Uint16>(pictureHeight(glyph))};
+    SDL_FillRect(text.surface, &area, SDL_MapRGB(text.surface->format, 0, 0, 0));
+}
+
+}  // namespace
 
 bool UiTextField::render() {
     if (inputActive) {
@@ -159,15 +280,18 @@ bool UiTextField::render() {
         tileInsideBevel(surface, innerPicture, innerPicture);
     }
 
-    const bool cursorShown = blinkOn && inputActive;
-    size_t length = std::strlen(buffer);
-    if (cursorShown) {
-        buffer[length] = '>';
-        buffer[length + 1] = '\0';
-    }
     delete textObject;
-    textObject = new UiFont(buffer, x, y, FIELD_FONT_SIZE, textColour);
-    if (cursorShown) buffer[length] = '\0';
+    textObject = nullptr;
+    keepCaretShown();  // the caret may have been set from outside
+    const size_t n = length();
+    shown.assign(buffer + firstShown, rows > 1 ? n : std::min<size_t>(n - firstShown, columns));
+    // While the field is active the caret keeps a cell of its own, so the text after it
+    // stays put as the ">" blinks; at the end of the text the cell only shows with the ">".
+    const size_t cell = caret - firstShown;
+    const bool caretCell = inputActive && (blinkOn || caret < n);
+    if (caretCell) shown.insert(cell, 1, '>');
+    textObject = new UiFont(shown.c_str(), x, y, FIELD_FONT_SIZE, textColour);
+    if (caretCell && !blinkOn) blankGlyph(*textObject, shown, cell);
 
     blitSurface(surface, textObject->surface, 2, 2);
     redrawn = true;

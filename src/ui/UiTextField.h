@@ -1,9 +1,12 @@
 #pragma once
-// The toolkit's text input: a grid of rows and columns, text only appended or removed at its
-// end, a blinking ">" after the last character while active.
+// The toolkit's text input: a grid of rows and columns edited at a caret, which a blinking ">"
+// marks while the field is active. Keys type the Latin-1 character they produce on the user's
+// layout when the fonts carry it. A one-row field may hold more than its columns and then shows
+// the stretch around the caret.
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 #include "ui/UiPosition.h"
 
@@ -24,11 +27,13 @@ public:
     int32_t fontSize = 14;
     int32_t framePicture = -1;
     int32_t innerPicture = -1;
-    char* buffer = nullptr;  // rows * (columns + 1) + 2 bytes
+    char* buffer = nullptr;  // capacity() + 1 bytes
     int32_t textColour = 5;
     bool inputActive = false;
     bool redrawn = false;
     bool framed = false;
+    size_t caret = 0;       // index into the text: typing inserts here
+    size_t firstShown = 0;  // a one-row field shows columns characters from here
 
     // One blink state for every field; the clock starts at the first render of any field.
     static bool blinkOn;
@@ -41,11 +46,37 @@ public:
     UiTextField(const UiTextField&) = delete;
     UiTextField& operator=(const UiTextField&) = delete;
 
+    // Replaces the text, wrapped into the rows and cut at capacity(); the caret goes to its end.
     void setText(const char* text);
     const char* text() const { return buffer; }
     bool render();
     void handleKey(const SDL_Event& event);
+    // A left press in the container: the field takes the keys when the press is inside it,
+    // with the caret at the end of the text.
+    void handlePress(UiPosition position);
     bool contains(UiPosition position) const;
-    // The longest text the grid holds: every row full, newlines between them.
-    size_t capacity() const;
+    // The longest text the field holds: the grid (every row full, newlines between them)
+    // unless the screen set a length of its own.
+    size_t capacity() const { return limit; }
+    // A one-row field holds up to `length` characters (at least 1), more than its columns if
+    // wanted, and scrolls; a field of several rows keeps within its grid. The text is cut to
+    // the new length and the caret goes to its end.
+    void setMaxLength(size_t length);
+
+private:
+    struct Line {
+        size_t start, end;  // [start, end) of one line of the text, without its newline
+    };
+    size_t limit = 0;
+    std::string shown;  // what the text object draws: kept alive as long as it
+
+    size_t gridCapacity() const;
+    size_t length() const;
+    Line lineAround(size_t index) const;
+    size_t lineCount() const;
+    bool insertAt(size_t index, char byte);
+    bool removeAt(size_t index);
+    bool typeByte(uint8_t byte);
+    bool typeKey(const SDL_keysym& key);
+    void keepCaretShown();
 };
