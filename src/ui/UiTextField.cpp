@@ -123,16 +123,17 @@ bool UiTextField::removeAt(size_t index) {
 // `byte` 0 types nothing but still wraps a full row, as keys without a character always did.
 bool UiTextField::typeByte(uint8_t byte) {
     if (length() >= limit) return false;
+    bool wrapped = false;
     if (rows > 1) {
         const Line line = lineAround(caret);
         if (line.end - line.start >= columns) {
             // A full row takes no more characters; at its end typing goes on in a new row.
             if (caret != line.end || lineCount() >= rows) return false;
-            insertAt(caret, '\n');
-            if (!byte) return true;
+            wrapped = insertAt(caret, '\n');
         }
     }
-    return byte && insertAt(caret, static_cast<char>(byte));
+    const bool typed = byte && insertAt(caret, static_cast<char>(byte));
+    return typed || wrapped;
 }
 
 namespace {
@@ -210,8 +211,12 @@ void UiTextField::handleKey(const SDL_Event& event) {
     case Edit::RemoveBefore: changed = caret > 0 && removeAt(caret - 1); break;
     case Edit::RemoveAfter: changed = removeAt(caret); break;
     case Edit::NewLine: changed = lineCount() < rows && insertAt(caret, '\n'); break;
-    case Edit::Left: caret -= caret > 0; break;
-    case Edit::Right: caret += caret < n; break;
+    case Edit::Left:
+        if (caret > 0) --caret;
+        break;
+    case Edit::Right:
+        if (caret < n) ++caret;
+        break;
     case Edit::Home: caret = lineAround(caret).start; break;
     case Edit::End: caret = lineAround(caret).end; break;
     case Edit::None: changed = typeKey(key); break;

@@ -38,6 +38,12 @@ protected:
     }
     UiMenu* addQuietMenu() { return ::addQuietMenu(app()); }
     void route(const SDL_Event& event) { app().routeEvent(event); }
+    // A map open and, over it, a window with one text field.
+    UiTextField* openMapUnderAField(MapEditorView*& view) {
+        view = h.openMap();
+        if (!view) return nullptr;
+        return addWindow(0, 100, 100, 200, 100)->addTextField(0, 0, 10, 1, 5, 2495, false);
+    }
 };
 TEST_F(RoutingTest, ButtonPressSetsTheButtonFlagsAndReleaseKeepsThem) {
     struct Case {
@@ -196,10 +202,8 @@ TEST_F(RoutingTest, KeyReleasesGoToTheMapViewOnly) {
 // saw: typing a name with B or H would end a castle or harbour mode the view is not in and
 // bring back an old mode and cursor size.
 TEST_F(RoutingTest, ReleasesOfKeysTypedIntoAFieldStayAwayFromTheMapView) {
-    MapEditorView* view = h.openMap();
-    ASSERT_NE(view, nullptr);
-    UiWindow* window = addWindow(0, 100, 100, 200, 100);
-    UiTextField* field = window->addTextField(0, 0, 10, 1, 5, 2495, false);
+    MapEditorView* view = nullptr;
+    UiTextField* field = openMapUnderAField(view);
     ASSERT_NE(field, nullptr);
     field->inputActive = true;
     view->mode = ModeTexture;
@@ -224,6 +228,32 @@ TEST_F(RoutingTest, ReleasesOfKeysTypedIntoAFieldStayAwayFromTheMapView) {
     route(makeKeyEvent(SDL_KEYUP, SDLK_b));
     EXPECT_EQ(view->mode, ModeTexture);
     EXPECT_EQ(view->cursorSize, 5);
+}
+
+// Arrows, Home, End and Delete scroll the map and set its height limits; while a field takes
+// the keys they edit the field and leave the map as it was.
+TEST_F(RoutingTest, EditingKeysInAFieldLeaveTheMapsScrollAndHeightLimits) {
+    MapEditorView* view = nullptr;
+    UiTextField* field = openMapUnderAField(view);
+    ASSERT_NE(field, nullptr);
+    field->setText("abc");
+    view->mode = ModeRaise;
+    for (bool typing : {true, false}) {
+        SCOPED_TRACE(typing ? "field takes the keys" : "map takes the keys");
+        field->inputActive = typing;
+        view->scrollX = view->scrollY = 40;
+        view->minHeight = 3;
+        view->maxHeight = 30;
+        for (SDLKey key : {SDLK_LEFT, SDLK_HOME, SDLK_DELETE, SDLK_DELETE, SDLK_RIGHT, SDLK_UP, SDLK_DOWN,
+                           SDLK_END, SDLK_DELETE, SDLK_LEFT}) {
+            route(makeKeyEvent(SDL_KEYDOWN, key));
+            route(makeKeyEvent(SDL_KEYUP, key));
+        }
+        EXPECT_STREQ(field->text(), "c") << "edited while it took the keys, then left alone";
+        EXPECT_EQ(view->scrollX == 40 && view->scrollY == 40, typing) << view->scrollX << ", " << view->scrollY;
+        EXPECT_EQ(view->minHeight == 3 && view->maxHeight == 30, typing)
+            << int(view->minHeight) << " to " << int(view->maxHeight);
+    }
 }
 
 TEST_F(RoutingTest, AClickInAnOverlapGoesToTheHigherWindowWhichRisesAboveTheOther) {

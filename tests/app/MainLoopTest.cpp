@@ -184,6 +184,7 @@ TEST(Run, StopsWithTheFailingStepsLogWhenTheGameFilesAreMissing) {
               "\nLoading file: /GFX/PICS/SETUP997.LBM...failure"
               "\nTry to load file: /GFX/PICS/SETUP998.LBM instead...failure");
     EXPECT_EQ(h.app().menuCount, 0) << "the start menu opened after a failed start";
+    EXPECT_EQ(SDL_EnableUNICODE(-1), 1) << "keys report the character they give on the layout";
 }
 
 TEST(Run, RunsOnTheGameDataUntilQuitAndFreesEveryPicture) {

@@ -221,6 +221,47 @@ TEST_F(DialogsTest, FieldsHoldTheirLimits) {
     EXPECT_EQ(std::string("ABCDEFGHIJKLMNOPQRS") + '\0', std::string(bytes.begin() + 10, bytes.begin() + 30));
 }
 
+// Typed on a German layout, the map's name and author reach the file as the Latin-1 bytes
+// the format holds, and come back from it.
+TEST_F(DialogsTest, NamesTypedWithUmlautsAreSavedAsLatin1) {
+    enterEditor();
+    ScratchMapFile saved("Umlaut");
+    UiWindow* dialog = openFromMainMenu("Karte speichern", "Speichern");
+    ASSERT_NE(nullptr, dialog);
+    typeInto(dialog, field(dialog, 0), saved.name());
+    const std::string name = "Gro\xDF" "e \xC4" "cker", author = "M\xFCller & S\xF6hne";
+    for (int k : {1, 2}) {
+        UiTextField* f = field(dialog, k);
+        click(dialog->x + f->x + f->width / 2, dialog->y + f->y + f->height / 2);
+        backspaces(int(std::strlen(f->text())));
+        for (char c : k == 1 ? name : author) {
+            const uint8_t byte = uint8_t(c);
+            // Letters on their keys, the rest on keys of their own; Shift for capitals.
+            const bool capital = (byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE);
+            const SDLKey sym = SDLKey(capital ? byte + 0x20 : byte);
+            h.keyDown(sym, capital ? KMOD_LSHIFT : KMOD_NONE, byte);
+            h.keyUp(sym);
+        }
+        h.step();
+        EXPECT_EQ(k == 1 ? name : author, f->text());
+    }
+    clickButton(dialog, "Speichern");
+    h.step();
+    ASSERT_EQ(nullptr, window("Speichern"));
+    const std::vector<uint8_t> bytes = fileBytes(saved.path());
+    ASSERT_GT(bytes.size(), size_t(56));
+    // The name follows the ten-byte file tag, the author the size, landscape and player count.
+    EXPECT_EQ(name + '\0', std::string(bytes.begin() + 10, bytes.begin() + 11 + name.size()));
+    EXPECT_EQ(author + '\0', std::string(bytes.begin() + 36, bytes.begin() + 37 + author.size()));
+
+    replaceMap(32, 32, 0);
+    loadFrom(saved.name());
+    dialog = openFromMainMenu("Karte speichern", "Speichern");
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(name, field(dialog, 1)->text());
+    EXPECT_EQ(author, field(dialog, 2)->text());
+}
+
 TEST_F(DialogsTest, RightClickCancelsEachOfThem) {
     enterEditor();
     struct Case {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "UiTestKit.h"
 #include "app/Seam.h"
@@ -214,4 +215,334 @@ TEST_F(UiTextFieldTest, FramedPlainAndBlackLooks) {
         EXPECT_EQ(rgbPixel(field.surface, field.width - 1, field.height - 1), c.farCorner) << c.name;
         EXPECT_EQ(rgbPixel(field.surface, field.width / 2, field.height / 2), c.middle) << c.name;
     }
+}
+
+namespace {
+
+SDL_Event pressed(SDLKey sym, int mod = KMOD_NONE, uint16_t unicode = 0) {
+    return makeKeyEvent(SDL_KEYDOWN, sym, static_cast<SDLMod>(mod), unicode);
+}
+
+void press(UiTextField& field, const std::vector<SDLKey>& keys) {
+    for (SDLKey key : keys) field.handleKey(pressed(key));
+}
+
+// Where glyph `count` of a one-line text starts on the field's surface.
+int penAt(const std::string& text, size_t count) {
+    int x = 2;
+    for (size_t i = 0; i < count && i < text.size(); ++i) x += glyphAdvance(14, 5, static_cast<uint8_t>(text[i]));
+    return x;
+}
+
+uint32_t glyphColour(char byte) { return pictureColour(glyphIndex(14, 5, static_cast<uint8_t>(byte))); }
+
+// The blink shown or not, without the clock toggling it during the test.
+void holdBlink(bool on) {
+    UiTextField::blinkOn = on;
+    UiTextField::blinkClockStarted = true;
+    UiTextField::lastBlinkToggle = seam::ticks();
+}
+
+}  // namespace
+
+TEST_F(UiTextFieldTest, TypesTheCharacterAKeyGivesOnTheUsersLayout) {
+    struct Case {
+        const char* layout;
+        SDLKey sym;
+        int mod;
+        uint16_t unicode;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"de", SDLK_WORLD_68, KMOD_NONE, 0xE4, "\xE4"},    // ä
+        {"de", SDLK_WORLD_86, KMOD_NONE, 0xF6, "\xF6"},    // ö
+        {"de", SDLK_WORLD_92, KMOD_NONE, 0xFC, "\xFC"},    // ü
+        {"de", SDLK_WORLD_68, KMOD_LSHIFT, 0xC4, "\xC4"},  // Ä
+        {"de", SDLK_WORLD_86, KMOD_RSHIFT, 0xD6, "\xD6"},  // Ö
+        {"de", SDLK_WORLD_92, KMOD_CAPS, 0xDC, "\xDC"},    // Ü
+        {"de", SDLK_WORLD_63, KMOD_NONE, 0xDF, "\xDF"},    // ß
+        {"de", SDLK_7, KMOD_LSHIFT, '/', "/"},
+        {"de", SDLK_q, KMOD_MODE, '@', "@"},  // AltGr as X reports it
+        {"de", SDLK_q, KMOD_RALT, '@', "@"},  // AltGr as right Alt
+        {"de", SDLK_z, KMOD_NONE, 'z', "z"},
+        {"de", SDLK_COMMA, KMOD_LSHIFT, ';', ";"},
+        {"de", SDLK_WORLD_63, KMOD_LSHIFT, '?', "?"},
+        {"de", SDLK_WORLD_63, KMOD_MODE, '\\', "\\"},
+        {"de", SDLK_2, KMOD_LSHIFT, '"', "\""},
+        {"fr", SDLK_WORLD_73, KMOD_NONE, 0xE9, "\xE9"},  // é
+        {"fr", SDLK_WORLD_71, KMOD_NONE, 0xE7, "\xE7"},  // ç
+        {"es", SDLK_WORLD_81, KMOD_NONE, 0xF1, "\xF1"},  // ñ
+        {"us", SDLK_a, KMOD_LSHIFT, 'A', "A"},
+        {"us", SDLK_KP7, KMOD_NUM, '7', "7"},
+        // Characters the fonts lack are dropped, not drawn as the underscore; the key's own
+        // symbol does not stand in for them.
+        {"de", SDLK_e, KMOD_MODE, 0x20AC, ""},  // €
+        {"de", SDLK_8, KMOD_MODE, '[', ""},
+        {"de", SDLK_3, KMOD_LSHIFT, 0xA7, ""},  // §
+        {"de", SDLK_CARET, KMOD_LSHIFT, 0xB0, ""},  // °
+        {"se", SDLK_WORLD_69, KMOD_NONE, 0xE5, ""},  // å
+        {"ja", SDLK_UNKNOWN, KMOD_NONE, 0x65E5, ""},  // 日 from an input method
+        {"us", SDLK_a, KMOD_LCTRL, 0x01, ""},
+        {"us", SDLK_TAB, KMOD_NONE, '\t', ""},
+        {"us", SDLK_ESCAPE, KMOD_NONE, 0x1B, ""},
+        // Keys that are no characters.
+        {"de", SDLK_LSHIFT, KMOD_LSHIFT, 0, ""},
+        {"de", SDLK_MODE, KMOD_MODE, 0, ""},
+        {"de", SDLK_F1, KMOD_NONE, 0, ""},
+        {"de", SDLK_UP, KMOD_NONE, 0, ""},
+        {"de", SDLK_PAGEUP, KMOD_NONE, 0, ""},
+        // No character reported: the key symbols type what they always did.
+        {"none", SDLK_7, KMOD_LSHIFT, 0, "7"},
+        {"none", SDLK_a, KMOD_LSHIFT, 0, "A"},
+        {"none", SDLK_WORLD_68, KMOD_NONE, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " key " + std::to_string(c.sym) + " mod " + std::to_string(c.mod) +
+                     " unicode " + std::to_string(c.unicode));
+        UiTextField field(0, 0, 10, 1, 5, -1, false);
+        field.setText("x");
+        ASSERT_TRUE(field.render());
+        field.handleKey(pressed(c.sym, c.mod, c.unicode));
+        EXPECT_EQ(std::string(field.text()), std::string("x") + c.typed);
+        if (!*c.typed) {
+            EXPECT_FALSE(field.needsRedraw) << "a dropped key changes nothing";
+            continue;
+        }
+        EXPECT_EQ(field.caret, 2u);
+        ASSERT_TRUE(field.render());
+        EXPECT_EQ(rgbPixel(field.surface, penAt("x", 1), 2), glyphColour(c.typed[0])) << "drawn with its own glyph";
+    }
+}
+
+TEST_F(UiTextFieldTest, KeysWithAMeaningActWhateverCharacterTheyReport) {
+    struct Case {
+        const char* name;
+        SDLKey sym;
+        int mod;
+        uint16_t unicode;
+        const char* text;
+        size_t caret;
+    };
+    // From "abc" with the caret after the "a".
+    const Case cases[] = {
+        {"Backspace", SDLK_BACKSPACE, KMOD_NONE, '\b', "bc", 0},
+        {"Delete", SDLK_DELETE, KMOD_NONE, 0x7F, "ac", 1},
+        {"Return in one row", SDLK_RETURN, KMOD_NONE, '\r', "abc", 1},
+        {"keypad Enter", SDLK_KP_ENTER, KMOD_NONE, '\r', "abc", 1},
+        {"Left", SDLK_LEFT, KMOD_NONE, 0, "abc", 0},
+        {"Right", SDLK_RIGHT, KMOD_NONE, 0, "abc", 2},
+        {"Home", SDLK_HOME, KMOD_NONE, 0, "abc", 0},
+        {"End with Shift", SDLK_END, KMOD_LSHIFT, 0, "abc", 3},
+        {"keypad 4 without Num Lock", SDLK_KP4, KMOD_NONE, 0, "abc", 0},
+        {"keypad 6 without Num Lock", SDLK_KP6, KMOD_NONE, 0, "abc", 2},
+        {"keypad 7 without Num Lock", SDLK_KP7, KMOD_NONE, 0, "abc", 0},
+        {"keypad 1 without Num Lock", SDLK_KP1, KMOD_NONE, 0, "abc", 3},
+        {"keypad point without Num Lock", SDLK_KP_PERIOD, KMOD_NONE, 0, "ac", 1},
+        {"keypad 4 with Num Lock", SDLK_KP4, KMOD_NUM, '4', "a4bc", 2},
+        {"keypad comma with Num Lock", SDLK_KP_PERIOD, KMOD_NUM, ',', "a,bc", 2},
+        {"keypad with Num Lock, no character", SDLK_KP4, KMOD_NUM, 0, "abc", 1},
+        {"Tab", SDLK_TAB, KMOD_NONE, '\t', "abc", 1},
+    };
+    for (const Case& c : cases) {
+        UiTextField field(0, 0, 10, 1, 5, 2495, true);
+        field.setText("abc");
+        press(field, {SDLK_LEFT, SDLK_LEFT});
+        ASSERT_EQ(field.caret, 1u);
+        field.handleKey(pressed(c.sym, c.mod, c.unicode));
+        EXPECT_STREQ(field.text(), c.text) << c.name;
+        EXPECT_EQ(field.caret, c.caret) << c.name;
+    }
+}
+
+TEST_F(UiTextFieldTest, CaretMovesAndDeletesAtTheStartTheMiddleAndTheEnd) {
+    struct Case {
+        const char* name;
+        uint16_t columns;
+        std::vector<SDLKey> keys;
+        const char* text;
+        size_t caret;
+    };
+    // From "abc" with the caret at its end, as setText leaves it.
+    const Case cases[] = {
+        {"start: Backspace has nothing before it", 10, {SDLK_HOME, SDLK_BACKSPACE}, "abc", 0},
+        {"start: Delete", 10, {SDLK_HOME, SDLK_DELETE}, "bc", 0},
+        {"start: typing", 10, {SDLK_HOME, SDLK_x}, "xabc", 1},
+        {"start: Left stays", 10, {SDLK_HOME, SDLK_LEFT}, "abc", 0},
+        {"middle: Backspace", 10, {SDLK_LEFT, SDLK_BACKSPACE}, "ac", 1},
+        {"middle: Delete", 10, {SDLK_LEFT, SDLK_DELETE}, "ab", 2},
+        {"middle: typing", 10, {SDLK_LEFT, SDLK_LEFT, SDLK_x, SDLK_y}, "axybc", 3},
+        {"end: Delete has nothing after it", 10, {SDLK_DELETE}, "abc", 3},
+        {"end: Backspace", 10, {SDLK_BACKSPACE}, "ab", 2},
+        {"end: Right stays", 10, {SDLK_RIGHT}, "abc", 3},
+        {"end: typing", 10, {SDLK_x}, "abcx", 4},
+        {"Home, then End", 10, {SDLK_HOME, SDLK_END}, "abc", 3},
+        {"Left past the start, then Right", 10, {SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_RIGHT}, "abc", 1},
+        {"everything removed around the caret", 10,
+         {SDLK_LEFT, SDLK_BACKSPACE, SDLK_BACKSPACE, SDLK_DELETE, SDLK_DELETE}, "", 0},
+        {"full: typing at the start is refused", 3, {SDLK_HOME, SDLK_x}, "abc", 0},
+        {"full: Delete makes room at the start", 3, {SDLK_HOME, SDLK_DELETE, SDLK_x}, "xbc", 1},
+        {"full: Backspace in the middle", 3, {SDLK_LEFT, SDLK_BACKSPACE, SDLK_x}, "axc", 2},
+    };
+    for (const Case& c : cases) {
+        UiTextField field(0, 0, c.columns, 1, 5, 2495, true);
+        field.setText("abc");
+        press(field, c.keys);
+        EXPECT_STREQ(field.text(), c.text) << c.name;
+        EXPECT_EQ(field.caret, c.caret) << c.name;
+    }
+}
+
+TEST_F(UiTextFieldTest, RowsWrapAndJoinAroundTheCaretAsAtTheEnd) {
+    struct Case {
+        const char* name;
+        const char* start;
+        std::vector<SDLKey> keys;
+        const char* text;
+        size_t caret;
+    };
+    // A field of 10 columns and 3 rows; the start is typed, so the caret is at its end.
+    const Case cases[] = {
+        {"a row with room takes the character", "abc\nde", {SDLK_LEFT, SDLK_x}, "abc\ndxe", 6},
+        {"a full row takes none inside it", "abcdefghij\nk", {SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_x},
+         "abcdefghij\nk", 9},
+        {"at the end of a full row typing opens a row", "abcdefghij\nk", {SDLK_LEFT, SDLK_LEFT, SDLK_x},
+         "abcdefghij\nx\nk", 12},
+        {"no row left to open", "abcdefghij\nklmnopqrst\nu", {SDLK_HOME, SDLK_LEFT, SDLK_x},
+         "abcdefghij\nklmnopqrst\nu", 21},
+        {"Return splits the row at the caret", "abcdef", {SDLK_LEFT, SDLK_LEFT, SDLK_RETURN}, "abcd\nef", 5},
+        {"Backspace joins rows that fit", "abc\ndef", {SDLK_HOME, SDLK_BACKSPACE}, "abcdef", 3},
+        {"Delete joins rows that fit", "abc\ndef", {SDLK_HOME, SDLK_LEFT, SDLK_DELETE}, "abcdef", 3},
+        {"rows too long together stay apart", "abcdefghij\nk", {SDLK_HOME, SDLK_BACKSPACE}, "abcdefghij\nk", 11},
+        {"Home keeps to the caret's row", "abc\ndefg\nhi", {SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_HOME},
+         "abc\ndefg\nhi", 4},
+        {"End keeps to the caret's row", "abc\ndefg\nhi", {SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_HOME, SDLK_END},
+         "abc\ndefg\nhi", 8},
+    };
+    for (const Case& c : cases) {
+        UiTextField field(0, 0, 10, 3, 5, 2495, true);
+        for (const char* p = c.start; *p; ++p) field.handleKey(pressed(*p == '\n' ? SDLK_RETURN : SDLKey(*p)));
+        ASSERT_STREQ(field.text(), c.start) << c.name;
+        press(field, c.keys);
+        EXPECT_STREQ(field.text(), c.text) << c.name;
+        EXPECT_EQ(field.caret, c.caret) << c.name;
+    }
+}
+
+TEST_F(UiTextFieldTest, TheCaretKeepsACellOfItsOwnWhileTheFieldIsActive) {
+    const int caretWidth = glyphAdvance(14, 5, '>');
+    struct Case {
+        const char* name;
+        bool active, blinkOn;
+        const char* shown;
+        uint32_t atCaret;  // colour at the caret's place
+        int bAt;           // where "b" starts
+    };
+    const int caretX = penAt("a", 1);
+    const Case cases[] = {
+        {"inactive", false, true, "abc", glyphColour('b'), caretX},
+        {"active, blink on", true, true, "a>bc", glyphColour('>'), caretX + caretWidth},
+        {"active, blink off", true, false, "a>bc", 0, caretX + caretWidth},
+    };
+    for (const Case& c : cases) {
+        UiTextField field(0, 0, 10, 1, 5, -1, false);
+        field.setText("abc");
+        press(field, {SDLK_LEFT, SDLK_LEFT});
+        field.inputActive = c.active;
+        holdBlink(c.blinkOn);
+        ASSERT_TRUE(field.render()) << c.name;
+        EXPECT_STREQ(field.textObject->text, c.shown) << c.name;
+        EXPECT_EQ(rgbPixel(field.surface, caretX, 2), c.atCaret) << c.name;
+        EXPECT_EQ(rgbPixel(field.surface, c.bAt, 2), glyphColour('b')) << c.name;
+    }
+    // At the end of the text the cell shows only with the ">"; in a row below, at its place.
+    UiTextField lines(0, 0, 10, 3, 5, -1, false);
+    lines.setText("abc\ndef");
+    lines.inputActive = true;
+    holdBlink(false);
+    ASSERT_TRUE(lines.render());
+    EXPECT_STREQ(lines.textObject->text, "abc\ndef");
+    press(lines, {SDLK_LEFT, SDLK_LEFT});
+    holdBlink(true);
+    ASSERT_TRUE(lines.render());
+    EXPECT_STREQ(lines.textObject->text, "abc\nd>ef");
+    EXPECT_EQ(rgbPixel(lines.surface, penAt("d", 1), 2 + 18), glyphColour('>'));
+    holdBlink(false);
+    ASSERT_TRUE(lines.render());
+    EXPECT_EQ(rgbPixel(lines.surface, penAt("d", 1), 2 + 18), 0u);
+    EXPECT_EQ(rgbPixel(lines.surface, penAt("d>", 2), 2 + 18), glyphColour('e'));
+}
+
+TEST_F(UiTextFieldTest, ATwoHundredCharacterNameScrollsThroughATwentyOneColumnRow) {
+    UiTextField field(0, 0, 21, 1, 5, -1, false);
+    field.setMaxLength(200);
+    EXPECT_EQ(field.capacity(), 200u);
+    EXPECT_EQ(field.width, 21 * 11 + 15) << "the field keeps its size";
+    field.setText("WORLDS/");
+    field.inputActive = true;
+    holdBlink(true);
+    std::string expected = "WORLDS/";
+    for (int k = 0; k < 194; ++k) {
+        const char letter = static_cast<char>('a' + k % 26);
+        field.handleKey(pressed(static_cast<SDLKey>(letter)));
+        if (expected.size() < 200) expected += letter;
+        ASSERT_EQ(std::string(field.text()), expected);
+        ASSERT_TRUE(field.render());
+        const size_t first = expected.size() > 21 ? expected.size() - 21 : 0;
+        ASSERT_EQ(std::string(field.textObject->text), expected.substr(first) + ">") << "after " << k + 1 << " keys";
+    }
+    EXPECT_EQ(expected.size(), 200u) << "the 194th key is refused";
+    EXPECT_EQ(rgbPixel(field.surface, 2, 2), glyphColour(expected[179]));
+    EXPECT_EQ(rgbPixel(field.surface, penAt(expected.substr(179), 21), 2), glyphColour('>'));
+
+    field.handleKey(pressed(SDLK_HOME));
+    ASSERT_TRUE(field.render());
+    EXPECT_EQ(field.firstShown, 0u);
+    EXPECT_EQ(std::string(field.textObject->text), ">" + expected.substr(0, 21));
+    EXPECT_EQ(rgbPixel(field.surface, 2, 2), glyphColour('>'));
+    EXPECT_EQ(rgbPixel(field.surface, penAt(">", 1), 2), glyphColour('W'));
+
+    field.handleKey(pressed(SDLK_END));
+    ASSERT_TRUE(field.render());
+    EXPECT_EQ(std::string(field.textObject->text), expected.substr(179) + ">");
+
+    // The shown stretch follows the caret only when it would leave it.
+    for (int k = 0; k < 21; ++k) field.handleKey(pressed(SDLK_LEFT));
+    EXPECT_EQ(field.caret, 179u);
+    EXPECT_EQ(field.firstShown, 179u);
+    field.handleKey(pressed(SDLK_LEFT));
+    EXPECT_EQ(field.firstShown, 178u);
+    ASSERT_TRUE(field.render());
+    EXPECT_EQ(std::string(field.textObject->text), ">" + expected.substr(178, 21));
+    // Removing from the end keeps the row filled.
+    field.handleKey(pressed(SDLK_END));
+    field.handleKey(pressed(SDLK_BACKSPACE));
+    EXPECT_EQ(field.firstShown, 178u);
+    ASSERT_TRUE(field.render());
+    EXPECT_EQ(std::string(field.textObject->text), expected.substr(178, 21) + ">");
+
+    field.setText((expected + expected).c_str());
+    EXPECT_EQ(std::string(field.text()), expected) << "setText keeps the first 200";
+    EXPECT_EQ(field.caret, 200u);
+    // Rows below keep to the grid; a shorter length holds in any field.
+    UiTextField lines(0, 0, 10, 3, 5, -1, false);
+    lines.setMaxLength(200);
+    EXPECT_EQ(lines.capacity(), 32u);
+    lines.setText("abcdefghij");
+    lines.setMaxLength(4);
+    EXPECT_STREQ(lines.text(), "abcd");
+    press(lines, {SDLK_x});
+    EXPECT_STREQ(lines.text(), "abcd");
+}
+
+TEST_F(UiTextFieldTest, AClickIntoTheFieldPutsTheCaretAtTheEnd) {
+    UiTextField field(10, 10, 10, 1, 5, -1, false);
+    field.setText("abc");
+    press(field, {SDLK_HOME});
+    field.handlePress({15, 15});
+    EXPECT_TRUE(field.inputActive);
+    EXPECT_EQ(field.caret, 3u);
+    press(field, {SDLK_HOME});
+    field.handlePress({5, 5});
+    EXPECT_FALSE(field.inputActive);
+    EXPECT_EQ(field.caret, 0u) << "a press elsewhere leaves the caret";
 }
