@@ -88,6 +88,9 @@ private:
     void routeMouseMotion(const SDL_Event& event);
     void routeMouseButtonDown(const SDL_Event& event);
     void routeMouseButtonUp(const SDL_Event& event);
+    void routeMouseWheel(const SDL_Event& event);
+    // The topmost window not closing that contains the point; none when there is none.
+    UiWindow* topWindowAt(int px, int py) const;
     void handleFunctionKey(SDLKey key);
 };
 

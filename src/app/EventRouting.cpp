@@ -24,6 +24,9 @@ bool takesTypedKeys(const UiWindow& window) {
     return false;
 }
 
+// SDL 1.2 reports each turn of the wheel as a press and a release of button 4 or 5.
+bool isWheel(uint8_t button) { return button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN; }
+
 constexpr uint8_t HEIGHT_STEP_MAX = 10;
 constexpr uint8_t HEIGHT_STEP_MIN = 1;
 
@@ -170,6 +173,10 @@ void EditorApp::routeMouseButtonDown(const SDL_Event& event) {
     }
     // A new press of that button means its release was lost (outside the program window).
     if (event.button.button == splashClickButton) splashClickButton = 0;
+    if (isWheel(event.button.button)) {
+        routeMouseWheel(event);
+        return;
+    }
 
     const int32_t top = topPriority();
     int order[WINDOW_CAPACITY];
@@ -195,6 +202,31 @@ void EditorApp::routeMouseButtonDown(const SDL_Event& event) {
         if (menus[i] && menus[i]->active && !menus[i]->closeRequested) menus[i]->handleMouseButton(event);
 }
 
+UiWindow* EditorApp::topWindowAt(int px, int py) const {
+    int order[WINDOW_CAPACITY];
+    const int count = windowOrder(order, true);
+    for (int n = 0; n < count; ++n) {
+        UiWindow* window = windows[order[n]];
+        if (window && !window->closeRequested && contains(*window, px, py)) return window;
+    }
+    return nullptr;
+}
+
+// A wheel turn scrolls what is under the pointer and is no click: the window there is not
+// raised, the others keep their focus and their typing, no widget takes it for a press.
+void EditorApp::routeMouseWheel(const SDL_Event& event) {
+    if (UiWindow* window = topWindowAt(event.button.x, event.button.y)) {
+        window->handleMouseWheel(event);
+        return;
+    }
+    if (mapView) {
+        mapView->handleMouseButton(event);
+        return;
+    }
+    for (int i = 0; i < MENU_CAPACITY; ++i)
+        if (menus[i] && menus[i]->active && !menus[i]->closeRequested) menus[i]->handleMouseWheel(event);
+}
+
 void EditorApp::routeMouseButtonUp(const SDL_Event& event) {
     mouseDown = false;
     if (splashShown) return;
@@ -202,23 +234,19 @@ void EditorApp::routeMouseButtonUp(const SDL_Event& event) {
         splashClickButton = 0;
         return;
     }
-
-    bool windowGotIt = false;
-    int order[WINDOW_CAPACITY];
-    const int count = windowOrder(order, true);
-    for (int n = 0; n < count; ++n) {
-        UiWindow* window = windows[order[n]];
-        if (window && !window->closeRequested && contains(*window, event.button.x, event.button.y)) {
-            window->handleMouseButton(event);
-            windowGotIt = true;
-            break;
-        }
+    // The wheel's release ends nothing the press began.
+    if (isWheel(event.button.button)) {
+        if (mapView) mapView->handleMouseButton(event);
+        return;
     }
+
+    UiWindow* window = topWindowAt(event.button.x, event.button.y);
+    if (window) window->handleMouseButton(event);
     if (mapView) {
         mapView->handleMouseButton(event);
         return;
     }
-    if (windowGotIt) return;
+    if (window) return;
     for (int i = 0; i < MENU_CAPACITY; ++i)
         if (menus[i] && menus[i]->active && !menus[i]->closeRequested) menus[i]->handleMouseButton(event);
 }

@@ -124,6 +124,14 @@ void dispatchButton(UiPicture* (&pictures)[P], UiButton* (&buttons)[B],
     }
 }
 
+// The wheel turns only select boxes; every other widget would take it for a click.
+template <size_t S>
+void dispatchWheel(UiSelectBox* (&selectBoxes)[S], const SDL_Event& event, UiPosition position) {
+    for (UiSelectBox* box : selectBoxes) {
+        if (box) box->handleMouseWheel(event, position);
+    }
+}
+
 template <size_t T>
 void passKeyToFields(UiTextField* (&textFields)[T], const SDL_Event& event) {
     for (UiTextField* field : textFields) {

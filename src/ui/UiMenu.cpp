@@ -112,4 +112,9 @@ void UiMenu::handleMouseButton(const SDL_Event& event) {
     needsRedraw = true;
 }
 
+void UiMenu::handleMouseWheel(const SDL_Event& event) {
+    dispatchWheel(selectBoxes, event, UiPosition{event.button.x, event.button.y});
+    needsRedraw = true;
+}
+
 void UiMenu::handleKey(const SDL_Event& event) { passKeyToFields(textFields, event); }

@@ -56,6 +56,8 @@ public:
     bool render();
     void handleMouseMotion(const SDL_Event& event);
     void handleMouseButton(const SDL_Event& event);
+    // A wheel press: only select boxes take it.
+    void handleMouseWheel(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
 
 private:

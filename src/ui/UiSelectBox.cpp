@@ -1,5 +1,9 @@
 #include "ui/UiSelectBox.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "app/Seam.h"
 #include "data/PictureIndex.h"
 #include "ui/UiButton.h"
 #include "ui/UiDraw.h"
@@ -8,12 +12,34 @@
 bool UiSelectBox::scrollUpPressed = false;
 bool UiSelectBox::scrollDownPressed = false;
 
+namespace {
+
 constexpr int SCROLL_BUTTON_SIZE = 20;
 // The scroll buttons keep one pixel clear of the right edge, the lower one also of the bottom.
 constexpr int SCROLL_BUTTON_INSET = SCROLL_BUTTON_SIZE + 1;
 constexpr int SCROLL_ZONE = 20;
 constexpr int OPTION_X = 10;
 constexpr int FIRST_OPTION_Y = 10;
+// Scrolling down stops once the last line's top is this far above the bottom edge or more.
+constexpr int LAST_LINE_MARGIN = 10;
+constexpr int32_t LINE_COLOUR = 5;
+constexpr int32_t PRESSED_COLOUR = 2;
+
+int floorDiv(int32_t a, int32_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The height a line's text renders to: one line height per text line.
+int32_t textHeight(const char* text, int lineHeight) {
+    if (!text) return 0;
+    int32_t lines = 1;
+    for (const char* p = text; *p; ++p) lines += *p == '\n';
+    return lines * lineHeight;
+}
+
+UiPosition boxPosition(const UiSelectBox& box, UiPosition position) {
+    return {static_cast<uint16_t>(position.x - box.x), static_cast<uint16_t>(position.y - box.y)};
+}
+
+}  // namespace
 
 UiSelectBox::UiSelectBox(uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                          int32_t fontSize, int32_t colourScheme)
@@ -43,23 +69,156 @@ bool UiSelectBox::contains(UiPosition position) const {
     return insideRect(position.x, position.y, x, y, width, height);
 }
 
-int UiSelectBox::addOption(const char* text, UiCallback callback, int32_t clickParam) {
-    for (int i = 0; i < SELECT_BOX_CAPACITY; ++i) {
-        if (options[i]) continue;
-        UiFont* line = new UiFont(text, OPTION_X, nextOptionY, fontSize, 5);
-        line->callback = callback;
-        line->clickParam = clickParam;
-        options[i] = line;
-        const int lineHeight = fontLineHeight(fontSize);
-        nextOptionY = static_cast<int16_t>(nextOptionY + lineHeight);
-        needsRedraw = true;
-        return lineHeight;
-    }
-    return 0;
+int UiSelectBox::lineStep() const { return fontLineHeight(fontSize); }
+
+int32_t UiSelectBox::lineTop(int32_t index) const {
+    return FIRST_OPTION_Y + index * lineStep() - scrollOffset;
 }
 
-static UiPosition boxPosition(const UiSelectBox& box, UiPosition position) {
-    return {static_cast<uint16_t>(position.x - box.x), static_cast<uint16_t>(position.y - box.y)};
+// The farthest the wheel scrolls down: the last line's top at the bottom margin.
+int32_t UiSelectBox::scrollLimit() const {
+    if (lineCount == 0) return 0;
+    return std::max(0, lineTop(lineCount - 1) + scrollOffset - (height - LAST_LINE_MARGIN));
+}
+
+// A screen that moved all lines itself (as scrolling used to be done from outside) moved
+// the list: the box takes the first line's place as the new scroll position.
+void UiSelectBox::followMovedLines() {
+    if (lineCount == 0) return;
+    const int16_t expected = static_cast<int16_t>(lineTop(0));
+    if (options[0]->y != expected) scrollOffset += expected - options[0]->y;
+}
+
+void UiSelectBox::scrollTo(int32_t offset) {
+    needsRedraw = true;
+    if (offset == scrollOffset) return;
+    scrollOffset = offset;
+    for (int32_t i = 0; i < lineCount; ++i) options[i]->y = static_cast<int16_t>(lineTop(i));
+    nextOptionY = static_cast<int16_t>(lineTop(lineCount));
+}
+
+// The lines that may reach into the box: every line's text is at most `tallestLine` high.
+UiSelectBox::LineRange UiSelectBox::linesNearView() const {
+    const int step = lineStep();
+    const int32_t top = lineTop(0);
+    const int32_t reach = std::max(tallestLine, static_cast<int32_t>(step));
+    LineRange range;
+    range.first = std::max(0, floorDiv(-reach - top, step) + 1);
+    range.end = std::min(lineCount, std::max(0, -floorDiv(top - height, step)));
+    range.first = std::min(range.first, range.end);
+    return range;
+}
+
+bool UiSelectBox::ownsText(int32_t index) const {
+    return index < static_cast<int32_t>(lineTexts.size()) && lineTexts[index] != nullptr;
+}
+
+// addLine's lines get their surfaces when they come near the view and lose them when they
+// leave it, so a long list costs the memory of the few lines on show.
+void UiSelectBox::showLines(LineRange range) {
+    for (int32_t i = shown.first; i < shown.end && i < lineCount; ++i) {
+        if (range.holds(i) || !ownsText(i) || !options[i]->surface) continue;
+        SDL_FreeSurface(options[i]->surface);
+        options[i]->surface = nullptr;
+    }
+    for (int32_t i = range.first; i < range.end; ++i) {
+        if (ownsText(i) && !options[i]->surface) options[i]->render();
+    }
+    shown = range;
+}
+
+int UiSelectBox::appendLine(UiFont* line, std::unique_ptr<char[]> ownText) {
+    options[lineCount] = line;
+    lineTexts.push_back(std::move(ownText));
+    const int step = lineStep();
+    tallestLine = std::max(tallestLine, textHeight(line->text, step));
+    ++lineCount;
+    nextOptionY = static_cast<int16_t>(lineTop(lineCount));
+    needsRedraw = true;
+    return step;
+}
+
+int UiSelectBox::addOption(const char* text, UiCallback callback, int32_t clickParam) {
+    if (lineCount >= SELECT_BOX_CAPACITY) return 0;
+    followMovedLines();
+    UiFont* line = new UiFont(text, OPTION_X, static_cast<int16_t>(lineTop(lineCount)), fontSize,
+                              LINE_COLOUR);
+    line->callback = callback;
+    line->clickParam = clickParam;
+    return appendLine(line, nullptr);
+}
+
+int UiSelectBox::addLine(const char* text, UiCallback callback, int32_t clickParam, bool greyed) {
+    if (lineCount >= SELECT_BOX_CAPACITY) return 0;
+    followMovedLines();
+    std::unique_ptr<char[]> copy;
+    if (text) {
+        const size_t length = std::strlen(text) + 1;
+        copy.reset(new char[length]);
+        std::memcpy(copy.get(), text, length);
+    }
+    // No text yet, so constructing renders nothing; the text comes with the first showing.
+    UiFont* line = new UiFont(nullptr, OPTION_X, static_cast<int16_t>(lineTop(lineCount)),
+                              fontSize, greyed ? greyedColour : LINE_COLOUR);
+    line->text = copy.get();
+    line->callback = greyed ? nullptr : callback;
+    line->clickParam = clickParam;
+    return appendLine(line, std::move(copy));
+}
+
+void UiSelectBox::clear() {
+    for (int32_t i = 0; i < lineCount; ++i) {
+        delete options[i];
+        options[i] = nullptr;
+    }
+    lineTexts.clear();
+    lineCount = 0;
+    scrollOffset = 0;
+    nextOptionY = FIRST_OPTION_Y;
+    tallestLine = 0;
+    shown = LineRange{};
+    selectedLine = -1;
+    pressedLine = -1;
+    lastClickLine = -1;
+    ++generation;
+    needsRedraw = true;
+}
+
+// Lines of addLine keep no surface while they are away from the view; they are drawn in the
+// new colour when they come back.
+void UiSelectBox::recolour(int32_t index, int32_t colour) {
+    UiFont* line = options[index];
+    if (line->colour == colour) return;
+    line->colour = colour;
+    if (!ownsText(index) || line->surface) line->render();
+    needsRedraw = true;
+}
+
+int32_t UiSelectBox::restingColour(int32_t index) const {
+    return index == selectedLine ? selectedColour : LINE_COLOUR;
+}
+
+void UiSelectBox::selectLine(int32_t index) {
+    const bool choosable = index >= 0 && index < lineCount && options[index]->callback;
+    const int32_t previous = selectedLine;
+    selectedLine = choosable ? index : -1;
+    if (previous >= 0 && previous != selectedLine) recolour(previous, LINE_COLOUR);
+    if (selectedLine >= 0) recolour(selectedLine, selectedColour);
+}
+
+void UiSelectBox::scrollToLine(int32_t index) {
+    if (index < 0 || index >= lineCount) return;
+    followMovedLines();
+    const int32_t top = lineTop(index);
+    int32_t offset = scrollOffset;
+    if (top < FIRST_OPTION_Y) {
+        offset -= FIRST_OPTION_Y - top;
+    } else if (top + lineStep() > height) {
+        offset += top + lineStep() - height;
+    }
+    // The scroll buttons may have gone a little past the limit; the list is not pulled back.
+    offset = std::max(0, std::min(offset, std::max(scrollLimit(), scrollOffset)));
+    scrollTo(offset);
 }
 
 void UiSelectBox::handleMouseMotion(const SDL_Event& event, UiPosition position) {
@@ -69,17 +228,65 @@ void UiSelectBox::handleMouseMotion(const SDL_Event& event, UiPosition position)
     needsRedraw = true;
 }
 
+// The row under a position in box coordinates; -1 below the last line, above the first or
+// in a scroll zone.
+int32_t UiSelectBox::rowAt(UiPosition position) const {
+    const bool inScrollStrip = position.x > width - SCROLL_ZONE;
+    if (inScrollStrip && (position.y < SCROLL_ZONE || position.y > height - SCROLL_ZONE)) return -1;
+    const int32_t row = floorDiv(position.y - lineTop(0), lineStep());
+    return row >= 0 && row < lineCount ? row : -1;
+}
+
+void UiSelectBox::pressLine(UiPosition position) {
+    if (pressedLine >= 0) recolour(pressedLine, restingColour(pressedLine));  // its release was lost
+    pressedLine = -1;
+    const int32_t row = rowAt(position);
+    if (row < 0 || !options[row]->callback) return;
+    pressedLine = row;
+    pressTicks = seam::ticks();
+    pressIsSecondClick =
+        row == lastClickLine && pressTicks - lastClickTicks <= SELECT_BOX_DOUBLE_CLICK_MS;
+    recolour(row, PRESSED_COLOUR);
+}
+
+// Finishes a press of a line; true with the line's callback and what to report when the
+// release completes a click.
+bool UiSelectBox::releaseLine(UiPosition position, UiCallback& callback, int32_t& param) {
+    const int32_t line = pressedLine;
+    pressedLine = -1;
+    if (line < 0) return false;
+    if (rowAt(position) != line) {
+        recolour(line, restingColour(line));
+        lastClickLine = -1;
+        return false;
+    }
+    selectLine(line);
+    callback = options[line]->callback;
+    param = options[line]->clickParam;
+    if (pressIsSecondClick) {
+        if (doubleClickParam >= 0) param = doubleClickParam;
+        lastClickLine = -1;  // a third click starts afresh
+    } else {
+        lastClickLine = line;
+        lastClickTicks = pressTicks;
+    }
+    return true;
+}
+
 void UiSelectBox::handleMouseButton(const SDL_Event& event, UiPosition position) {
     if (event.button.button != SDL_BUTTON_LEFT) {
         needsRedraw = true;
         return;
     }
+    followMovedLines();
     const int px = position.x;
     const int py = position.y;
     const bool inScrollStrip = px > x + width - SCROLL_ZONE;
     const bool inUpZone = inScrollStrip && py < y + SCROLL_ZONE;
     const bool inDownZone = inScrollStrip && py > y + height - SCROLL_ZONE;
     const UiPosition inBox = boxPosition(*this, position);
+    UiCallback chosen = nullptr;
+    int32_t chosenParam = 0;
 
     if (event.type == SDL_MOUSEBUTTONDOWN) {
         if (contains(position)) {
@@ -88,26 +295,42 @@ void UiSelectBox::handleMouseButton(const SDL_Event& event, UiPosition position)
             } else if (inDownZone) {
                 scrollDownPressed = true;
             }
-            for (int i = 0; i < SELECT_BOX_CAPACITY && options[i]; ++i) {
-                options[i]->handleMouseButton(event, inBox);
+            if (keepsSelection) {
+                pressLine(inBox);
+            } else {
+                // Only the lines near the view can lie under a pointer inside the box.
+                const LineRange near = linesNearView();
+                showLines(near);
+                for (int32_t i = near.first; i < near.end; ++i) options[i]->handleMouseButton(event, inBox);
             }
         }
         scrollUpButton->handleMouseButton(event, inBox);
         scrollDownButton->handleMouseButton(event, inBox);
     } else if (event.type == SDL_MOUSEBUTTONUP) {
         if (contains(position)) {
-            int count = 0;
-            while (count < SELECT_BOX_CAPACITY && options[count]) ++count;
-            int shift = 0;
             if (scrollUpPressed) {
-                if (inUpZone && count > 0 && options[0]->y < FIRST_OPTION_Y) shift = SELECT_BOX_SCROLL_STEP;
+                if (inUpZone && lineCount > 0 && lineTop(0) < FIRST_OPTION_Y) {
+                    scrollTo(std::max(0, scrollOffset - SELECT_BOX_SCROLL_STEP));
+                }
             } else if (scrollDownPressed) {
-                if (inDownZone && count > 0 && options[count - 1]->y > height - 10) {
-                    shift = -SELECT_BOX_SCROLL_STEP;
+                if (inDownZone && lineCount > 0 && lineTop(lineCount - 1) > height - LAST_LINE_MARGIN) {
+                    scrollTo(scrollOffset + SELECT_BOX_SCROLL_STEP);
                 }
             }
-            for (int i = 0; i < count; ++i) options[i]->y = static_cast<int16_t>(options[i]->y + shift);
-            for (int i = 0; i < count; ++i) options[i]->handleMouseButton(event, inBox);
+            if (keepsSelection) {
+                releaseLine(inBox, chosen, chosenParam);
+            } else {
+                const LineRange near = linesNearView();
+                showLines(near);
+                const uint32_t filling = generation;
+                for (int32_t i = near.first; i < near.end && generation == filling; ++i) {
+                    options[i]->handleMouseButton(event, inBox);
+                }
+            }
+        } else if (keepsSelection && pressedLine >= 0) {
+            recolour(pressedLine, restingColour(pressedLine));
+            pressedLine = -1;
+            lastClickLine = -1;
         }
         scrollUpPressed = false;
         scrollDownPressed = false;
@@ -115,6 +338,19 @@ void UiSelectBox::handleMouseButton(const SDL_Event& event, UiPosition position)
         scrollDownButton->handleMouseButton(event, inBox);
     }
     needsRedraw = true;
+    // Last, so that the callback may empty and refill the box.
+    if (chosen) chosen(chosenParam);
+}
+
+void UiSelectBox::handleMouseWheel(const SDL_Event& event, UiPosition position) {
+    if (event.type != SDL_MOUSEBUTTONDOWN || !contains(position)) return;
+    followMovedLines();
+    const int32_t step = SELECT_BOX_WHEEL_LINES * lineStep();
+    if (event.button.button == SDL_BUTTON_WHEELUP && scrollOffset > 0) {
+        scrollTo(std::max(0, scrollOffset - step));
+    } else if (event.button.button == SDL_BUTTON_WHEELDOWN && scrollOffset < scrollLimit()) {
+        scrollTo(std::min(scrollLimit(), scrollOffset + step));
+    }
 }
 
 bool UiSelectBox::render() {
@@ -122,7 +358,10 @@ bool UiSelectBox::render() {
     needsRedraw = false;
     if (!refreshSurface(surface, needsSurface, width, height)) return false;
     drawFieldGround(surface, innerPicture, framePicture, innerPicture);
-    for (int i = 0; i < SELECT_BOX_CAPACITY && options[i]; ++i) {
+    followMovedLines();
+    const LineRange near = linesNearView();
+    showLines(near);
+    for (int32_t i = near.first; i < near.end; ++i) {
         blitSurface(surface, options[i]->surface, options[i]->x, options[i]->y);
     }
     scrollUpButton->render();

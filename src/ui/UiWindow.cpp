@@ -285,6 +285,16 @@ void UiWindow::handleMouseButton(const SDL_Event& event) {
     needsRedraw = true;
 }
 
+void UiWindow::handleMouseWheel(const SDL_Event& event) {
+    if (minimized) return;  // its widgets are not shown
+    const int px = event.button.x;
+    const int py = event.button.y;
+    if (!insideRect(px, py, x, y, width, height)) return;
+    const UiPosition position{static_cast<uint16_t>(px - x), static_cast<uint16_t>(py - y)};
+    dispatchWheel(selectBoxes, event, position);
+    needsRedraw = true;
+}
+
 void UiWindow::handleKey(const SDL_Event& event) {
     passKeyToFields(textFields, event);
     needsRedraw = true;

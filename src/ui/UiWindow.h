@@ -113,6 +113,9 @@ public:
     bool render();
     void handleMouseMotion(const SDL_Event& event);
     void handleMouseButton(const SDL_Event& event);
+    // A wheel press: the select boxes under the pointer scroll; nothing else happens, no
+    // WindowTouched, so a tool window does not take it for a click.
+    void handleMouseWheel(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     // Loses the focus: inactive, unfocused, no title hover, no text field taking keys.
     void deactivateWindow();

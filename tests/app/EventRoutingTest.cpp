@@ -114,12 +114,16 @@ TEST(Routing, TheWholeClickThatEndsTheSplashReachesNobody) {
         EXPECT_TRUE(menu->needsRedraw) << "motion after the splash reaches the menu";
         app.routeEvent(makeMotionEvent(150, 150, 1, 1, 0));
         EXPECT_TRUE(window->needsRedraw) << "motion after the splash reaches the window";
+        window->needsRedraw = false;
         app.routeEvent(makeButtonEvent(SDL_MOUSEBUTTONDOWN, button, 150, 150));
         app.routeEvent(makeButtonEvent(SDL_MOUSEBUTTONUP, button, 150, 150));
+        // A wheel turn reaches the window too, but as no click: it sends no WindowTouched.
         const std::vector<int32_t> touched =
-            button == SDL_BUTTON_RIGHT ? std::vector<int32_t>{100, WindowTouched}  // close, then the release
-                                       : std::vector<int32_t>{WindowTouched, WindowTouched};
+            button == SDL_BUTTON_RIGHT     ? std::vector<int32_t>{100, WindowTouched}  // close, then the release
+            : button == SDL_BUTTON_WHEELUP ? std::vector<int32_t>{}
+                                           : std::vector<int32_t>{WindowTouched, WindowTouched};
         EXPECT_EQ(recordedCalls(0), touched) << "the next click goes through";
+        EXPECT_TRUE(window->needsRedraw) << "the next click reaches the window";
     }
 }
 

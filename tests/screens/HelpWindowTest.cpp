@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/PictureIndex.h"
+#include "editor/EditorFixture.h"
 #include "screens/HelpWindow.h"
 
 using namespace screentest;
@@ -134,6 +135,43 @@ TEST_F(HelpWindowTest, LowerScrollZoneStopsWithTheLastLineInsideTheBox) {
     for (int clicks = 0; clicks < 12; ++clicks) scroll(false);
     EXPECT_EQ(10, first->y);
     EXPECT_EQ(10 + 29 * 14, last->y);
+}
+
+TEST_F(HelpWindowTest, TheWheelScrollsTheListAsFarAsTheScrollZones) {
+    MapEditorView* map = h.openMap();
+    ASSERT_NE(nullptr, map);
+    pressF1();
+    UiWindow* w = help();
+    UiSelectBox* box = keyList();
+    ASSERT_NE(nullptr, box);
+    UiFont* first = box->options[0];
+    UiFont* last = box->options[29];
+    const MapData before = *map->map;
+    const int overX = w->x + box->x + 300, overY = w->y + box->y + 150;
+    auto turn = [&](uint8_t button) {
+        h.mouseMotion(overX, overY);
+        h.click(button, overX, overY);
+        h.step();
+    };
+
+    // Three lines a turn; the last line's top stops at 335, as with the lower scroll zone.
+    const struct {
+        uint8_t button;
+        int lastTop;
+    } turns[] = {{SDL_BUTTON_WHEELUP, 416}, {SDL_BUTTON_WHEELDOWN, 416 - 42}, {SDL_BUTTON_WHEELDOWN, 335},
+                 {SDL_BUTTON_WHEELDOWN, 335}, {SDL_BUTTON_WHEELUP, 335 + 42}, {SDL_BUTTON_WHEELUP, 416}};
+    for (const auto& t : turns) {
+        turn(t.button);
+        ASSERT_EQ(t.lastTop, last->y);
+        ASSERT_EQ(t.lastTop - 29 * 14, first->y);
+    }
+    turn(SDL_BUTTON_WHEELDOWN);
+    turn(SDL_BUTTON_WHEELDOWN);
+    h.mouseMotion(1023, 767);  // the pointer out of the way
+    h.step();
+    expectTextShown(h, last->surface, w->x + box->x + last->x, w->y + box->y + last->y, "the last line");
+    EXPECT_FALSE(map->toolHeld) << "the wheel reached the map";
+    EXPECT_TRUE(editortest::sameVertices(before, *map->map)) << "the map changed";
 }
 
 TEST_F(HelpWindowTest, F1TwiceShowsOneWindowAndARightClickClosesIt) {

@@ -145,6 +145,25 @@ TEST_F(StartMenuTest, OptionsListsTheResolutionsInTheirUnsortedOrder) {
     }
 }
 
+TEST_F(StartMenuTest, TheWheelScrollsTheResolutionsAndTheLineUnderThePointerIsChosen) {
+    openStartMenu();
+    clickButton(activeMenu(), "Optionen");
+    UiSelectBox* box = resolutionBox();
+    ASSERT_NE(nullptr, box);
+    const int x = box->x + 30, y = box->y + 60;
+    for (int turns = 0; turns < 5; ++turns) {
+        h.mouseMotion(x, y);
+        h.click(SDL_BUTTON_WHEELDOWN, x, y);
+        h.step();
+    }
+    // Fifteen lines up: "1152 x 768" (line 15) lies where "640 x 480 (VGA)" began.
+    ASSERT_EQ(10, box->options[15]->y);
+    EXPECT_EQ(1024, app().screenWidth) << "the wheel chose nothing";
+    click(box->x + box->options[15]->x + 4, box->y + box->options[15]->y + 5);
+    EXPECT_EQ(1152, app().screenWidth);
+    EXPECT_EQ(768, app().screenHeight);
+}
+
 TEST_F(StartMenuTest, ChoosingAResolutionRebuildsTheScreenForIt) {
     openStartMenu();
     clickButton(activeMenu(), "Optionen");

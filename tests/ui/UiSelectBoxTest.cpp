@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "UiTestKit.h"
+#include "app/Seam.h"
+#include "support/AppHarness.h"
 #include "ui/UiButton.h"
 #include "ui/UiFont.h"
+#include "ui/UiMenu.h"
 #include "ui/UiSelectBox.h"
+#include "ui/UiTextField.h"
+#include "ui/UiWindow.h"
 
 namespace {
 
@@ -221,4 +227,490 @@ TEST_F(UiSelectBoxTest, FullListAddsNothing) {
     EXPECT_EQ(box.nextOptionY, next);
     // Lines far outside the surface are clipped by the blit.
     EXPECT_TRUE(box.render());
+}
+
+namespace {
+
+void turnWheel(UiSelectBox& box, uint8_t button, UiPosition at = MIDDLE, Uint8 type = SDL_MOUSEBUTTONDOWN) {
+    box.handleMouseWheel(buttonEvent(type, button), at);
+}
+
+// Box coordinates' row `row` of the list, well right of its text: a chooser's lines are hit
+// anywhere in their row.
+UiPosition rowPosition(int row) { return {BX + 150, static_cast<uint16_t>(BY + 10 + 14 * row + 5)}; }
+
+// The fake clock of the seam for the tests that need time, without an application.
+class FakeClock {
+public:
+    FakeClock() { seam::installFake(0); }
+    ~FakeClock() { seam::removeFake(); }
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+};
+
+int linesWithSurface(const UiSelectBox& box) {
+    int n = 0;
+    for (int i = 0; i < box.lineCount; ++i) n += box.options[i]->surface != nullptr;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(UiSelectBoxTest, WheelScrollsThreeLinesUpToTheScrollButtonsLimits) {
+    UiSelectBox box(BX, BY, BW, BH, 11, 2495);
+    fill(box, 48);
+    const UiFont* first = box.options[0];
+    const UiFont* last = box.options[47];
+
+    // Things that are no wheel turn over the box leave the list where it is.
+    turnWheel(box, SDL_BUTTON_WHEELUP);
+    EXPECT_EQ(first->y, 10) << "no further up than the start";
+    turnWheel(box, SDL_BUTTON_WHEELDOWN, MIDDLE, SDL_MOUSEBUTTONUP);
+    EXPECT_EQ(first->y, 10) << "the wheel's release";
+    for (UiPosition outside : {UiPosition{BX - 1, BY + 50}, UiPosition{BX + 50, BY + BH}, UiPosition{BX + BW, BY + 5}}) {
+        turnWheel(box, SDL_BUTTON_WHEELDOWN, outside);
+        EXPECT_EQ(first->y, 10) << "outside, at " << outside.x << ", " << outside.y;
+    }
+
+    // Down by 42 (three lines of 14) a turn, the last one short: the last line's top stops at
+    // the bottom margin, 100, where the lower scroll button stops too.
+    std::vector<int> firstTops;
+    for (int turns = 0; turns < 20; ++turns) {
+        turnWheel(box, SDL_BUTTON_WHEELDOWN, turns % 2 ? MIDDLE : DOWN_ZONE);
+        firstTops.push_back(first->y);
+    }
+    for (int t = 0; t < 13; ++t) ASSERT_EQ(firstTops[size_t(t)], 10 - 42 * (t + 1)) << "turn " << t + 1;
+    for (int t = 13; t < 20; ++t) ASSERT_EQ(firstTops[size_t(t)], 10 - 568) << "turn " << t + 1;
+    EXPECT_EQ(last->y, BH - 10);
+    EXPECT_EQ(box.options[20]->y, 10 + 20 * 14 - 568) << "every line moves";
+    EXPECT_EQ(box.nextOptionY, 10 + 48 * 14 - 568) << "a line added now goes below the last";
+    click(box, DOWN_ZONE, DOWN_ZONE);
+    EXPECT_EQ(last->y, BH - 10) << "the scroll button goes no further";
+    EXPECT_FALSE(UiSelectBox::scrollUpPressed || UiSelectBox::scrollDownPressed);
+
+    // Up again: the last turn stops at the start.
+    for (int t = 0; t < 13; ++t) turnWheel(box, SDL_BUTTON_WHEELUP, UP_ZONE);
+    EXPECT_EQ(first->y, 10 - 568 + 13 * 42);
+    turnWheel(box, SDL_BUTTON_WHEELUP);
+    EXPECT_EQ(first->y, 10);
+    EXPECT_EQ(box.scrollOffset, 0);
+
+    // A list that fits does not move.
+    UiSelectBox shortBox(BX, BY, BW, BH, 11, 2495);
+    fill(shortBox, 7);
+    turnWheel(shortBox, SDL_BUTTON_WHEELDOWN);
+    EXPECT_EQ(shortBox.options[0]->y, 10);
+}
+
+TEST_F(UiSelectBoxTest, WheelStepIsThreeLinesOfTheBoxFont) {
+    const struct {
+        int32_t fontSize;
+        int step;
+    } cases[] = {{9, 30}, {11, 42}, {14, 54}, {12, 30}};
+    for (const auto& c : cases) {
+        UiSelectBox box(BX, BY, BW, BH, c.fontSize, 2495);
+        fill(box, 48);
+        turnWheel(box, SDL_BUTTON_WHEELDOWN);
+        EXPECT_EQ(box.options[0]->y, 10 - c.step) << "size " << c.fontSize;
+    }
+}
+
+TEST_F(UiSelectBoxTest, ScrollButtonsAfterTheWheelKeepTheirLimits) {
+    UiSelectBox box(BX, BY, BW, BH, 11, 2495);
+    fill(box, 48);
+    turnWheel(box, SDL_BUTTON_WHEELDOWN);
+    ASSERT_EQ(box.options[0]->y, -32);
+    // Ten a click, the last one short: the first line never goes below its start.
+    const int expected[] = {-22, -12, -2, 8, 10, 10};
+    for (int tops : expected) {
+        click(box, UP_ZONE, UP_ZONE);
+        EXPECT_EQ(box.options[0]->y, tops);
+    }
+    click(box, DOWN_ZONE, DOWN_ZONE);
+    EXPECT_EQ(box.options[0]->y, 0) << "from the start the lower button goes ten again";
+}
+
+TEST_F(UiSelectBoxTest, WheelPressesNoLine) {
+    UiSelectBox box(BX, BY, BW, BH, 11, 2495);
+    box.keepsSelection = true;
+    for (int i = 0; i < 12; ++i) box.addLine("Karte", recordCall, i);
+    UiSelectBox options(BX, BY, BW, BH, 11, 2495);
+    for (int i = 0; i < 12; ++i) options.addOption("Karte", recordCall, i);
+    for (UiSelectBox* b : {&box, &options}) {
+        const UiPosition onLine = {BX + 11, BY + 12};
+        for (uint8_t button : {SDL_BUTTON_WHEELDOWN, SDL_BUTTON_WHEELUP}) {
+            turnWheel(*b, button, onLine);
+            turnWheel(*b, button, onLine, SDL_MOUSEBUTTONUP);
+            // The routing hands a wheel to the button handler nowhere, but even there it is no click.
+            b->handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN, button), onLine);
+            b->handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, button), onLine);
+        }
+        EXPECT_TRUE(recordedCalls.empty());
+        EXPECT_EQ(b->selectedLine, -1);
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(b->options[i]->colour, 5) << "line " << i;
+    }
+}
+
+TEST_F(UiSelectBoxTest, ChooserSelectsOneLineAtATime) {
+    UiSelectBox box(BX, BY, BW, BH, 11, 2495);
+    box.keepsSelection = true;
+    box.selectedColour = 4;  // apart from the pressed look, 2
+    box.addLine("Alpha", recordCall, 1);
+    box.addLine("Beta", recordCall, 2);
+    box.addLine("Text", nullptr, 3);
+    box.addLine("Defekt", recordCall, 4, true);
+    box.addOption("Option", recordCall, 5);  // a line held by pointer chooses alike
+    EXPECT_EQ(box.options[3]->callback, nullptr) << "a greyed line takes no callback";
+
+    struct Step {
+        const char* what;
+        UiPosition down, up;
+        std::vector<int32_t> calls;
+        int selected;
+        int colours[5];
+    };
+    const UiPosition outside{5, 5};
+    const UiPosition upZoneOnFirstRow{BX + BW - 5, BY + 15};
+    const Step steps[] = {
+        {"click Alpha", rowPosition(0), rowPosition(0), {1}, 0, {4, 5, 5, 6, 5}},
+        {"click Beta", rowPosition(1), rowPosition(1), {2}, 1, {5, 4, 5, 6, 5}},
+        {"click the plain line", rowPosition(2), rowPosition(2), {}, 1, {5, 4, 5, 6, 5}},
+        {"click the greyed line", rowPosition(3), rowPosition(3), {}, 1, {5, 4, 5, 6, 5}},
+        {"Alpha pressed, released on Beta", rowPosition(0), rowPosition(1), {}, 1, {5, 4, 5, 6, 5}},
+        {"Alpha pressed, released outside", rowPosition(0), outside, {}, 1, {5, 4, 5, 6, 5}},
+        {"Beta again", rowPosition(1), rowPosition(1), {2}, 1, {5, 4, 5, 6, 5}},
+        {"below the last line", {BX + 50, BY + 100}, {BX + 50, BY + 100}, {}, 1, {5, 4, 5, 6, 5}},
+        {"the scroll zone over Alpha", upZoneOnFirstRow, upZoneOnFirstRow, {}, 1, {5, 4, 5, 6, 5}},
+        {"left of the text", {BX + 2, BY + 70}, {BX + 2, BY + 70}, {5}, 4, {5, 5, 5, 6, 4}},
+    };
+    for (const Step& step : steps) {
+        recordedCalls.clear();
+        box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), step.down);
+        box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), step.up);
+        EXPECT_EQ(recordedCalls, step.calls) << step.what;
+        EXPECT_EQ(box.selectedLine, step.selected) << step.what;
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(box.options[i]->colour, step.colours[i]) << step.what << ", line " << i;
+    }
+
+    // While pressed, a line has the pressed look; the drawn box shows each line's colour.
+    box.selectLine(1);
+    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), rowPosition(0));
+    ASSERT_TRUE(box.render());
+    const struct {
+        int row;
+        int32_t colour;
+        uint8_t first;
+    } looks[] = {{0, 2, 'A'}, {1, 4, 'B'}, {2, 5, 'T'}, {3, 6, 'D'}, {4, 5, 'O'}};
+    for (const auto& look : looks) {
+        EXPECT_EQ(rgbPixel(box.surface, 10, 10 + 14 * look.row), pictureColour(glyphIndex(11, look.colour, look.first)))
+            << "row " << look.row;
+    }
+    recordedCalls.clear();
+    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), rowPosition(0));
+    EXPECT_EQ(recordedCalls, std::vector<int32_t>{1});
+
+    // Chosen by the screen: no report; a line that cannot be chosen leaves none chosen.
+    recordedCalls.clear();
+    const struct {
+        int32_t index;
+        int selected;
+    } chosen[] = {{1, 1}, {2, -1}, {0, 0}, {3, -1}, {4, 4}, {5, -1}, {-1, -1}};
+    for (const auto& c : chosen) {
+        box.selectLine(c.index);
+        EXPECT_EQ(box.selectedLine, c.selected) << "selectLine(" << c.index << ")";
+        for (int i = 0; i < 5; ++i) {
+            if (i == 2 || i == 3) continue;
+            EXPECT_EQ(box.options[i]->colour, i == c.selected ? 4 : 5) << "selectLine(" << c.index << "), line " << i;
+        }
+    }
+    EXPECT_TRUE(recordedCalls.empty());
+}
+
+TEST_F(UiSelectBoxTest, DoubleClickIsTwoPressesOnOneLineWithinTheInterval) {
+    struct Click {
+        int row;
+        uint32_t atMs;  // when the press comes
+        int releaseRow;
+    };
+    struct Case {
+        const char* what;
+        int32_t doubleClickParam;
+        std::vector<Click> clicks;
+        std::vector<int32_t> calls;
+    };
+    const Case cases[] = {
+        {"double click", 90, {{0, 1000, 0}, {0, 1200, 0}}, {1, 90}},
+        {"at the interval's end", 90, {{0, 1000, 0}, {0, 1500, 0}}, {1, 90}},
+        {"too slow", 90, {{0, 1000, 0}, {0, 1501, 0}}, {1, 1}},
+        {"two lines", 90, {{0, 1000, 0}, {1, 1100, 1}}, {1, 2}},
+        {"back to the first line", 90, {{0, 1000, 0}, {1, 1100, 1}, {0, 1200, 0}}, {1, 2, 1}},
+        {"a third click starts afresh", 90, {{0, 1000, 0}, {0, 1100, 0}, {0, 1200, 0}}, {1, 90, 1}},
+        {"four quick clicks", 90, {{0, 1000, 0}, {0, 1100, 0}, {0, 1200, 0}, {0, 1300, 0}}, {1, 90, 1, 90}},
+        {"the first released beside the line", 90, {{0, 1000, 1}, {0, 1100, 0}}, {1}},
+        {"the second released beside the line", 90, {{0, 1000, 0}, {0, 1100, 1}, {0, 1200, 0}}, {1, 1}},
+        {"no double-click parameter", -1, {{0, 1000, 0}, {0, 1100, 0}}, {1, 1}},
+        {"on a greyed line", 90, {{2, 1000, 2}, {2, 1100, 2}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FakeClock clock;
+        recordedCalls.clear();
+        UiSelectBox box(BX, BY, BW, BH, 11, 2495);
+        box.keepsSelection = true;
+        box.doubleClickParam = c.doubleClickParam;
+        box.addLine("Alpha", recordCall, 1);
+        box.addLine("Beta", recordCall, 2);
+        box.addLine("Defekt", recordCall, 3, true);
+        for (const Click& k : c.clicks) {
+            seam::setTicks(k.atMs);
+            box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), rowPosition(k.row));
+            seam::advanceTicks(40);
+            box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), rowPosition(k.releaseRow));
+        }
+        EXPECT_EQ(recordedCalls, c.calls);
+    }
+}
+
+TEST_F(UiSelectBoxTest, ClearFreesTheLinesAndFillsAgainFromTheTop) {
+    const FakeClock clock;
+    UiSelectBox box(BX, BY, BW, BH, 11, 2495);
+    box.keepsSelection = true;
+    box.doubleClickParam = 90;
+    static const char* const zeile = "Zeile";
+    for (int i = 0; i < 30; ++i) box.addOption(zeile, recordCall, i);
+    for (int i = 0; i < 30; ++i) box.addLine("Kopie", recordCall, 100 + i);
+    turnWheel(box, SDL_BUTTON_WHEELDOWN);
+    click(box, rowPosition(0), rowPosition(0));
+    ASSERT_EQ(box.selectedLine, 3);
+
+    box.clear();
+    EXPECT_EQ(box.lineCount, 0);
+    EXPECT_EQ(count(box), 0);
+    EXPECT_EQ(box.nextOptionY, 10);
+    EXPECT_EQ(box.scrollOffset, 0);
+    EXPECT_EQ(box.selectedLine, -1);
+    ASSERT_TRUE(box.render());
+    EXPECT_EQ(rgbPixel(box.surface, 10, 10), pictureColour(2496)) << "an empty box";
+
+    EXPECT_EQ(box.addLine("neu", recordCall, 7), 14);
+    box.addOption(zeile, recordCall, 8);
+    EXPECT_EQ(box.options[0]->y, 10);
+    EXPECT_EQ(box.options[1]->y, 24);
+    ASSERT_TRUE(box.render());
+    EXPECT_EQ(rgbPixel(box.surface, 10, 10), pictureColour(glyphIndex(11, 5, 'n')));
+    EXPECT_EQ(rgbPixel(box.surface, 10, 24), pictureColour(glyphIndex(11, 5, 'Z')));
+    EXPECT_EQ(rgbPixel(box.surface, 10, 38), pictureColour(2496)) << "nothing left of the old lines";
+    turnWheel(box, SDL_BUTTON_WHEELDOWN);
+    EXPECT_EQ(box.options[0]->y, 10) << "the short list does not scroll";
+
+    // A click straight after the clear is a first click: the old list's click is forgotten.
+    recordedCalls.clear();
+    click(box, rowPosition(0), rowPosition(0));
+    click(box, rowPosition(0), rowPosition(0));
+    EXPECT_EQ(recordedCalls, (std::vector<int32_t>{7, 90}));
+}
+
+namespace {
+
+UiSelectBox* refilledBox = nullptr;
+int32_t refill(int32_t code) {
+    recordedCalls.push_back(code);
+    refilledBox->clear();
+    for (int i = 0; i < 3; ++i) refilledBox->addLine("neu", recordCall, 50 + i);
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(UiSelectBoxTest, ALineMayEmptyAndRefillItsBoxFromItsCallback) {
+    for (bool chooser : {false, true}) {
+        SCOPED_TRACE(chooser ? "chooser" : "options");
+        recordedCalls.clear();
+        UiSelectBox box(BX, BY, BW, BH, 11, 2495);
+        box.keepsSelection = chooser;
+        refilledBox = &box;
+        for (int i = 0; i < 20; ++i) box.addLine("alt", refill, i);
+        box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), {BX + 11, BY + 11});
+        box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), {BX + 11, BY + 11});
+        EXPECT_EQ(recordedCalls, std::vector<int32_t>{0});
+        EXPECT_EQ(box.lineCount, 3);
+        EXPECT_EQ(box.selectedLine, -1);
+        EXPECT_TRUE(box.render());
+        EXPECT_EQ(box.options[0]->colour, 5) << "the new first line was never pressed";
+        refilledBox = nullptr;
+    }
+}
+
+TEST_F(UiSelectBoxTest, LongListsScrollAndDrawPastSixteenBitPositions) {
+    for (int lines : {3000, SELECT_BOX_CAPACITY}) {
+        SCOPED_TRACE(std::to_string(lines) + " lines");
+        UiSelectBox box(BX, BY, BW, BH, 11, 2495);
+        // Each line begins with its own letter, so a probed pixel tells the lines apart.
+        auto letter = [](int line) { return uint8_t('A' + line % 26); };
+        for (int i = 0; i < lines; ++i) {
+            const char text[] = {char(letter(i)), 'x', 0};
+            box.addLine(text, recordCall, i);
+        }
+        EXPECT_EQ(box.lineCount, lines);
+        const int last = lines - 1;
+        const int limit = 10 + last * 14 - (BH - 10);
+
+        box.scrollToLine(last);
+        EXPECT_EQ(box.scrollOffset, limit);
+        EXPECT_EQ(box.options[last]->y, BH - 10);
+        ASSERT_TRUE(box.render());
+        for (int back = 0; back < 7; ++back) {
+            EXPECT_EQ(rgbPixel(box.surface, 10, BH - 10 - 14 * back), pictureColour(glyphIndex(11, 5, letter(last - back))))
+                << "line " << last - back;
+        }
+        EXPECT_LE(linesWithSurface(box), 9) << "only the lines on show keep a surface";
+
+        // Both scroll buttons and the wheel move it there; a click there reports its line.
+        turnWheel(box, SDL_BUTTON_WHEELDOWN);
+        EXPECT_EQ(box.scrollOffset, limit);
+        turnWheel(box, SDL_BUTTON_WHEELUP);
+        EXPECT_EQ(box.scrollOffset, limit - 42);
+        click(box, UP_ZONE, UP_ZONE);
+        EXPECT_EQ(box.scrollOffset, limit - 52);
+        click(box, DOWN_ZONE, DOWN_ZONE);
+        EXPECT_EQ(box.scrollOffset, limit - 42);
+        recordedCalls.clear();
+        const int top = 10 + (last - 3) * 14 - box.scrollOffset;  // line last - 3 moved to the bottom
+        ASSERT_EQ(top, BH - 10 - 3 * 14 + 42);
+        click(box, {BX + 11, uint16_t(BY + BH - 10 - 14 * 3 + 1)}, {BX + 11, uint16_t(BY + BH - 10 - 14 * 3 + 1)});
+        EXPECT_EQ(recordedCalls, std::vector<int32_t>{last - 6});
+        ASSERT_TRUE(box.render());
+        EXPECT_EQ(rgbPixel(box.surface, 10, BH - 10 - 14 * 3), pictureColour(glyphIndex(11, 2, letter(last - 6))))
+            << "the pressed line";
+        EXPECT_LE(linesWithSurface(box), 9) << "the lines scrolled away gave their surfaces back";
+
+        box.scrollToLine(0);
+        EXPECT_EQ(box.scrollOffset, 0);
+        ASSERT_TRUE(box.render());
+        EXPECT_EQ(rgbPixel(box.surface, 10, 10), pictureColour(glyphIndex(11, 5, 'A')));
+    }
+}
+
+TEST_F(UiSelectBoxTest, ScrollToLineShowsTheLineWhole) {
+    UiSelectBox box(BX, BY, BW, BH, 11, 2495);
+    fill(box, 48);
+    const struct {
+        const char* what;
+        int32_t line;
+        int firstTop;
+    } steps[] = {
+        {"a line on show", 6, 10},
+        {"a line below: its bottom at the box's bottom", 10, 10 - (10 + 140 + 14 - BH)},
+        {"the last line: as far as scrolling goes", 47, 10 - 568},
+        {"a line above: its top at the first line's place", 5, 10 - 70},
+        {"the line just below the view", 12, 10 - (10 + 168 + 14 - BH)},
+        {"no such line", 48, 10 - (10 + 168 + 14 - BH)},
+        {"nor this", -1, 10 - (10 + 168 + 14 - BH)},
+        {"the first line", 0, 10},
+    };
+    for (const auto& step : steps) {
+        box.scrollToLine(step.line);
+        EXPECT_EQ(box.options[0]->y, step.firstTop) << step.what;
+        EXPECT_EQ(box.options[47]->y, step.firstTop + 47 * 14) << step.what;
+    }
+}
+
+// Through the event routing: a wheel turn scrolls the select box under the pointer in the
+// window or menu it lies in and is no click anywhere.
+class SelectBoxWheelRoutingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.clearSplash();
+        recordedCalls.clear();
+        UiTestPictures::set(MENU_BACKGROUND, 4, 4);
+    }
+    void turn(uint8_t button, int x, int y) {
+        h.mouseMotion(x, y);
+        h.click(button, x, y);
+        h.step();
+    }
+    static constexpr int MENU_BACKGROUND = 1;
+    AppHarness h;
+    UiTestPictures pictures;  // after the harness: emptied before it goes
+};
+
+TEST_F(SelectBoxWheelRoutingTest, InAWindowTheBoxScrollsAndNothingElseHappens) {
+    // A list window below a typing window; the list lies at (110, 130) on the display.
+    auto* list = new UiWindow(recordCall, 99, 100, 100, 300, 200, "Liste", -1, WINDOW_MOVABLE);
+    ASSERT_TRUE(h.app().registerWindow(list));
+    UiSelectBox* box = list->addSelectBox(10, 30, BW, BH, 11, 2495);
+    fill(*box, 48);
+    UiButton* button = list->addButton(recordCall, 7, 220, 40, 60, 20, 2495, "OK", -1);
+    auto* typing = new UiWindow(recordCall, 98, 500, 100, 300, 200, "Tippen", -1, WINDOW_MOVABLE);
+    ASSERT_TRUE(h.app().registerWindow(typing));
+    UiTextField* field = typing->addTextField(10, 10, 12, 1, 5, 2495, true);
+    field->inputActive = true;
+    const int listPriority = list->priority;
+
+    turn(SDL_BUTTON_WHEELDOWN, 200, 200);
+    EXPECT_EQ(box->options[0]->y, 10 - 42);
+    turn(SDL_BUTTON_WHEELDOWN, 200, 200);
+    turn(SDL_BUTTON_WHEELUP, 200, 200);
+    EXPECT_EQ(box->options[0]->y, 10 - 42);
+    // Over the window's button and beside the list: nothing moves, nothing is pressed.
+    turn(SDL_BUTTON_WHEELDOWN, list->x + button->x + 5, list->y + button->y + 5);
+    turn(SDL_BUTTON_WHEELDOWN, 120, 280);
+    EXPECT_EQ(box->options[0]->y, 10 - 42);
+    EXPECT_FALSE(button->pressed);
+
+    EXPECT_TRUE(recordedCalls.empty()) << "no WindowTouched, no click";
+    EXPECT_EQ(list->priority, listPriority) << "the window under the wheel is not raised";
+    EXPECT_TRUE(typing->focused && typing->active);
+    EXPECT_TRUE(field->inputActive) << "the typing goes on in the other window";
+    EXPECT_FALSE(h.app().mouseDown);
+
+    // The same list in a window on top of it takes the turn, the covered one does not.
+    auto* cover = new UiWindow(recordCall, 97, 100, 100, 300, 200, "Oben", -1, 0);
+    ASSERT_TRUE(h.app().registerWindow(cover));
+    UiSelectBox* upper = cover->addSelectBox(10, 30, BW, BH, 11, 2495);
+    fill(*upper, 48);
+    turn(SDL_BUTTON_WHEELDOWN, 200, 200);
+    EXPECT_EQ(upper->options[0]->y, 10 - 42);
+    EXPECT_EQ(box->options[0]->y, 10 - 42);
+    // A minimized window shows no list to scroll.
+    cover->minimized = true;
+    turn(SDL_BUTTON_WHEELDOWN, 200, 110);
+    EXPECT_EQ(upper->options[0]->y, 10 - 42);
+    EXPECT_EQ(box->options[0]->y, 10 - 42);
+}
+
+TEST_F(SelectBoxWheelRoutingTest, InAMenuTheBoxScrollsAndButtonsStayUnpressed) {
+    auto* menu = new UiMenu(MENU_BACKGROUND);
+    ASSERT_TRUE(h.app().registerMenu(menu));
+    UiSelectBox* box = menu->addSelectBox(300, 400, BW, BH, 11, 2495);
+    ASSERT_NE(box, nullptr);
+    fill(*box, 48);
+    UiButton* button = menu->addButton(recordCall, 7, 600, 400, 100, 20, 2495, "Knopf", -1);
+    // A window over part of the list keeps the turns over it.
+    auto* window = new UiWindow(recordCall, 99, 450, 380, 200, 100, "Fenster", -1, 0);
+    ASSERT_TRUE(h.app().registerWindow(window));
+
+    turn(SDL_BUTTON_WHEELDOWN, 350, 450);
+    turn(SDL_BUTTON_WHEELDOWN, 350, 450);
+    EXPECT_EQ(box->options[0]->y, 10 - 84);
+    turn(SDL_BUTTON_WHEELUP, 350, 450);
+    EXPECT_EQ(box->options[0]->y, 10 - 42);
+    turn(SDL_BUTTON_WHEELDOWN, 470, 450);
+    EXPECT_EQ(box->options[0]->y, 10 - 42) << "the window lies on top there";
+    turn(SDL_BUTTON_WHEELDOWN, 610, 405);
+    EXPECT_FALSE(button->pressed);
+    EXPECT_TRUE(recordedCalls.empty());
+}
+
+TEST_F(SelectBoxWheelRoutingTest, OverTheMapTheWheelTakesNoFocusAndStartsNoTool) {
+    ASSERT_NE(h.openMap(), nullptr);
+    auto* typing = new UiWindow(recordCall, 98, 500, 100, 300, 200, "Tippen", -1, WINDOW_MOVABLE);
+    ASSERT_TRUE(h.app().registerWindow(typing));
+    UiTextField* field = typing->addTextField(10, 10, 12, 1, 5, 2495, true);
+    field->inputActive = true;
+    for (uint8_t button : {SDL_BUTTON_WHEELDOWN, SDL_BUTTON_WHEELUP}) turn(button, 200, 300);
+    EXPECT_TRUE(typing->focused && typing->active);
+    EXPECT_TRUE(field->inputActive);
+    EXPECT_FALSE(h.app().mapView->toolHeld);
+    EXPECT_TRUE(recordedCalls.empty());
 }
