@@ -99,6 +99,7 @@ public:
     bool lockHorizontal = false, lockVertical = false;
     std::unique_ptr<UndoHistory, UndoHistoryDeleter> history;  // none when it could not be made
     bool viewOpen = false;            // openView succeeded and closeView has not run since
+    std::string openFailure;          // why the last openView kept the map it had; else empty
 
     // Unsaved changes. `mapState` names the map's content: every change gives it a new name,
     // undo and redo give back the names it had; `savedState` is the content last opened,
@@ -114,7 +115,9 @@ public:
 
     // --- lifecycle (map/MapEditorView.cpp) ---
     // Opens `path` or, when it is null or unreadable, a new map from the other arguments.
-    // False (and the view left closed) only when not even the new map could be made.
+    // False, with the view and its map left as they were, when the file was too large for a
+    // load or memory ran out reading it (`openFailure` and the log say why), or when not even
+    // the new map could be made.
     bool openView(const char* path, int width, int height, int type, int baseTexture, int borderWidth,
                   int borderTexture);
     // openView falling back on the map the editor starts with: 32 x 32 greenland vertices of

@@ -240,9 +240,19 @@ MapData* readMapFile(const uint8_t* data, size_t size) {
     // A map without vertices cannot be shown or edited, and the blocks must all be there
     // before anything is allocated for them.
     if (count == 0 || size < mapFileSize(width, height) - 1) return nullptr;
+    const uint64_t model = uint64_t(count) * sizeof(MapVertex);
+    if (model > LOAD_BUDGET_BYTES) {
+        setLoadError(LoadFailure::TooLarge, "a map of " + std::to_string(width) + " x " + std::to_string(height) +
+                                                " vertices needs " + mebibytes(model) + ", more than the " +
+                                                mebibytes(LOAD_BUDGET_BYTES) + " a load may take");
+        return nullptr;
+    }
 
     std::unique_ptr<MapData> map(new (std::nothrow) MapData());
-    if (!map) return nullptr;
+    if (!map) {
+        setLoadError(LoadFailure::OutOfMemory, "out of memory");
+        return nullptr;
+    }
     in.pos = OFFSET_NAME;
     in.bytes(map->name, TEXT_SIZE);
     map->headerWidth = in.le<uint16_t>();
@@ -263,8 +273,11 @@ MapData* readMapFile(const uint8_t* data, size_t size) {
     map->height = height;
     updatePixelSize(*map);
     try {
+        if (loadAllocationFails()) throw std::bad_alloc();
         map->vertices.resize(count);
     } catch (const std::bad_alloc&) {
+        setLoadError(LoadFailure::OutOfMemory, "out of memory for a map of " + std::to_string(width) + " x " +
+                                                   std::to_string(height) + " vertices (" + mebibytes(model) + ")");
         return nullptr;
     }
 

@@ -23,7 +23,9 @@ inline size_t mapFileSize(size_t width, size_t height) {
 }
 
 // Parses a whole file. Null when the file is shorter than its header and blocks promise
-// (the final 0xFF is not required) or memory runs out. The caller owns the result.
+// (the final 0xFF is not required), when its vertices would take more than LOAD_BUDGET_BYTES,
+// or when memory runs out; the last two say so through setLoadError. The caller owns the
+// result.
 MapData* readMapFile(const uint8_t* data, size_t size);
 
 // Where block `block` (0..13) of a file with `count` vertices begins, past its block header.

@@ -20,11 +20,13 @@ enum LoadId : int32_t {
 
 UiWindow* window = nullptr;
 UiTextField* fileField = nullptr;
+UiFont* failureText = nullptr;
 MapEditorView* view = nullptr;
 
 void close() {
     requestClose(window);
     fileField = nullptr;
+    failureText = nullptr;
     view = nullptr;
 }
 
@@ -57,8 +59,13 @@ void loadMap() {
         minimap(Close);
         // openView replaces the old map only once the new one exists, so even a failure to
         // make a new map leaves the editor with the map it had.
-        target->openViewOrDefault(path.c_str());
+        const bool opened = target->openViewOrDefault(path.c_str());
         waitWindow(WAIT_WINDOW_CLOSE);
+        if (!opened) {
+            // A map too large to be read: the dialog stays, so the user can pick another.
+            if (window && !failureText) failureText = window->addText("Karte nicht lesbar", 10, 40, 9, 2);
+            return;
+        }
         loadDialog(Close);
     });
 }

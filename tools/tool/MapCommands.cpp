@@ -95,7 +95,7 @@ int dumpMapCommand(const char* path) {
     std::unique_ptr<MapData> map = readMap(path);
     if (!map) {
         std::printf("result 0\n");
-        return failure("dump", std::string("could not read ") + path);
+        return failure("dump", couldNotRead(path));
     }
     std::printf("map %ux%u header %ux%u type %u players %u\n", unsigned(map->width), unsigned(map->height),
                 unsigned(map->headerWidth), unsigned(map->headerHeight), unsigned(map->type),
@@ -130,7 +130,7 @@ int newMapCommand(int argc, char** argv) {
 int refreshCommand(int argc, char** argv) {
     if (argc != 2) return usage("refresh IN OUT");
     std::unique_ptr<MapData> map = readMap(argv[0]);
-    if (!map) return failure("refresh", std::string("could not read ") + argv[0]);
+    if (!map) return failure("refresh", couldNotRead(argv[0]));
     prepareAsOpened(map);
     return writeOut("refresh", argv[1], *map) ? 0 : 1;
 }
@@ -138,7 +138,7 @@ int refreshCommand(int argc, char** argv) {
 int infoCommand(int argc, char** argv) {
     if (argc != 1) return usage("info FILE");
     std::unique_ptr<MapData> map = readMap(argv[0]);
-    if (!map) return failure("info", std::string("could not read ") + argv[0]);
+    if (!map) return failure("info", couldNotRead(argv[0]));
     const MapData& m = *map;
     std::printf("name: %s\n", text(m.name).c_str());
     std::printf("author: %s\n", text(m.author).c_str());

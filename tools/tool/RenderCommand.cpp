@@ -176,7 +176,9 @@ int renderCommand(int argc, char** argv) {
     installMapFileReader();
     view.map.reset(reinterpret_cast<MapData*>(loadGameFile(mapPath.c_str(), FILE_MAP, false)));
     if (!view.map || view.map->vertices.empty()) {
-        std::fprintf(stderr, "tervala-tool render: %s is not a readable map\n", options.mapPath.c_str());
+        const std::string reason = lastLoadError().message;
+        std::fprintf(stderr, "tervala-tool render: %s is not a readable map%s%s\n", options.mapPath.c_str(),
+                     reason.empty() ? "" : ": ", reason.c_str());
         return 1;
     }
     quietly([&view] {

@@ -50,7 +50,7 @@ int transformCommand(int argc, char** argv) {
     installMapFileReader();
     MapEditorView view;
     view.map.reset(reinterpret_cast<MapData*>(loadGameFile(argv[1], FILE_MAP, false)));
-    if (!view.map) return failure(std::string("could not read ") + argv[1]);
+    if (!view.map) return failure(couldNotRead(argv[1]));
     // The map as the editor holds it after opening: derived values and headquarters, which
     // the half turn moves along.
     view.computeDerivedValues();
