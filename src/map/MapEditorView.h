@@ -42,6 +42,7 @@ struct CursorEntry {
 constexpr int CURSOR_CELLS = 431;
 constexpr int CURSOR_ROWS = 21;
 constexpr int PLAYER_NUMBERS = 16;
+constexpr uint32_t NOTICE_MS = 4000;
 
 struct NeighbourEntry {
     int32_t x = 0, y = 0;
@@ -100,6 +101,9 @@ public:
     std::unique_ptr<UndoHistory, UndoHistoryDeleter> history;  // none when it could not be made
     bool viewOpen = false;            // openView succeeded and closeView has not run since
     std::string openFailure;          // why the last openView kept the map it had; else empty
+    // A line shown over the map until the seam's clock passes `noticeUntil`.
+    const char* notice = nullptr;
+    uint32_t noticeUntil = 0;
 
     // Unsaved changes. `mapState` names the map's content: every change gives it a new name,
     // undo and redo give back the names it had; `savedState` is the content last opened,
@@ -151,7 +155,8 @@ public:
     // Screen position of a vertex relative to the view, wrapped as the cursor cells are.
     void vertexScreenPosition(int column, int row, int32_t& sx, int32_t& sy) const;
     void quickLoad();
-    void quickSave();
+    void quickSave();  // a failure is logged and shown as a notice
+    void showNotice(const char* text);  // for NOTICE_MS; `text` must outlive it
 
     // --- tools (editor/) ---
     void applyTool();

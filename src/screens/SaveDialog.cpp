@@ -10,6 +10,7 @@
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
 #include "ui/ScreenKit.h"
+#include "ui/UiFont.h"
 #include "ui/UiTextField.h"
 #include "ui/WaitWindow.h"
 
@@ -29,12 +30,13 @@ UiTextField* fileField = nullptr;
 UiTextField* nameField = nullptr;
 UiTextField* authorField = nullptr;
 UiFont* failureText = nullptr;
+UiFont* reasonText = nullptr;
 MapEditorView* view = nullptr;
 
 void close() {
     requestClose(window);
     fileField = nameField = authorField = nullptr;
-    failureText = nullptr;
+    failureText = reasonText = nullptr;
     view = nullptr;
 }
 
@@ -73,6 +75,18 @@ void build() {
     window->addButton(saveDialog, Cancel, 170, 145, 90, 20, colourScheme(1), "Abbrechen", -1);
 }
 
+// The line under the failure message: why the target was refused; none for a failed write.
+const char* refusalReason(MapWriteError error) {
+    switch (error) {
+    case MapWriteError::NotAFile: return "Ziel ist keine Datei";
+    case MapWriteError::ReadOnlyFile: return "Datei schreibgesch\xfctzt";
+    case MapWriteError::ReadOnlyFolder: return "Ordner schreibgesch\xfctzt";
+    case MapWriteError::DanglingLink: return "Verkn\xfcpfung ohne Ziel";
+    case MapWriteError::LinkLoop: return "Zu viele Verkn\xfcpfungen";
+    default: return nullptr;
+    }
+}
+
 // A failed write keeps the dialog open with a message, so the user knows the map is not on
 // disk and can try another name; the map in memory is untouched by the failure.
 void saveMap() {
@@ -99,9 +113,16 @@ void saveMap() {
         close();
         return;
     }
-    std::printf("\nSaving map file: %s...failure", fileField->text());
-    std::fflush(stdout);
+    logSaveFailure(fileField->text());
     if (!failureText) failureText = window->addText("Speichern fehlgeschlagen", 10, 113, 9, 2);
+    const char* reason = refusalReason(lastMapWriteError());
+    if (!reasonText) {
+        if (reason) reasonText = window->addText(reason, 10, 126, 9, 2);
+    } else if (reasonText->text != reason) {
+        // A blank line rather than a removed widget: the window owns its texts.
+        reasonText->text = reason ? reason : " ";
+        reasonText->render();
+    }
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ void printPositions(const char* label, const uint16_t (&values)[MAP_PLAYER_SLOTS
 
 bool writeOut(const char* command, const char* path, const MapData& map) {
     if (writeMapFile(path, FILE_MAP, &map)) return true;
-    failure(command, std::string("could not write ") + path);
+    failure(command, std::string("could not write ") + path + ": " + mapWriteErrorText(lastMapWriteError()));
     return false;
 }
 

@@ -1,7 +1,9 @@
 #include "tool/PngWriter.h"
 
 PngWriter::PngWriter(const std::string& path, int width, int height, bool alpha) {
-    file_ = std::fopen(path.c_str(), "wb");
+    refusal_ = resolveSaveTarget(path.c_str(), target_);
+    if (refusal_ != MapWriteError::None) return;
+    file_ = std::fopen(target_.c_str(), "wb");
     if (!file_) return;
     png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png_) return;

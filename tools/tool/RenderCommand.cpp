@@ -120,7 +120,8 @@ struct SurfaceDeleter {
 
 // Draws the map tile by tile, each tile a view of its part of the picture, and streams the
 // rows into the PNG.
-bool writeWholeMap(MapEditorView& view, const std::string& outPath) {
+// On failure `refusal` says why the target was refused, or stays None.
+bool writeWholeMap(MapEditorView& view, const std::string& outPath, MapWriteError& refusal) {
     const MapData& map = *view.map;
     const int pw = int(map.pixelWidth), ph = int(map.pixelHeight);
     const int tileW = std::min(512, pw), tileH = std::min(512, ph);
@@ -128,7 +129,14 @@ bool writeWholeMap(MapEditorView& view, const std::string& outPath) {
     if (!tile) return false;
 
     PngWriter out(outPath, pw, ph, false);
-    if (!out.ok()) return false;
+    refusal = out.refusal();
+    if (refusal != MapWriteError::None) return false;
+    // Past here a failure leaves a partial picture, which goes.
+    const auto removeTarget = [&out] { std::remove(out.target().c_str()); };
+    if (!out.ok()) {
+        removeTarget();
+        return false;
+    }
     std::vector<uint8_t> rows(size_t(pw) * 3 * tileH);  // one band of tiles
     for (int bandY = 0; bandY < ph; bandY += tileH) {
         const int bandRows = std::min(tileH, ph - bandY);
@@ -146,10 +154,16 @@ bool writeWholeMap(MapEditorView& view, const std::string& outPath) {
             }
             SDL_UnlockSurface(tile.get());
         }
-        for (int y = 0; y < bandRows; ++y)
-            if (!out.writeRow(rows.data() + size_t(y) * pw * 3)) return false;
+        for (int y = 0; y < bandRows; ++y) {
+            if (!out.writeRow(rows.data() + size_t(y) * pw * 3)) {
+                removeTarget();
+                return false;
+            }
+        }
     }
-    return out.finish();
+    if (out.finish()) return true;
+    removeTarget();
+    return false;
 }
 
 }  // namespace
@@ -190,9 +204,10 @@ int renderCommand(int argc, char** argv) {
     setZoom(*view.map, options.zoom);
     view.computeDerivedValues();
 
-    if (!writeWholeMap(view, outPath)) {
-        std::fprintf(stderr, "tervala-tool render: could not write %s\n", options.outPath.c_str());
-        std::remove(outPath.c_str());
+    MapWriteError refusal = MapWriteError::None;
+    if (!writeWholeMap(view, outPath, refusal)) {
+        std::fprintf(stderr, "tervala-tool render: could not write %s%s%s\n", options.outPath.c_str(),
+                     refusal == MapWriteError::None ? "" : ": ", refusal == MapWriteError::None ? "" : mapWriteErrorText(refusal));
         return 1;
     }
     return 0;

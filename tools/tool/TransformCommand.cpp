@@ -56,6 +56,7 @@ int transformCommand(int argc, char** argv) {
     view.computeDerivedValues();
     view.scanHeadquarters();
     operation->apply(view);
-    if (!writeMapFile(argv[2], FILE_MAP, view.map.get())) return failure(std::string("could not write ") + argv[2]);
+    if (!writeMapFile(argv[2], FILE_MAP, view.map.get()))
+        return failure(std::string("could not write ") + argv[2] + ": " + mapWriteErrorText(lastMapWriteError()));
     return 0;
 }
