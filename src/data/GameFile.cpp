@@ -14,7 +14,7 @@ namespace {
 
 MapFileReader mapFileReader = nullptr;
 thread_local LoadError loadError;
-int allocationFailuresForTest = 0;
+int allocationsBeforeFailure = 0;  // the test seam
 
 // SDL 1.2 keeps a surface's pitch in 16 bits, and no picture of the game comes near these
 // sizes; refusing larger ones keeps a damaged header from asking for gigabytes.
@@ -55,23 +55,21 @@ std::string couldNotRead(const char* path) {
 
 std::string mebibytes(uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MiB"; }
 
-void failLoadAllocationsForTest(int count) { allocationFailuresForTest = count; }
+void failLoadAllocationForTest(int nth) { allocationsBeforeFailure = nth; }
 
-bool loadAllocationFails() {
-    if (allocationFailuresForTest <= 0) return false;
-    --allocationFailuresForTest;
-    return true;
-}
+bool loadAllocationFails() { return allocationsBeforeFailure > 0 && --allocationsBeforeFailure == 0; }
 
 bool readWholeFile(const char* path, std::vector<uint8_t>& bytes) {
     bytes.clear();
     // Without O_NONBLOCK opening a FIFO would wait for a writer; only regular files are read.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
     if (fd < 0) {
-        setLoadError(LoadFailure::Damaged);
+        // A socket cannot even be opened.
+        const bool other = stat(path, &info) == 0 && !S_ISREG(info.st_mode);
+        setLoadError(other ? LoadFailure::NotAFile : LoadFailure::Damaged, other ? "not a regular file" : "");
         return false;
     }
-    struct stat info;
     bool ok = false;
     if (fstat(fd, &info) != 0) {
         setLoadError(LoadFailure::Damaged);

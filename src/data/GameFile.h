@@ -46,8 +46,8 @@ std::string couldNotRead(const char* path);
 // Megabytes (of 2^20 bytes), rounded up, for the messages that name a size.
 std::string mebibytes(uint64_t bytes);
 
-// Test seam: the next `count` allocations a load makes for file contents or map vertices
-// fail as without memory.
-void failLoadAllocationsForTest(int count);
+// Test seam: the `nth` allocation from now on (1: the next) that a load makes for file
+// contents or map vertices fails as without memory; 0 disarms it.
+void failLoadAllocationForTest(int nth);
 // True (and one failure used up) when such a failure is due.
 bool loadAllocationFails();
