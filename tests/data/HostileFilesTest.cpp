@@ -8,11 +8,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
 
 #include "DataFixture.h"
+#include "support/AppHarness.h"
 #include "support/FileBytes.h"
 #include "map/MapData.h"
 #include "map/MapFile.h"
@@ -248,6 +250,17 @@ std::vector<Hostile> hostileFiles() {
     return cases;
 }
 
+// A map file of width x height vertices that is all zeros past its header, sparse, so that
+// it takes no room on disk whatever its size.
+void sparseMap(const char* name, uint16_t width, uint16_t height) {
+    const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const Bytes header = mapClaiming(width, height, MAP_HEADER_SIZE);
+    ASSERT_EQ(ssize_t(header.size()), write(fd, header.data(), header.size()));
+    ASSERT_EQ(0, ftruncate(fd, off_t(mapFileSize(width, height))));
+    close(fd);
+}
+
 const char* expectName(Expect e) { return e == Expect::Loaded ? "load" : e == Expect::Refused ? "refusal" : "either"; }
 
 // The stores hold surfaces only in the entries the cursors have passed.
@@ -327,15 +340,9 @@ TEST_F(HostileFiles, MemoryShortageAndTheBudgetRefuseTheLoad) {
         expectSoundStores();
     }
 
-    // A file larger than the budget is refused before anything is read; it is sparse, so it
-    // takes no room on disk.
+    // A file larger than the budget is refused before anything is read.
     {
-        const int fd = open("HUGE.SWD", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        const Bytes header = mapClaiming(20000, 20000, MAP_HEADER_SIZE);
-        ASSERT_EQ(ssize_t(header.size()), write(fd, header.data(), header.size()));
-        ASSERT_EQ(0, ftruncate(fd, off_t(mapFileSize(20000, 20000))));
-        close(fd);
+        sparseMap("HUGE.SWD", 20000, 20000);
         EXPECT_EQ(0, loadGameFile("HUGE.SWD", FILE_MAP, false));
         EXPECT_EQ(int(LoadFailure::TooLarge), int(lastLoadError().kind));
         EXPECT_NE(std::string::npos, lastLoadError().message.find(std::to_string(mapFileSize(20000, 20000))))
@@ -351,6 +358,40 @@ TEST_F(HostileFiles, MemoryShortageAndTheBudgetRefuseTheLoad) {
         EXPECT_EQ(nullptr, readMapFile(bytes.data(), bytes.size()));
         EXPECT_EQ(int(LoadFailure::TooLarge), int(lastLoadError().kind));
         EXPECT_NE(std::string::npos, lastLoadError().message.find("4300 x 4300")) << lastLoadError().message;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The tools in an address space of about 4 GB, far less than the files claim: each fails
+// with status 1 and one line saying why, instead of aborting on a failed allocation.
+TEST_F(HostileFiles, ToolsUnderAMemoryLimitFailWithOneLine) {
+    constexpr uint64_t MEMORY_LIMIT = 4000000ull * 1024;
+    sparseMap("HUGE.SWD", 20000, 20000);
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* says;
+    };
+    std::vector<Case> cases = {
+        {{"info", "/dev/zero"}, "not a regular file"},
+        {{"dump", "--type", "5", "/dev/zero"}, "not a regular file"},
+        {{"dump", "--type", "0", "/dev/zero"}, "not a regular file"},
+        {{"info", "HUGE.SWD"}, "more than the"},
+        {{"refresh", "HUGE.SWD", "OUT.SWD"}, "more than the"},
+        {{"transform", "rotate", "HUGE.SWD", "OUT.SWD"}, "more than the"},
+    };
+    if (AppHarness::gameDataPresent())
+        cases.push_back({{"render", "--data", AppHarness::gameDataDir(), "HUGE.SWD", "OUT.PNG"}, "more than the"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[c.arguments.size() > 2 ? c.arguments.size() - 2 : 1]);
+        const ToolRun run = runToolCapturing(c.arguments, MEMORY_LIMIT);
+        EXPECT_EQ(1, run.status) << run.errors;
+        EXPECT_EQ(1, std::count(run.errors.begin(), run.errors.end(), '\n')) << run.errors;
+        EXPECT_NE(std::string::npos, run.errors.find(c.says)) << run.errors;
+        EXPECT_NE(0, access("OUT.SWD", F_OK)) << "nothing written";
+        EXPECT_NE(0, access("OUT.PNG", F_OK)) << "nothing written";
     }
 }
 
