@@ -2,6 +2,8 @@
 // files written and read back, failures.
 #include "ScreenFixture.h"
 
+#include <sys/stat.h>
+
 #include "data/GameFile.h"
 #include "editor/Minimap.h"
 #include "map/MapFile.h"
@@ -190,6 +192,89 @@ TEST_F(DialogsTest, FailedSaveKeepsTheDialogOpenAndSaysSo) {
     EXPECT_EQ(nullptr, window("Speichern"));
     EXPECT_NE(before, fileBytes(existing.path()));
     (void)dialog;
+}
+
+// A target the writer refuses names its reason under the failure message, and the reason
+// follows the latest attempt.
+TEST_F(DialogsTest, RefusedSaveSaysWhy) {
+    enterEditor();
+    ScratchMapFile readOnly("Fest");
+    ASSERT_TRUE(writeMapFile(readOnly.path().c_str(), FILE_MAP, view()->map.get()));
+    ASSERT_EQ(0, chmod(readOnly.path().c_str(), 0444));
+    const std::vector<uint8_t> before = fileBytes(readOnly.path());
+    view()->map->at(3, 3).h = 30;
+
+    CapturedStdout log;
+    UiWindow* dialog = saveAs(readOnly.name());
+    const std::string logged = log.finish();
+    h.step();
+    ASSERT_EQ(dialog, window("Speichern"));
+    EXPECT_NE(nullptr, text(dialog, FAILURE_TEXT));
+    const UiFont* reason = text(dialog, "Datei schreibgesch\xfctzt");
+    ASSERT_NE(nullptr, reason) << "the reason is shown";
+    EXPECT_GT(reason->y, text(dialog, FAILURE_TEXT)->y) << "under the failure message";
+    EXPECT_NE(std::string::npos,
+              logged.find("\nSaving map file: " + readOnly.path() + "...failure: no permission to write the file"))
+        << logged;
+    EXPECT_EQ(before, fileBytes(readOnly.path()));
+
+    // The folder itself: not a file to replace.
+    retype(dialog, 0, "WORLDS/");
+    CapturedStdout quiet;
+    clickButton(dialog, "Speichern");
+    quiet.finish();
+    EXPECT_EQ(nullptr, text(dialog, "Datei schreibgesch\xfctzt"));
+    EXPECT_NE(nullptr, text(dialog, "Ziel ist keine Datei"));
+    chmod(readOnly.path().c_str(), 0644);
+}
+
+// A map that memory cannot hold costs nothing: the open map stays as it was, the log says
+// why in one line, and the dialog stays open saying the map could not be read.
+TEST_F(DialogsTest, LoadRunningOutOfMemoryKeepsTheOpenMap) {
+    enterEditor();
+    ScratchMapFile saved("Gross");
+    ASSERT_TRUE(writeMapFile(saved.path().c_str(), FILE_MAP, view()->map.get()));
+    replaceMap(64, 48, 2);
+    const MapData* open = view()->map.get();
+    const uint64_t state = view()->mapState;
+
+    struct Case {
+        const char* what;
+        int failing;  // the allocation of the load that fails
+    };
+    for (const Case& c : {Case{"the file's bytes", 1}, Case{"the vertices", 2}}) {
+        SCOPED_TRACE(c.what);
+        UiWindow* dialog = openFromMainMenu("Karte laden", "Laden");
+        ASSERT_NE(nullptr, dialog);
+        typeInto(dialog, field(dialog, 0), saved.name());
+        failLoadAllocationForTest(c.failing);
+        CapturedStdout log;
+        clickButton(dialog, "Laden");
+        h.step();
+        const std::string logged = log.finish();
+        failLoadAllocationForTest(0);
+
+        EXPECT_EQ(open, view()->map.get()) << "the open map stays";
+        EXPECT_EQ(64, view()->map->width);
+        EXPECT_EQ(2, view()->map->type);
+        EXPECT_EQ(state, view()->mapState);
+        EXPECT_TRUE(view()->viewOpen);
+        const std::string line = "\nLoading map file: " + saved.path() + "...failure: out of memory";
+        EXPECT_EQ(0u, logged.find(line)) << logged;
+        EXPECT_EQ(std::string::npos, logged.find('\n', 1)) << "one line: " << logged;
+        ASSERT_EQ(dialog, window("Laden")) << "the dialog stays open";
+        EXPECT_NE(nullptr, text(dialog, "Karte nicht lesbar"));
+        EXPECT_EQ(nullptr, window("Bitte warten"));
+        clickButton(dialog, "Abbrechen");
+        h.step();
+    }
+
+    // With memory the same file loads.
+    loadFrom(saved.name());
+    h.step();
+    EXPECT_EQ(nullptr, window("Laden"));
+    EXPECT_EQ(32, view()->map->width);
+    EXPECT_EQ(saved.path(), view()->filePath);
 }
 
 TEST_F(DialogsTest, FieldsHoldTheirLimits) {
