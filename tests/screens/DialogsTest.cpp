@@ -72,12 +72,12 @@ TEST_F(DialogsTest, SavedFileIsWhatTheWriterWritesAndLoadsBack) {
 
     UiWindow* dialog = openFromMainMenu("Karte speichern", "Speichern");
     ASSERT_NE(nullptr, dialog);
-    EXPECT_EQ(1024 / 2 - 140, dialog->x);
+    EXPECT_EQ(1024 / 2 - dialog->width / 2, dialog->x) << "centred";
     EXPECT_EQ(768 / 2 - 100, dialog->y);
-    EXPECT_STREQ("WORLDS/", field(dialog, 0)->text());
+    EXPECT_STREQ("", field(dialog, 0)->text()) << "a new map has no file to propose";
     EXPECT_NE(nullptr, window("Hauptmenu")) << "the main menu stays open under the dialog";
     typeInto(dialog, field(dialog, 0), saved.name());
-    EXPECT_EQ(saved.path(), field(dialog, 0)->text()) << "capitals typed with Shift, the rest lower case";
+    EXPECT_EQ(saved.name(), field(dialog, 0)->text()) << "capitals typed with Shift, the rest lower case";
     retype(dialog, 1, "Insel Nord");
     retype(dialog, 2, "Karla");
     clickButton(dialog, "Speichern");
@@ -132,23 +132,29 @@ TEST_F(DialogsTest, LoadingAMissingNameGivesANewMapAndClosesToolWindows) {
     EXPECT_EQ(8, map.at(16, 16).rsuTexture);
 }
 
-// A save that fails keeps the dialog with a message and a log line; nothing on disk changes.
-TEST_F(DialogsTest, FailedSaveKeepsTheDialogOpenAndSaysSo) {
+// A save that fails, or a name that would leave the map folder, keeps the dialog with a
+// message; only a failed write logs. Nothing on disk changes.
+TEST_F(DialogsTest, FailedOrRefusedSaveKeepsTheDialogOpenAndSaysSo) {
     enterEditor();
     ScratchMapFile existing("Full");
     ASSERT_TRUE(writeMapFile(existing.path().c_str(), FILE_MAP, view()->map.get()));
     const std::vector<uint8_t> before = fileBytes(existing.path());
     view()->map->at(3, 3).h = 30;
 
+    const char* const REFUSED = "Name nicht erlaubt:\nkein / oder .., kein . vorn";
     struct Case {
         const char* what;
         std::string name;
         long writeLimit;
+        const char* message;
     };
     const Case cases[] = {
-        {"a folder that does not exist", "fehlt/k.swd", -1},
-        {"no name, only the folder", "", -1},
-        {"a full disk over an existing file", existing.name(), 100},
+        {"a name with a folder", "fehlt/k.swd", -1, REFUSED},
+        {"out of the folder", "../k.swd", -1, REFUSED},
+        {"dots inside", "a..b", -1, REFUSED},
+        {"a hidden file", ".k", -1, REFUSED},
+        {"no name", "", -1, REFUSED},
+        {"a full disk over an existing file", existing.name(), 100, FAILURE_TEXT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,6 +163,7 @@ TEST_F(DialogsTest, FailedSaveKeepsTheDialogOpenAndSaysSo) {
         CapturedStdout log;
         UiWindow* dialog = saveAs(c.name, "Versuch");
         clickButton(dialog, "Speichern");  // a second try shows the message once
+        if (UiWindow* question = window("\xdc" "berschreiben?")) clickButton(question, "Ja");
         const std::string logged = log.finish();
         setMapWriteLimitForTest(-1);
         h.step();
@@ -164,8 +171,10 @@ TEST_F(DialogsTest, FailedSaveKeepsTheDialogOpenAndSaysSo) {
         ASSERT_EQ(dialog, window("Speichern")) << "the dialog stays open";
         int messages = 0;
         for (UiFont* t : dialog->texts) {
-            if (!t || !t->text || std::strcmp(t->text, FAILURE_TEXT) != 0) continue;
+            if (!t || !t->text || (std::strcmp(t->text, FAILURE_TEXT) != 0 && std::strcmp(t->text, REFUSED) != 0))
+                continue;
             ++messages;
+            EXPECT_STREQ(c.message, t->text);
             EXPECT_EQ(9, t->fontSize);
             EXPECT_EQ(2, t->colour);
             const UiTextField* author = dialog->textFields[2];
@@ -173,11 +182,12 @@ TEST_F(DialogsTest, FailedSaveKeepsTheDialogOpenAndSaysSo) {
         }
         EXPECT_EQ(1, messages);
         const std::string line = "\nSaving map file: WORLDS/" + c.name + "...failure";
-        EXPECT_NE(std::string::npos, logged.find(line)) << "log was: " << logged;
+        EXPECT_EQ(c.message == FAILURE_TEXT, logged.find(line) != std::string::npos) << "log was: " << logged;
         EXPECT_EQ(nullptr, window("Bitte warten"));
         EXPECT_EQ(mapBefore, view()->map.get()) << "the map in memory stays";
         EXPECT_EQ(30, view()->map->at(3, 3).h);
         EXPECT_EQ(before, fileBytes(existing.path())) << "the existing file is untouched";
+        EXPECT_FALSE(fileExists("k.swd") || fileExists("WORLDS/.k") || fileExists("WORLDS/a..b"));
 
         clickButton(dialog, "Abbrechen");
         h.step();
@@ -185,11 +195,11 @@ TEST_F(DialogsTest, FailedSaveKeepsTheDialogOpenAndSaysSo) {
     }
 
     // The same dialog saves once the disk has room again.
-    UiWindow* dialog = saveAs(existing.name());
+    saveAs(existing.name());
+    if (UiWindow* question = window("\xdc" "berschreiben?")) clickButton(question, "Ja");
     h.step();
     EXPECT_EQ(nullptr, window("Speichern"));
     EXPECT_NE(before, fileBytes(existing.path()));
-    (void)dialog;
 }
 
 TEST_F(DialogsTest, FieldsHoldTheirLimits) {
@@ -204,10 +214,13 @@ TEST_F(DialogsTest, FieldsHoldTheirLimits) {
 
     typeInto(dialog, field(dialog, 2), "abcdefghijklmnopqrstuvwxyz");
     EXPECT_EQ(19u, std::strlen(field(dialog, 2)->text()));
-    typeInto(dialog, field(dialog, 0), "abcdefghijklmnopqrstuvwxyz");
-    EXPECT_STREQ("WORLDS/abcdefghijklmn", field(dialog, 0)->text()) << "21 characters with the folder";
+    // The file name scrolls in its 21 columns up to 200 characters.
+    const std::string longName(205, 'w');
+    for (size_t k = 0; k < longName.size(); k += 25) typeInto(dialog, field(dialog, 0), longName.substr(k, 25));
+    EXPECT_EQ(longName.substr(0, 200), field(dialog, 0)->text());
+    EXPECT_GT(field(dialog, 0)->firstShown, 0u) << "the end of the name is shown";
 
-    backspaces(21 - 7);
+    for (int k = 0; k < 200; k += 25) backspaces(25);
     ScratchMapFile saved("Cut");
     typeInto(dialog, field(dialog, 0), saved.name());
     clickButton(dialog, "Speichern");
