@@ -4,10 +4,12 @@
 
 #include "data/GameFile.h"
 #include "editor/Minimap.h"
+#include "map/MapCatalog.h"
 #include "map/MapFile.h"
 #include "screens/EditorMenu.h"
 #include "screens/LoadDialog.h"
 #include "screens/SaveDialog.h"
+#include "ui/UiSelectBox.h"
 
 using namespace screentest;
 
@@ -56,6 +58,24 @@ protected:
         typeInto(dialog, field(dialog, 0), name);
         CapturedStdout quiet;  // the landscape graphics' log
         clickButton(dialog, "Laden");
+    }
+
+    // The line of a dialog's map list that reads `text`, -1 when there is none.
+    static int32_t lineOf(const UiSelectBox* box, const std::string& text) {
+        for (int32_t k = 0; box && k < box->lineCount; ++k)
+            if (box->options[k] && box->options[k]->text && text == box->options[k]->text) return k;
+        return -1;
+    }
+    // A click on line `k` of the dialog's list, scrolled into view first as the user would.
+    void clickLine(UiWindow* dialog, UiSelectBox* box, int32_t k) {
+        box->scrollToLine(k);
+        click(dialog->x + box->x + 30, dialog->y + box->y + 10 + k * fontLineHeight(9) - box->scrollOffset + 3);
+    }
+    static std::string fieldText(UiWindow* w) { return w && w->textFields[0] ? w->textFields[0]->text() : ""; }
+    static bool showsText(UiWindow* w, const std::string& text) {
+        for (UiFont* t : w->texts)
+            if (t && t->text && text == t->text) return true;
+        return false;
     }
 
     void replaceMap(int width, int height, int type) {
@@ -295,6 +315,168 @@ TEST_F(DialogsTest, RightClickCancelsEachOfThem) {
     EXPECT_EQ(0, app().windowCount);
     ASSERT_TRUE(view()->map) << "cancelling changed nothing";
     EXPECT_EQ(32, view()->map->width);
+}
+
+// The load dialog lists the folder's maps; a click shows the map's preview and names its file,
+// a double click or "Laden" opens it. A damaged file is listed greyed and cannot be chosen.
+TEST_F(DialogsTest, LoadDialogOpensAMapChosenFromItsList) {
+    enterEditor();
+    ScratchMapFile damaged("Broken");
+    {
+        std::FILE* f = std::fopen(damaged.path().c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fputs("WORLD_V1.0 but nothing more", f);
+        std::fclose(f);
+    }
+    UiWindow* dialog = openFromMainMenu("Karte laden", "Laden");
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(1024 / 2 - dialog->width / 2, dialog->x) << "centred";
+    EXPECT_EQ("WORLDS/", fieldText(dialog)) << "a new map chooses no line";
+    UiSelectBox* list = dialog->selectBoxes[0];
+    ASSERT_NE(nullptr, list);
+    const int32_t insel = lineOf(list, "Gr\xfcne Insel  (64 x 64, Gr\xfcnland)");
+    const int32_t canyon = lineOf(list, "Der Canyon  (72 x 60, \xd6" "dland)");
+    const int32_t broken = lineOf(list, damaged.name() + "  (besch\xe4" "digt)");
+    ASSERT_GE(insel, 0);
+    ASSERT_GE(canyon, 0);
+    ASSERT_GE(broken, 0);
+    EXPECT_LT(canyon, insel) << "sorted by the maps' names";
+    EXPECT_EQ(nullptr, list->options[broken]->callback) << "a damaged file cannot be chosen";
+    EXPECT_EQ(nullptr, dialog->ownPicture) << "no preview before a choice";
+
+    clickLine(dialog, list, broken);
+    EXPECT_EQ("WORLDS/", fieldText(dialog));
+    clickLine(dialog, list, canyon);
+    EXPECT_EQ("WORLDS/canyon.swd", fieldText(dialog));
+    ASSERT_NE(nullptr, dialog->ownPicture);
+    EXPECT_EQ(72, dialog->ownPicture->w);
+    const MapCatalogEntry canyonHeader = readMapCatalogEntry("WORLDS", "canyon.swd");
+    EXPECT_TRUE(showsText(dialog, "Author: " + canyonHeader.author));
+    EXPECT_TRUE(showsText(dialog, "Spieler: " + std::to_string(canyonHeader.playerCount)));
+
+    // A double click on another line opens that map at once.
+    clickLine(dialog, list, insel);
+    {
+        CapturedStdout quiet;
+        clickLine(dialog, list, insel);
+    }
+    h.step();
+    EXPECT_EQ(nullptr, window("Laden"));
+    ASSERT_TRUE(view()->map);
+    EXPECT_EQ(64, view()->map->width);
+    EXPECT_EQ("WORLDS/insel.swd", view()->filePath);
+
+    // Opened again, the dialog chooses the open map's line; "Laden" opens what the field names.
+    dialog = openFromMainMenu("Karte laden", "Laden");
+    ASSERT_NE(nullptr, dialog);
+    list = dialog->selectBoxes[0];
+    EXPECT_EQ("WORLDS/insel.swd", fieldText(dialog));
+    EXPECT_EQ(lineOf(list, "Gr\xfcne Insel  (64 x 64, Gr\xfcnland)"), list->selectedLine);
+    clickLine(dialog, list, lineOf(list, "Der Canyon  (72 x 60, \xd6" "dland)"));
+    {
+        CapturedStdout quiet;
+        clickButton(dialog, "Laden");
+    }
+    h.step();
+    EXPECT_EQ(72, view()->map->width);
+}
+
+// The wheel scrolls the list; a folder that cannot be read gives one line saying so.
+TEST_F(DialogsTest, LoadDialogListScrollsWithTheWheelAndSaysWhenTheFolderIsUnreadable) {
+    enterEditor();
+    std::vector<std::unique_ptr<ScratchMapFile>> many;
+    for (int k = 0; k < 40; ++k) {
+        many.emplace_back(new ScratchMapFile(("M" + std::to_string(k)).c_str()));
+        ASSERT_TRUE(writeMapFile(many.back()->path().c_str(), FILE_MAP, view()->map.get()));
+    }
+    UiWindow* dialog = openFromMainMenu("Karte laden", "Laden");
+    ASSERT_NE(nullptr, dialog);
+    UiSelectBox* list = dialog->selectBoxes[0];
+    ASSERT_GE(list->lineCount, 40);
+    const int x = dialog->x + list->x + 30, y = dialog->y + list->y + 40;
+    h.mouseMotion(x, y);
+    h.click(SDL_BUTTON_WHEELDOWN, x, y);
+    h.step();
+    EXPECT_GT(list->scrollOffset, 0);
+    clickButton(dialog, "Abbrechen");
+    h.step();
+
+    // A file where the folder should be, in a game folder of its own.
+    char folder[] = "/tmp/tervala-dialog-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    char here[4096];
+    ASSERT_NE(nullptr, getcwd(here, sizeof here));
+    const std::string worlds = std::string(folder) + "/WORLDS";
+    std::fclose(std::fopen(worlds.c_str(), "wb"));
+    ASSERT_EQ(0, chdir(folder));
+    dialog = openFromMainMenu("Karte laden", "Laden");
+    const int32_t lines = dialog ? dialog->selectBoxes[0]->lineCount : -1;
+    const std::string line = lines == 1 ? dialog->selectBoxes[0]->options[0]->text : "";
+    EXPECT_EQ(0, chdir(here));
+    std::remove(worlds.c_str());
+    rmdir(folder);
+    EXPECT_EQ(1, lines);
+    EXPECT_EQ("Ordner WORLDS/ nicht lesbar", line);
+}
+
+// The save dialog lists the taken names: choosing one fills the field, and saving over another
+// map's file asks first. A name without extension gets ".swd"; umlauts reach the disk as UTF-8.
+TEST_F(DialogsTest, SaveDialogAsksBeforeReplacingAnotherMap) {
+    enterEditor();
+    ScratchMapFile other("Other");
+    const std::string otherName = "Andere " + std::to_string(getpid() % 10000);
+    std::strcpy(view()->map->name, otherName.c_str());
+    ASSERT_TRUE(writeMapFile(other.path().c_str(), FILE_MAP, view()->map.get()));
+    const std::vector<uint8_t> before = fileBytes(other.path());
+    view()->map->at(5, 5).h = 40;
+
+    for (const char* answer : {"Nein", "Ja"}) {
+        SCOPED_TRACE(answer);
+        UiWindow* dialog = openFromMainMenu("Karte speichern", "Speichern");
+        ASSERT_NE(nullptr, dialog);
+        UiSelectBox* list = dialog->selectBoxes[0];
+        const int32_t line = lineOf(list, otherName + "  (32 x 32, Gr\xfcnland)");
+        ASSERT_GE(line, 0);
+        clickLine(dialog, list, line);
+        EXPECT_EQ(other.name(), fieldText(dialog));
+        clickButton(dialog, "Speichern");
+        UiWindow* question = window("\xdc" "berschreiben?");
+        ASSERT_NE(nullptr, question);
+        EXPECT_EQ(before, fileBytes(other.path())) << "nothing written before the answer";
+        clickButton(question, answer);
+        h.step();
+        if (std::string(answer) == "Nein") {
+            EXPECT_EQ(dialog, window("Speichern")) << "no keeps the dialog";
+            EXPECT_EQ(before, fileBytes(other.path()));
+            clickButton(dialog, "Abbrechen");
+            h.step();
+        } else {
+            EXPECT_EQ(nullptr, window("Speichern"));
+            EXPECT_NE(before, fileBytes(other.path()));
+            EXPECT_EQ(other.path(), view()->filePath);
+        }
+    }
+    // Its own file again is saved without asking.
+    UiWindow* dialog = openFromMainMenu("Karte speichern", "Speichern");
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(other.name(), fieldText(dialog)) << "the map's own file is proposed";
+    clickButton(dialog, "Speichern");
+    h.step();
+    EXPECT_EQ(nullptr, window("\xdc" "berschreiben?"));
+    EXPECT_EQ(nullptr, window("Speichern"));
+
+    // No extension: ".swd" is added; the Latin-1 name becomes UTF-8 on disk.
+    const std::string typed = "Gro\xdf" "e Ebene " + std::to_string(getpid() % 10000);
+    const std::string onDisk = "WORLDS/Gro\xc3\x9f" "e Ebene " + std::to_string(getpid() % 10000) + ".swd";
+    dialog = openFromMainMenu("Karte speichern", "Speichern");
+    ASSERT_NE(nullptr, dialog);
+    dialog->textFields[0]->setText(typed.c_str());
+    clickButton(dialog, "Speichern");
+    h.step();
+    EXPECT_EQ(nullptr, window("Speichern"));
+    EXPECT_TRUE(fileExists(onDisk));
+    EXPECT_EQ(onDisk, view()->filePath);
+    std::remove(onDisk.c_str());
 }
 
 }  // namespace
