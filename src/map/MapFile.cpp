@@ -1,7 +1,6 @@
 #include "map/MapFile.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -142,7 +142,8 @@ void loadMap() {
         waitWindow(WAIT_WINDOW_CLOSE);
         if (!opened) {
             // A map too large to be read: the dialog stays, so the user can pick another.
-            if (window && !failureText) failureText = window->addText("Karte nicht lesbar", PREVIEW_X, DETAILS_Y + 28, 9, 2);
+            if (window && !failureText)
+                failureText = window->addText("Karte nicht lesbar", PREVIEW_X, DETAILS_Y + 28, 9, 2);
             return;
         }
         loadDialog(Close);

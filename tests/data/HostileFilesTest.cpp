@@ -178,7 +178,9 @@ std::vector<Hostile> hostileFiles() {
                      Expect::Refused});
     for (const char* chunk : {"BMHD", "CMAP", "BODY"}) {
         cases.push_back({std::string("LBM ") + chunk + " length 0xFFFFFFFF", FILE_LBM,
-                         [chunk] { put("IN", lbmWith([chunk](Bytes& b) { putBe32(b, find(b, chunk) + 4, 0xFFFFFFFF); })); },
+                         [chunk] {
+                             put("IN", lbmWith([chunk](Bytes& b) { putBe32(b, find(b, chunk) + 4, 0xFFFFFFFF); }));
+                         },
                          Expect::Either});
     }
     cases.push_back({"LBM body cut short", FILE_LBM, [] {

@@ -179,7 +179,9 @@ bool isNewMap(const std::vector<uint8_t>& bytes) {
     std::unique_ptr<MapData> map(readMapFile(bytes.data(), bytes.size()));
     return map && map->type == 2;
 }
-bool isPng(const std::vector<uint8_t>& bytes) { return bytes.size() > 8 && std::memcmp(bytes.data(), "\x89PNG", 4) == 0; }
+bool isPng(const std::vector<uint8_t>& bytes) {
+    return bytes.size() > 8 && std::memcmp(bytes.data(), "\x89PNG", 4) == 0;
+}
 
 std::vector<Writer> writers() {
     std::vector<Writer> list = {
@@ -193,9 +195,10 @@ std::vector<Writer> writers() {
              return run;
          },
          isNewMap},
-        // The source lies outside the scratch folder's snapshot of "maps" and "other".
         {"tervala-tool refresh",
-         [](const Scratch& d, const std::string& target) { return runToolCapturing({"refresh", d / "src.swd", target}); },
+         [](const Scratch& d, const std::string& target) {
+             return runToolCapturing({"refresh", d / "src.swd", target});
+         },
          isNewMap},
     };
     if (AppHarness::gameDataPresent()) {
@@ -233,7 +236,8 @@ void checkTarget(const Target& t, bool& possible) {
         } else {
             EXPECT_EQ(1, run.status);
             EXPECT_NE(std::string::npos, run.errors.find(t.says)) << "said: " << run.errors;
-            EXPECT_EQ(std::string::npos, run.errors.find('\n', run.errors.find('\n') + 1)) << "one line: " << run.errors;
+            const size_t firstEnd = run.errors.find('\n');
+            EXPECT_EQ(std::string::npos, run.errors.find('\n', firstEnd + 1)) << "one line: " << run.errors;
         }
         // Links, folders and every other entry stay as they were.
         EXPECT_EQ("", describeDifference(before, after, t.written ? t.written : ""));

@@ -206,8 +206,9 @@ int renderCommand(int argc, char** argv) {
 
     MapWriteError refusal = MapWriteError::None;
     if (!writeWholeMap(view, outPath, refusal)) {
+        const bool refused = refusal != MapWriteError::None;
         std::fprintf(stderr, "tervala-tool render: could not write %s%s%s\n", options.outPath.c_str(),
-                     refusal == MapWriteError::None ? "" : ": ", refusal == MapWriteError::None ? "" : mapWriteErrorText(refusal));
+                     refused ? ": " : "", refused ? mapWriteErrorText(refusal) : "");
         return 1;
     }
     return 0;
