@@ -203,7 +203,9 @@ ToolRun runToolCapturing(const std::vector<std::string>& arguments, uint64_t mem
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)
+        (void)memoryLimit;
+#else
         if (memoryLimit) {
             const rlimit limit = {rlim_t(memoryLimit), rlim_t(memoryLimit)};
             setrlimit(RLIMIT_AS, &limit);
