@@ -253,6 +253,13 @@ void flushFolder(const std::string& folder) {
 
 }  // namespace
 
+std::string overBudget(size_t width, size_t height) {
+    const uint64_t model = uint64_t(width) * height * sizeof(MapVertex);
+    if (model <= LOAD_BUDGET_BYTES) return "";
+    return "a map of " + std::to_string(width) + " x " + std::to_string(height) + " vertices needs " + mebibytes(model) +
+           ", more than the " + mebibytes(LOAD_BUDGET_BYTES) + " a load may take";
+}
+
 MapData* readMapFile(const uint8_t* data, size_t size) {
     if (!data || size < MAP_HEADER_SIZE) return nullptr;
     ByteCursor in{data, OFFSET_SIZE};
@@ -262,11 +269,9 @@ MapData* readMapFile(const uint8_t* data, size_t size) {
     // A map without vertices cannot be shown or edited, and the blocks must all be there
     // before anything is allocated for them.
     if (count == 0 || size < mapFileSize(width, height) - 1) return nullptr;
-    const uint64_t model = uint64_t(count) * sizeof(MapVertex);
-    if (model > LOAD_BUDGET_BYTES) {
-        setLoadError(LoadFailure::TooLarge, "a map of " + std::to_string(width) + " x " + std::to_string(height) +
-                                                " vertices needs " + mebibytes(model) + ", more than the " +
-                                                mebibytes(LOAD_BUDGET_BYTES) + " a load may take");
+    std::string tooLarge = overBudget(width, height);
+    if (!tooLarge.empty()) {
+        setLoadError(LoadFailure::TooLarge, std::move(tooLarge));
         return nullptr;
     }
 
@@ -299,7 +304,7 @@ MapData* readMapFile(const uint8_t* data, size_t size) {
         map->vertices.resize(count);
     } catch (const std::bad_alloc&) {
         setLoadError(LoadFailure::OutOfMemory, "out of memory for a map of " + std::to_string(width) + " x " +
-                                                   std::to_string(height) + " vertices (" + mebibytes(model) + ")");
+                                                   std::to_string(height) + " vertices");
         return nullptr;
     }
 

@@ -29,6 +29,10 @@ inline size_t mapFileSize(size_t width, size_t height) {
 // result.
 MapData* readMapFile(const uint8_t* data, size_t size);
 
+// Why a map of width x height vertices is too large to load (its vertices would take more
+// than LOAD_BUDGET_BYTES); empty when it is not.
+std::string overBudget(size_t width, size_t height);
+
 // Where block `block` (0..13) of a file with `count` vertices begins, past its block header.
 inline size_t mapBlockOffset(size_t count, int block) {
     return MAP_HEADER_SIZE + size_t(block) * (MAP_BLOCK_HEADER_SIZE + count) + MAP_BLOCK_HEADER_SIZE;

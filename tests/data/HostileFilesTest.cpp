@@ -371,6 +371,7 @@ namespace {
 // with status 1 and one line saying why, instead of aborting on a failed allocation.
 TEST_F(HostileFiles, ToolsUnderAMemoryLimitFailWithOneLine) {
     constexpr uint64_t MEMORY_LIMIT = 4000000ull * 1024;
+    if (access(toolPath().c_str(), X_OK) != 0) GTEST_SKIP() << "no " << toolPath();
     sparseMap("HUGE.SWD", 20000, 20000);
     struct Case {
         std::vector<std::string> arguments;
@@ -383,6 +384,7 @@ TEST_F(HostileFiles, ToolsUnderAMemoryLimitFailWithOneLine) {
         {{"info", "HUGE.SWD"}, "more than the"},
         {{"refresh", "HUGE.SWD", "OUT.SWD"}, "more than the"},
         {{"transform", "rotate", "HUGE.SWD", "OUT.SWD"}, "more than the"},
+        {{"new", "4300", "4300", "0", "8", "4", "5", "OUT.SWD"}, "4300 x 4300 vertices needs"},
     };
     if (AppHarness::gameDataPresent())
         cases.push_back({{"render", "--data", AppHarness::gameDataDir(), "HUGE.SWD", "OUT.PNG"}, "more than the"});

@@ -195,12 +195,13 @@ std::vector<Writer> writers() {
              return run;
          },
          isNewMap},
-        {"tervala-tool refresh",
-         [](const Scratch& d, const std::string& target) {
-             return runToolCapturing({"refresh", d / "src.swd", target});
-         },
-         isNewMap},
     };
+    if (access(toolPath().c_str(), X_OK) != 0) return list;  // the map writer alone
+    list.push_back({"tervala-tool refresh",
+                    [](const Scratch& d, const std::string& target) {
+                        return runToolCapturing({"refresh", d / "src.swd", target});
+                    },
+                    isNewMap});
     if (AppHarness::gameDataPresent()) {
         list.push_back({"tervala-tool render",
                         [](const Scratch& d, const std::string& target) {

@@ -121,6 +121,9 @@ int newMapCommand(int argc, char** argv) {
         !parseInt(argv[2], 0, 255, type) || !parseInt(argv[3], 0, 255, base) ||
         !parseInt(argv[4], 0, 0xFFFF, borderWidth) || !parseInt(argv[5], 0, 255, borderTexture))
         return usage(synopsis);
+    // A map the editor and this tool could not open again is not made.
+    const std::string tooLarge = overBudget(size_t(width), size_t(height));
+    if (!tooLarge.empty()) return failure("new", tooLarge);
     std::unique_ptr<MapData> map(createNewMap(width, height, type, base, borderWidth, borderTexture));
     if (!map) return failure("new", "could not make a " + std::to_string(width) + "x" + std::to_string(height) + " map");
     prepareAsOpened(map);
