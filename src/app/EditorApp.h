@@ -18,8 +18,8 @@ constexpr int CALLBACK_CAPACITY = 100;
 
 class EditorApp {
 public:
-    int32_t screenWidth = 1024;
-    int32_t screenHeight = 768;
+    int32_t screenWidth = DEFAULT_SCREEN_WIDTH;
+    int32_t screenHeight = DEFAULT_SCREEN_HEIGHT;
     bool fullscreen = false;
     bool running = true;
     bool splashShown = false;

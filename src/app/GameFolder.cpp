@@ -17,6 +17,8 @@
 namespace {
 
 constexpr char DATA_UNDER_BASE[] = "/tervala-mapeditor/gamedata";
+// The last file the data kit writes and the start-up loads: a data set without it is not whole.
+constexpr char LAST_STAND_IN_FILE[] = "/DATA/MIS5BOBS.LST";
 
 bool isExecutable(const std::string& path) { return !path.empty() && access(path.c_str(), X_OK) == 0; }
 
@@ -66,12 +68,24 @@ bool writeStandInData(const std::string& folder, const std::string& datakit) {
     if (folder.empty() || !isExecutable(datakit)) return false;
     const size_t slash = folder.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !makeFolders(folder.substr(0, slash))) return false;
-    const std::string partial = folder + ".partial";
+    const std::string partial = folder + ".partial", old = folder + ".old";
     removeAll(partial);  // left by a start that was cut off
-    if (runProgram(datakit, {partial}) != 0 || rename(partial.c_str(), folder.c_str()) != 0) {
+    removeAll(old);
+    if (runProgram(datakit, {partial}) != 0) {
         removeAll(partial);
         return false;
     }
+    // A folder of that name that is no whole data set (emptied by hand, say) makes way.
+    if (access(folder.c_str(), F_OK) == 0 && rename(folder.c_str(), old.c_str()) != 0) {
+        removeAll(partial);
+        return false;
+    }
+    if (rename(partial.c_str(), folder.c_str()) != 0) {
+        rename(old.c_str(), folder.c_str());
+        removeAll(partial);
+        return false;
+    }
+    removeAll(old);
     return true;
 }
 
@@ -87,7 +101,7 @@ std::string desktopGameFolder(const Settings& settings, const std::string& datak
         startupLog("\nNo folder for the stand-in data set (neither XDG_DATA_HOME nor HOME)...failure");
         return "";
     }
-    if (isUsableFolder(folder)) return folder;
+    if (isUsableFolder(folder) && access((folder + LAST_STAND_IN_FILE).c_str(), R_OK) == 0) return folder;
     startupLog(("\nWriting the stand-in data set into " + folder + "...").c_str());
     if (!writeStandInData(folder, datakit)) {
         startupLog(datakit.empty() ? "failure (tervala-datakit not found beside the program)" : "failure");

@@ -292,11 +292,19 @@ TEST(Settings, AStandInDataSetThatCannotBeWrittenLeavesNothingBehind) {
         EXPECT_FALSE(std::filesystem::exists(folder));
         EXPECT_FALSE(std::filesystem::exists(folder + ".partial"));
     }
+    // A data kit that fails leaves a folder already there as it was.
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/mine") << "x";
+    EXPECT_FALSE(writeStandInData(folder, "/bin/false"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/mine"));
+    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder + ".partial/left");  // by a start cut off
+    std::filesystem::create_directories(folder + "/DATA");            // a data set that is not whole
+    std::ofstream(folder + "/DATA/stale") << "x";
     EXPECT_TRUE(writeStandInData(folder, buildDir() + "/tools/tervala-datakit"));
     EXPECT_TRUE(std::filesystem::exists(folder + "/GFX/PICS/SETUP997.LBM"));
-    EXPECT_FALSE(std::filesystem::exists(folder + "/left"));
-    EXPECT_FALSE(std::filesystem::exists(folder + ".partial"));
+    for (const std::string& gone : {folder + "/left", folder + "/DATA/stale", folder + ".partial", folder + ".old"})
+        EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
 }
 
 }  // namespace
