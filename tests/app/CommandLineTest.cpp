@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -221,6 +223,24 @@ TEST(CommandLine, ProgramsAnswerWithTheirExitCodesAndOutputs) {
         EXPECT_NE(std::string::npos, text.find(c.holds)) << text;
         EXPECT_EQ("", other);
     }
+}
+
+// The whole program as the desktop entry starts it on an account that never ran it: the
+// stand-in data set is written by the data kit found from the program's own folder, the map
+// named on the command line opens from its WORLDS/, and a SIGTERM ends the run with 0.
+TEST(CommandLine, ADesktopStartOnAFreshAccountOpensTheNamedMap) {
+    ProgramRun run;
+    const std::string folder = run.home() + "/.local/share/tervala-mapeditor/gamedata";
+    // Only opening a map loads a landscape palette.
+    const int status = run.runUntil(editorProgram(), {"--desktop", "insel.swd"},
+                                    "\nLoading palette from file: /GFX/PALETTE/", SIGTERM);
+    EXPECT_EQ(0, status) << run.out() << run.err();
+    const std::string begins = "Tervala Mapeditor\n\nWriting the stand-in data set into " + folder +
+                               "...\nGame folder: " + folder + "...\nInitializing SDL...";
+    EXPECT_EQ(begins, run.out().substr(0, begins.size()));
+    EXPECT_EQ(std::string::npos, run.out().find("failure")) << run.out();
+    EXPECT_EQ(std::string::npos, run.out().find("Could not read the map")) << run.out();
+    EXPECT_TRUE(std::filesystem::exists(folder + "/WORLDS/insel.swd"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "support/ProgramRun.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,12 +39,8 @@ ProgramRun::~ProgramRun() {
     if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
 }
 
-int ProgramRun::run(const std::string& program, const std::vector<std::string>& arguments,
-                    const std::string& workingDir) {
-    out_.clear();
-    err_.clear();
-    if (home_.empty()) return -1;
-    const std::string outPath = home_ + "/.stdout", errPath = home_ + "/.stderr";
+int ProgramRun::start(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingDir, int outFd) {
     std::vector<std::string> environment = {
         "HOME=" + home_,
         "XDG_CONFIG_HOME=" + home_ + "/.config",
@@ -62,29 +60,75 @@ int ProgramRun::run(const std::string& program, const std::vector<std::string>& 
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(&e[0]);
     envp.push_back(nullptr);
+    const std::string errPath = home_ + "/.stderr";
 
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
-        if (chdir(workingDir.empty() ? home_.c_str() : workingDir.c_str()) != 0) _exit(126);
-        alarm(GUARD_SECONDS);
-        execve(program.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
+    if (child != 0) return child;
+    const int in = open("/dev/null", O_RDONLY);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || err < 0 || dup2(in, 0) < 0 || dup2(outFd, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+    if (chdir(workingDir.empty() ? home_.c_str() : workingDir.c_str()) != 0) _exit(126);
+    alarm(GUARD_SECONDS);
+    execve(program.c_str(), argv.data(), envp.data());
+    _exit(127);
+}
+
+int ProgramRun::wait(int pid) {
     int status = 0;
-    while (waitpid(child, &status, 0) < 0)
+    while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return -1;
-    out_ = fileText(outPath);
-    err_ = fileText(errPath);
-    std::remove(outPath.c_str());
-    std::remove(errPath.c_str());
+    err_ = fileText(home_ + "/.stderr");
+    std::remove((home_ + "/.stderr").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int ProgramRun::run(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& workingDir) {
+    out_.clear();
+    err_.clear();
+    if (home_.empty()) return -1;
+    const std::string outPath = home_ + "/.stdout";
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) return -1;
+    const int pid = start(program, arguments, workingDir, out);
+    close(out);
+    if (pid < 0) return -1;
+    const int status = wait(pid);
+    out_ = fileText(outPath);
+    std::remove(outPath.c_str());
+    return status;
+}
+
+int ProgramRun::runUntil(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& awaited, int signal) {
+    out_.clear();
+    err_.clear();
+    int fds[2];
+    if (home_.empty() || pipe2(fds, O_CLOEXEC) != 0) return -1;
+    const int pid = start(program, arguments, "", fds[1]);
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return -1;
+    }
+    bool seen = false;
+    while (!seen) {
+        pollfd p{fds[0], POLLIN, 0};
+        char buffer[4096];
+        ssize_t n = 0;
+        if (poll(&p, 1, int(GUARD_SECONDS * 1000)) <= 0 || (n = read(fds[0], buffer, sizeof buffer)) <= 0) break;
+        out_.append(buffer, size_t(n));
+        seen = out_.find(awaited) != std::string::npos;
+    }
+    kill(pid, seen ? signal : SIGKILL);
+    // The rest of its output, up to its end, so it never blocks on a full pipe.
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out_.append(buffer, size_t(n));
+    close(fds[0]);
+    const int status = wait(pid);
+    return seen ? status : -1;
 }
 
 std::string editorProgram() { return buildDir() + "/src/tervala-mapeditor"; }

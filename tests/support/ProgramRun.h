@@ -22,10 +22,19 @@ public:
     // a command that should answer at once must not hang the suite).
     int run(const std::string& program, const std::vector<std::string>& arguments,
             const std::string& workingDir = "");
+    // Runs `program` until its standard output holds `awaited`, then sends it `signal` and
+    // waits for it to end; its exit status as run() gives it. A program that ends first, or
+    // prints nothing new for the guard time, is ended and reported as -1.
+    int runUntil(const std::string& program, const std::vector<std::string>& arguments, const std::string& awaited,
+                 int signal);
     const std::string& out() const { return out_; }
     const std::string& err() const { return err_; }
 
 private:
+    // Forks the child with its standard output into `outFd` (a file or a pipe); its pid.
+    int start(const std::string& program, const std::vector<std::string>& arguments, const std::string& workingDir,
+              int outFd);
+    int wait(int pid);
     std::string home_, out_, err_;
 };
 
