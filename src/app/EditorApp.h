@@ -41,8 +41,8 @@ public:
     // How this run starts (set before run(), from the command line). The settings are read at
     // start-up and hold what the user chose last; every setting is written back when one changes.
     Settings settings;
-    std::string gameFolder;     // absolute; empty: the working directory, or a desktop start's
-    bool desktopStart = false;  // the settings' game folder, else the stand-in data set
+    std::string gameFolder;     // absolute (--game); empty: the working directory
+    bool desktopStart = false;  // without gameFolder: the settings' game folder, else the stand-in set
     std::string startMap;       // opened straight in the editor; empty: the start menu
 
     EditorApp();
