@@ -119,7 +119,8 @@ Canvas paintAppIcon(int size) {
     });
     icon.paintRoundRect(AREA * s, AREA * s, AREA_SIZE * s, AREA_SIZE * s, AREA_RADIUS * s,
                         [=](float x, float y) { return scenery(x / s, y / s, detailed); });
-    icon.outline(theme::INK);
+    // At 16 pixels the frame reaches the edge, and an outline would fill the corners.
+    if (detailed) icon.outline(theme::INK);
 
     std::vector<void (*)(Canvas&, float)> things = {paintPencil};
     if (detailed) things.insert(things.begin(), {paintFir, paintPennant});
