@@ -10,6 +10,8 @@
 class UiMenu;
 class UiWindow;
 class MapEditorView;
+struct MapData;
+using ZoomFn = void (*)(MapData*);
 
 constexpr int MENU_CAPACITY = 20;
 constexpr int WINDOW_CAPACITY = 100;
@@ -28,6 +30,12 @@ public:
     int32_t windowCount = 0;
     int32_t menuCount = 0;
     int32_t frameDelayMs = 0;
+    // Frames per second at most ("Bildrate" in the options); 0 draws as often as the loop
+    // comes round. The value to keep when settings are remembered.
+    int32_t framerateLimit = 0;
+    // The window is minimised or hidden (SDL_APPACTIVE lost): nothing is drawn and the loop
+    // waits for events instead of spinning.
+    bool windowHidden = false;
     uint16_t mouseX = 0, mouseY = 0;
     bool mouseDown = false;
     bool leftButtonDown = false;
@@ -80,6 +88,10 @@ private:
     // same click and reaches nobody, or it would fire the start-menu button under the pointer.
     uint8_t splashClickButton = 0;
 
+    uint32_t cappedFrames = 0;  // frames drawn under framerateLimit, for its uneven budgets
+
+    // Sleeps what is left of this frame's share of a second under framerateLimit.
+    void keepFrameRate(uint32_t frameStart);
     void checkVideoMode();
     void updateCaption();
     std::string caption;  // the window title last set
@@ -92,6 +104,9 @@ private:
     // The topmost window not closing that contains the point; none when there is none.
     UiWindow* topWindowAt(int px, int py) const;
     void handleFunctionKey(SDLKey key);
+    // F5, F6, F7 and the wheel: the zoom behind the wait window (none: nothing happens). The
+    // wheel's event gives the point the view keeps under the pointer.
+    void zoomMapView(ZoomFn zoom, const SDL_Event* wheel);
 };
 
 // The global instance; set by the constructor, cleared by the destructor.

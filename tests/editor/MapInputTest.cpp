@@ -148,11 +148,12 @@ TEST(MouseButtons, LeftPressOutsideTheIconsStartsTheToolUntilReleased) {
         SCOPED_TRACE(c.name);
         MapHarness m(w, h);
         editortest::primeToolClock(*m.view);
-        const MapData before = *m.view->map;
+        // The map's content: the wheel zooms, which moves every vertex but edits none.
+        const std::vector<uint8_t> before = encodeMap(*m.view->map);
         m.h.buttonDown(c.button, c.x, c.y);
         m.h.step();
         EXPECT_EQ(c.starts, m.view->toolHeld);
-        EXPECT_EQ(c.starts, !editortest::sameVertices(before, *m.view->map)) << "the frame applied the tool";
+        EXPECT_EQ(c.starts, before != encodeMap(*m.view->map)) << "the frame applied the tool";
         m.h.buttonUp(c.button, c.x, c.y);
         m.h.step();
         EXPECT_FALSE(m.view->toolHeld);
