@@ -328,8 +328,17 @@ void MapEditorView::zoomAround(void (*zoom)(MapData*), int x, int y) {
     const MapVertex& after = map->at(column, row);
     const int32_t pixelWidth = int32_t(map->pixelWidth), pixelHeight = int32_t(map->pixelHeight);
     const int32_t atX = after.x + copyX * pixelWidth, atY = after.y + copyY * pixelHeight;
-    scrollX = intoWrapRange(atX + scaled(offsetX, triangleWidth, oldWidth) - x, pixelWidth, viewWidth);
-    scrollY = intoWrapRange(atY + scaled(offsetY, triangleHeight, oldHeight) - y, pixelHeight, viewHeight);
+    const int32_t newOffsetX = scaled(offsetX, triangleWidth, oldWidth);
+    const int32_t newOffsetY = scaled(offsetY, triangleHeight, oldHeight);
+    // Widths and heights scale by different factors, so near the edge of the vertex's reach
+    // the scaled distance can make a neighbour the nearest: the vertex then comes closer to
+    // the pointer, in quarters, until it is the one under it again.
+    for (int32_t quarters = 4; quarters >= 0; --quarters) {
+        scrollX = intoWrapRange(atX + newOffsetX * quarters / 4 - x, pixelWidth, viewWidth);
+        scrollY = intoWrapRange(atY + newOffsetY * quarters / 4 - y, pixelHeight, viewHeight);
+        pickVertex(x, y);
+        if (cursorVertexX == column && cursorVertexY == row) return;
+    }
 }
 
 void MapEditorView::pickVertex(int mouseX, int mouseY) {
