@@ -117,13 +117,13 @@ void build() {
     // The caption names the mode the button switches to.
     UiButton* toggle = built->addButton(optionsMenu, ToggleFullscreen, uint16_t(w / 2 - 100), 190, 200, 20,
                                         colourScheme(1), theApp->fullscreen ? "WINDOW" : "FULLSCREEN", -1);
-    // Under the full-screen button, clear of the back button even at 640 x 480. The caption
-    // names the rate in use.
+    // Above the back button, clear of the panel the background draws around the other
+    // widgets, and inside the display even at 640 x 480. The caption names the rate in use.
     if (theApp->framerateLimit > 0)
         std::snprintf(framerateText, sizeof framerateText, "Bildrate: %d pro Sekunde", int(theApp->framerateLimit));
     else
         std::snprintf(framerateText, sizeof framerateText, "Bildrate: unbegrenzt");
-    built->addButton(optionsMenu, ToggleFramerate, uint16_t(w / 2 - 100), 220, 200, 20, colourScheme(1),
+    built->addButton(optionsMenu, ToggleFramerate, uint16_t(w / 2 - 100), 410, 200, 20, colourScheme(1),
                      framerateText, -1);
     built->addButton(optionsMenu, Back, uint16_t(w / 2 - 100), 440, 200, 20, colourScheme(1), "zur\xfc" "ck", -1);
 
