@@ -51,7 +51,10 @@ int EditorApp::run() {
 bool EditorApp::init() {
     startupLog("Tervala Mapeditor\n");
     startupLog("\nInitializing SDL...");
-    if (SDL_Init(SDL_INIT_EVERYTHING) != 0) {
+    // Every subsystem but SDL's timers, which the program never sets: their thread wakes every
+    // millisecond and alone would keep a minimised editor at about 1.5 % of a core.
+    // SDL_GetTicks and SDL_Delay work without them.
+    if (SDL_Init(SDL_INIT_EVERYTHING & ~SDL_INIT_TIMER) != 0) {
         startupLog("failure");
         return false;
     }
