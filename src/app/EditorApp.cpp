@@ -63,6 +63,7 @@ bool EditorApp::init() {
     screenWidth = settings.width;
     screenHeight = settings.height;
     fullscreen = settings.fullscreen;
+    framerateLimit = settings.framerate;
 
     startupLog("\nInitializing SDL...");
     // Every subsystem but SDL's timers, which the program never sets: their thread wakes every
@@ -174,6 +175,12 @@ void EditorApp::rememberDisplayMode() {
     chosen.fullscreen = fullscreen;
     if (chosen == settings) return;
     settings = chosen;
+    saveSettings(settings);
+}
+
+void EditorApp::rememberFramerate() {
+    if (settings.framerate == framerateLimit) return;
+    settings.framerate = framerateLimit;
     saveSettings(settings);
 }
 

@@ -31,8 +31,8 @@ public:
     int32_t windowCount = 0;
     int32_t menuCount = 0;
     int32_t frameDelayMs = 0;
-    // Frames per second at most ("Bildrate" in the options); 0 draws as often as the loop
-    // comes round. The value to keep when settings are remembered.
+    // Frames per second at most ("Bildrate" in the options, the settings' framerate); 0
+    // draws as often as the loop comes round.
     int32_t framerateLimit = 0;
     // The window is minimised or hidden (SDL_APPACTIVE lost): nothing is drawn and the loop
     // waits for events instead of spinning.
@@ -55,6 +55,8 @@ public:
 
     EditorApp();
     ~EditorApp();
+    // After framerateLimit changed: written to the settings file when it differs.
+    void rememberFramerate();
     EditorApp(const EditorApp&) = delete;
     EditorApp& operator=(const EditorApp&) = delete;
 

@@ -164,6 +164,7 @@ int32_t optionsMenu(int32_t code) {
         break;
     case ToggleFramerate:
         theApp->framerateLimit = theApp->framerateLimit > 0 ? 0 : CAPPED_FRAMERATE;
+        theApp->rememberFramerate();
         rebuild();
         break;
     case Rebuild: rebuild(); break;
