@@ -14,17 +14,27 @@ constexpr uint8_t HEADQUARTERS = 0x80;
 
 constexpr int RING_FIRST = 7;
 
-int buildValue(const MapData& map, int x, int y) {
-    GridPos p[NEIGHBOURHOOD_RADIUS2];
-    neighbourhoodPositions(map.width, map.height, x, y, 2, p);
-    auto at = [&](int k) -> const MapVertex& { return map.at(p[k].x, p[k].y); };
-    const MapVertex& self = at(NB_SELF);
-    const int h0 = self.h;
-    auto rise = [&](int k) { return int(at(k).h) - h0; };  // how much higher entry k is
+}  // namespace
 
+int buildValueOf(const MapVertex* const* nb) {
+    auto at = [&](int k) -> const MapVertex& { return *nb[k]; };
+    const MapVertex& self = at(NB_SELF);
+    // What makes the vertex unbuildable whatever the slope says, tested first: most of a
+    // map's water and rock ends here.
+    if (isTree(self.objectInfo) || isBlockingObject(self.objectInfo)) return BUILD_NOTHING;
     const uint8_t six[6] = {self.rsuTexture,    self.usdTexture,    at(NB_UL).rsuTexture,
                             at(NB_UL).usdTexture, at(NB_UR).rsuTexture, at(NB_L).usdTexture};
+    uint8_t any = 0, all = 0xFF;
+    for (uint8_t t : six) {
+        any |= textureClass(t);
+        all &= textureClass(t);
+    }
+    if ((any & TEXTURE_UNBUILDABLE) || (all & TEXTURE_WATER_LIKE)) return BUILD_NOTHING;
+    for (int k = NB_UL; k <= NB_LR; ++k)
+        if (at(k).objectInfo == HEADQUARTERS) return BUILD_NOTHING;
 
+    const int h0 = self.h;
+    auto rise = [&](int k) { return int(at(k).h) - h0; };  // how much higher entry k is
     int b;
     bool skipObjects = false;
     // Slope.
@@ -66,42 +76,27 @@ int buildValue(const MapData& map, int x, int y) {
         }
     }
 
-    // The vertex itself and unbuildable ground.
-    if (isTree(self.objectInfo) || isBlockingObject(self.objectInfo)) return BUILD_NOTHING;
-    for (uint8_t t : six)
-        if (isUnbuildableTexture(t)) return BUILD_NOTHING;
+    // Unbuildable ground next to the vertex.
     if (b > BUILD_FLAG && (isUnbuildableTexture(at(NB_R).rsuTexture) || isUnbuildableTexture(at(NB_LL).usdTexture) ||
                            isUnbuildableTexture(at(NB_LR).rsuTexture) || isUnbuildableTexture(at(NB_LR).usdTexture)))
         b = BUILD_FLAG;
 
     // Water.
-    int water = 0;
-    for (uint8_t t : six) water += isWaterLikeTexture(t);
-    if (water == 6) return BUILD_NOTHING;
-    if (water > 0) {
+    if (any & TEXTURE_WATER_LIKE) {
         b = BUILD_FLAG;
     } else if (b > BUILD_FLAG) {
-        int mining = 0;
-        bool texture4 = false;
-        for (uint8_t t : six) {
-            mining += isMiningTexture(t);
-            texture4 |= t == 0x04;
-        }
-        if (texture4)
+        if (any & TEXTURE_IS_4)
             b = BUILD_FLAG;
-        else if (mining == 6)
+        else if (all & TEXTURE_MINING)
             b = BUILD_MINE;
-        else if (mining > 0)
+        else if (any & TEXTURE_MINING)
             b = BUILD_FLAG;
     }
 
-    // Headquarters nearby.
-    for (int k = NB_UL; k <= NB_LR; ++k)
-        if (at(k).objectInfo == HEADQUARTERS) return BUILD_NOTHING;
+    // Headquarters nearby; below the vertex one leaves room only for a flag.
     if (b > BUILD_FLAG) {
         for (int k = RING_FIRST; k < NEIGHBOURHOOD_RADIUS2; ++k) {
             if (at(k).objectInfo != HEADQUARTERS) continue;
-            // Below the vertex a headquarters leaves room only for a flag.
             if (k == 15 || k == 17 || k == 18)
                 b = BUILD_FLAG;
             else if (b == BUILD_LARGE)
@@ -111,11 +106,11 @@ int buildValue(const MapData& map, int x, int y) {
     return b;
 }
 
-}  // namespace
-
 void computeBuildValue(MapData& map, int x, int y) {
     if (map.width == 0 || map.height == 0) return;
     x = wrapIndex(x, map.width);
     y = wrapIndex(y, map.height);
-    map.at(x, y).build = uint8_t(buildValue(map, x, y));
+    const MapVertex* nb[NEIGHBOURHOOD_RADIUS2];
+    neighbourVertices(map, x, y, nb);
+    map.at(x, y).build = uint8_t(buildValueOf(nb));
 }

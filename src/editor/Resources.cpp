@@ -1,4 +1,7 @@
+#include "editor/Resources.h"
+
 #include "editor/BuildHelp.h"
+#include "editor/WholeMapPass.h"
 #include "map/MapData.h"
 #include "map/MapEditorView.h"
 #include "map/MapGrid.h"
@@ -13,31 +16,18 @@ constexpr uint8_t RESOURCE_SHORE = 0x87;
 constexpr uint8_t RESOURCE_NO_DEPOSIT = 0x40;
 constexpr uint8_t HEADQUARTERS = 0x80;
 
-template <typename Pred>
-bool allOf(const uint8_t (&t)[6], Pred pred) {
-    for (uint8_t v : t)
-        if (!pred(v)) return false;
-    return true;
-}
-
 }  // namespace
 
-void MapEditorView::classifyResource(int x, int y) {
-    if (!map || map->width == 0 || map->height == 0) return;
-    MapData& m = *map;
-    GridPos p[NEIGHBOURHOOD_RADIUS2];
-    neighbourhoodPositions(m.width, m.height, x, y, 2, p);
-    auto at = [&](int k) -> const MapVertex& { return m.at(p[k].x, p[k].y); };
-    MapVertex& self = m.at(p[NB_SELF].x, p[NB_SELF].y);
-
+uint8_t resourceOf(const MapVertex* const* nb, int32_t mode, int32_t content) {
+    auto at = [&](int k) -> const MapVertex& { return *nb[k]; };
+    const MapVertex& self = at(NB_SELF);
     const uint8_t six[6] = {self.rsuTexture,    self.usdTexture,    at(NB_UL).rsuTexture,
                             at(NB_UL).usdTexture, at(NB_UR).rsuTexture, at(NB_L).usdTexture};
+    uint8_t all = 0xFF;
+    for (uint8_t t : six) all &= textureClass(t);
 
-    if (allOf(six, isHarbourCapableTexture)) {
-        self.resource = RESOURCE_HARBOUR_GROUND;
-        return;
-    }
-    if (allOf(six, [](uint8_t t) { return t == TEXTURE_WATER; })) {
+    if (all & TEXTURE_HARBOUR_CAPABLE) return RESOURCE_HARBOUR_GROUND;
+    if (all & TEXTURE_IS_WATER) {
         // Open water has texture 5 on every triangle touching the six neighbours too.
         const uint8_t further[18] = {
             at(NB_UR).usdTexture, at(NB_L).rsuTexture,  at(NB_R).rsuTexture,  at(NB_R).usdTexture,
@@ -47,10 +37,9 @@ void MapEditorView::classifyResource(int x, int y) {
             at(12).usdTexture,    at(14).usdTexture};
         bool open = true;
         for (uint8_t t : further) open &= t == TEXTURE_WATER;
-        self.resource = open ? RESOURCE_NONE : RESOURCE_SHORE;
-        return;
+        return open ? RESOURCE_NONE : RESOURCE_SHORE;
     }
-    if (allOf(six, isMiningTexture)) {
+    if (all & TEXTURE_MINING) {
         int r = self.resource;
         if (mode == ModeRaiseResource) {
             if (r == RESOURCE_NO_DEPOSIT || r < content || r > content + 6)
@@ -66,10 +55,16 @@ void MapEditorView::classifyResource(int x, int y) {
         } else if (r == RESOURCE_NONE) {
             r = RESOURCE_NO_DEPOSIT;
         }
-        self.resource = uint8_t(r);
-        return;
+        return uint8_t(r);
     }
-    self.resource = RESOURCE_NONE;
+    return RESOURCE_NONE;
+}
+
+void MapEditorView::classifyResource(int x, int y) {
+    if (!map || map->width == 0 || map->height == 0) return;
+    const MapVertex* nb[NEIGHBOURHOOD_RADIUS2];
+    neighbourVertices(*map, x, y, nb);
+    map->at(wrapIndex(x, map->width), wrapIndex(y, map->height)).resource = resourceOf(nb, mode, content);
 }
 
 void MapEditorView::scanHeadquarters() {
@@ -99,18 +94,5 @@ void MapEditorView::scanHeadquarters() {
 
 // Everything a map derives from its vertex bytes, as computed when it is opened.
 void MapEditorView::computeDerivedValues() {
-    if (!map) return;
-    MapData& m = *map;
-    computeAllVertexVectors(m);
-    // Resources are classified as outside the resource tools: a deposit is kept, not changed.
-    const int32_t currentMode = mode;
-    mode = ModeRaise;
-    for (int row = 0; row < m.height; ++row) {
-        for (int col = 0; col < m.width; ++col) {
-            computeBuildValue(m, col, row);
-            computeShading(m, col, row);
-            classifyResource(col, row);
-        }
-    }
-    mode = currentMode;
+    if (map) computeWholeMap(*map, WholeMapPositions::Kept);
 }

@@ -109,13 +109,11 @@ bool VertexBytes::operator==(const VertexBytes& o) const { return std::memcmp(by
 
 VertexBytes fileBytes(const MapVertex& v) {
     VertexBytes b;
-    for (int k = 0; k < MAP_BLOCK_COUNT; ++k) b.bytes[k] = v.*MAP_BLOCK_FIELDS[k];
+    std::memcpy(b.bytes, fileBytesOf(v), sizeof b.bytes);
     return b;
 }
 
-void setFileBytes(MapVertex& v, const VertexBytes& b) {
-    for (int k = 0; k < MAP_BLOCK_COUNT; ++k) v.*MAP_BLOCK_FIELDS[k] = b.bytes[k];
-}
+void setFileBytes(MapVertex& v, const VertexBytes& b) { std::memcpy(fileBytesOf(v), b.bytes, sizeof b.bytes); }
 
 bool HeadquartersRecords::operator==(const HeadquartersRecords& o) const {
     return std::memcmp(viewX, o.viewX, sizeof viewX) == 0 && std::memcmp(viewY, o.viewY, sizeof viewY) == 0 &&

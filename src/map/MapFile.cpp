@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,8 @@ uint8_t MapVertex::*const MAP_BLOCK_FIELDS[MAP_BLOCK_COUNT] = {
     &MapVertex::build,      &MapVertex::unknown2,   &MapVertex::unknown3,   &MapVertex::resource,
     &MapVertex::shading,    &MapVertex::unknown5,
 };
+
+static_assert(MAP_BLOCK_COUNT == int(MAP_VERTEX_FILE_BYTES), "one block per file byte of a vertex");
 
 namespace {
 
@@ -113,7 +116,17 @@ std::vector<uint8_t> encodeMap(const MapData& map) {
         head.le<uint32_t>(uint32_t(count));
         std::memcpy(p, head.bytes.data(), MAP_BLOCK_HEADER_SIZE);
     }
-    for (size_t k = 0; k < count; ++k) encodeMapVertex(bytes.data(), count, k, map.vertices[k]);
+    // A run of vertices at a time, small enough to stay in the cache while each of its 14
+    // bytes goes to its block.
+    constexpr size_t RUN = 2048;
+    for (size_t first = 0; first < count; first += RUN) {
+        const size_t n = std::min(RUN, count - first);
+        const MapVertex* v = map.vertices.data() + first;
+        for (int block = 0; block < MAP_BLOCK_COUNT; ++block) {
+            uint8_t* out = bytes.data() + mapBlockOffset(count, block) + first;
+            for (size_t k = 0; k < n; ++k) out[k] = fileBytesOf(v[k])[block];
+        }
+    }
     bytes.back() = END_MARK;
     return bytes;
 }
@@ -263,22 +276,23 @@ MapData* readMapFile(const uint8_t* data, size_t size) {
     map->height = height;
     updatePixelSize(*map);
     try {
-        map->vertices.resize(count);
+        map->vertices.reserve(count);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 
-    in.pos = MAP_HEADER_SIZE;
-    for (uint8_t MapVertex::*field : MAP_BLOCK_FIELDS) {
-        in.pos += MAP_BLOCK_HEADER_SIZE;  // the block headers carry nothing the map needs
-        for (size_t k = 0; k < count; ++k) map->vertices[k].*field = in.le<uint8_t>();
-    }
+    // One pass over the vertices, each gathered from the 14 blocks and placed.
+    const uint8_t* blocks[MAP_BLOCK_COUNT];
+    for (int block = 0; block < MAP_BLOCK_COUNT; ++block) blocks[block] = data + mapBlockOffset(count, block);
+    MapVertex v;
+    size_t k = 0;
     for (int row = 0; row < height; ++row) {
-        for (int col = 0; col < width; ++col) {
-            MapVertex& v = map->at(col, row);
-            v.column = int16_t(col);
-            v.row = int16_t(row);
-            vertexPosition(*map, col, row);
+        for (int col = 0; col < width; ++col, ++k) {
+            uint8_t bytes[MAP_BLOCK_COUNT];
+            for (int block = 0; block < MAP_BLOCK_COUNT; ++block) bytes[block] = blocks[block][k];
+            std::memcpy(fileBytesOf(v), bytes, sizeof bytes);
+            placeVertex(v, col, row);
+            map->vertices.push_back(v);
         }
     }
     return map.release();

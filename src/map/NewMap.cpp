@@ -20,21 +20,19 @@ MapData* createNewMap(int width, int height, int type, int baseTexture, int bord
     map->playerCount = 0;
     for (int p = 0; p < MAP_PLAYER_SLOTS; ++p) map->headquarterX[p] = map->headquarterY[p] = NO_POSITION;
     try {
-        map->vertices.resize(size_t(width) * size_t(height));
+        map->vertices.reserve(size_t(width) * size_t(height));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
-            MapVertex& v = map->at(c, r);
-            v = MapVertex();
-            v.column = int16_t(c);
-            v.row = int16_t(r);
+            MapVertex v;
             v.h = NORMAL_NULL;
             bool border = r < borderWidth || r >= height - borderWidth || c < borderWidth || c >= width - borderWidth;
             v.rsuTexture = v.usdTexture = uint8_t(border ? borderTexture : baseTexture);
             v.unknown2 = 7;
-            vertexPosition(*map, c, r);
+            placeVertex(v, c, r);
+            map->vertices.push_back(v);
         }
     }
     return map.release();
