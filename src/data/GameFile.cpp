@@ -1,5 +1,7 @@
 #include "data/GameFile.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "data/GameFileReaders.h"
@@ -36,6 +38,10 @@ bool readWholeFile(const char* path, std::vector<uint8_t>& bytes) {
     FILE* file = std::fopen(path, "rb");
     if (!file) return false;
     bytes.clear();
+    // Room for the whole file at once where its size is known: growing by doubling would copy
+    // a large map's bytes several times over.
+    struct stat st;
+    if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(size_t(st.st_size));
     uint8_t chunk[65536];
     size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);

@@ -1,7 +1,6 @@
 #pragma once
 // How large a building the game would allow on a vertex (0 nothing .. 4 large, 5 mine).
 struct MapData;
-struct MapVertex;
 
 enum BuildValue : int {
     BUILD_NOTHING = 0,
@@ -14,5 +13,3 @@ enum BuildValue : int {
 
 // Computes and stores `build` of vertex (x, y); writes nothing else.
 void computeBuildValue(MapData& map, int x, int y);
-// The value itself from the 19 vertices of the radius-2 neighbourhood (neighbourVertices order).
-int buildValueOf(const MapVertex* const* nb);

@@ -2,8 +2,7 @@
 
 #include <cstddef>
 
-#include "editor/BuildHelp.h"
-#include "editor/Resources.h"
+#include "editor/DerivedBytes.h"
 #include "map/MapData.h"
 #include "map/MapEditorView.h"
 #include "map/MapGrid.h"
@@ -17,7 +16,7 @@ namespace {
 struct RowNeighbours {
     const MapVertex* rowOf[NEIGHBOURHOOD_RADIUS2];
     int columnOffset[NEIGHBOURHOOD_RADIUS2];
-    ptrdiff_t distance[NEIGHBOURHOOD_RADIUS2];
+    ptrdiff_t bytesAway[NEIGHBOURHOOD_RADIUS2];  // from the vertex, where no column wraps
     int firstDirect = 0, lastDirect = -1;  // the columns whose entries all lie unwrapped
 
     // rowOffset[k] and columnOffset[k] of entry k relative to vertex (., row).
@@ -28,7 +27,7 @@ struct RowNeighbours {
         for (int k = 0; k < NEIGHBOURHOOD_RADIUS2; ++k) {
             rowOf[k] = &map.at(0, wrapIndex(row + rowOffset[k], h));
             columnOffset[k] = columns[k];
-            distance[k] = (rowOf[k] - self) + columns[k];
+            bytesAway[k] = ((rowOf[k] - self) + columns[k]) * ptrdiff_t(sizeof(MapVertex));
             if (columns[k] < lowest) lowest = columns[k];
             if (columns[k] > highest) highest = columns[k];
         }
@@ -36,12 +35,19 @@ struct RowNeighbours {
         lastDirect = w - 1 - highest;
     }
 
-    void at(const MapVertex* self, int col, int w, const MapVertex* out[NEIGHBOURHOOD_RADIUS2]) const {
-        if (col >= firstDirect && col <= lastDirect) {
-            for (int k = 0; k < NEIGHBOURHOOD_RADIUS2; ++k) out[k] = self + distance[k];
-        } else {
-            for (int k = 0; k < NEIGHBOURHOOD_RADIUS2; ++k) out[k] = rowOf[k] + wrapIndex(col + columnOffset[k], w);
-        }
+    bool direct(int col) const { return col >= firstDirect && col <= lastDirect; }
+
+    // The entries of a vertex away from the seams, found as they are read.
+    struct Direct {
+        const char* self;
+        const ptrdiff_t* bytesAway;
+        const MapVertex& operator()(int k) const { return *reinterpret_cast<const MapVertex*>(self + bytesAway[k]); }
+    };
+    Direct direct(const MapVertex* self) const { return Direct{reinterpret_cast<const char*>(self), bytesAway}; }
+
+    // The entries of a vertex near a seam, wrapped.
+    void wrapped(int col, int w, const MapVertex* out[NEIGHBOURHOOD_RADIUS2]) const {
+        for (int k = 0; k < NEIGHBOURHOOD_RADIUS2; ++k) out[k] = rowOf[k] + wrapIndex(col + columnOffset[k], w);
     }
 };
 
@@ -72,26 +78,39 @@ RowNeighbours quarterTurnedNeighbours(const MapData& map, int row, int parity) {
     return RowNeighbours(map, row, rows, columns);
 }
 
+template <typename At>
+void bytesOfVertex(MapVertex& self, const At& at) {
+    self.build = uint8_t(derived::buildValueOf(at));
+    self.shading = shadingOf(at(NB_UR).h, self.h, at(14).h, at(12).h, at(NB_L).h);
+    self.resource = derived::resourceOf(at, ModeRaise, 0);
+}
+
 // Build help, shading and resources of one row; none of them reads what the others write.
 void bytesOfRow(MapData& map, int row, bool halfTurned) {
     const int w = map.width;
     MapVertex* v = &map.at(0, row);
-    const RowNeighbours around = ordinaryNeighbours(map, row);
     const MapVertex* nb[NEIGHBOURHOOD_RADIUS2];
     if (halfTurned) {
         // The quarter turn's classification first: it reads only the vertex's own resource.
         const RowNeighbours turned[2] = {quarterTurnedNeighbours(map, row, 0), quarterTurnedNeighbours(map, row, 1)};
         for (int col = 0; col < w; ++col) {
-            turned[(w - 1 - col) % 2].at(v + col, col, w, nb);
-            v[col].resource = resourceOf(nb, ModeRaise, 0);
+            const RowNeighbours& t = turned[(w - 1 - col) % 2];
+            if (t.direct(col)) {
+                v[col].resource = derived::resourceOf(t.direct(v + col), ModeRaise, 0);
+            } else {
+                t.wrapped(col, w, nb);
+                v[col].resource = derived::resourceOf(derived::NeighbourList{nb}, ModeRaise, 0);
+            }
         }
     }
+    const RowNeighbours around = ordinaryNeighbours(map, row);
     for (int col = 0; col < w; ++col) {
-        around.at(v + col, col, w, nb);
-        MapVertex& self = v[col];
-        self.build = uint8_t(buildValueOf(nb));
-        self.shading = shadingOf(nb[NB_UR]->h, self.h, nb[14]->h, nb[12]->h, nb[NB_L]->h);
-        self.resource = resourceOf(nb, ModeRaise, 0);
+        if (around.direct(col)) {
+            bytesOfVertex(v[col], around.direct(v + col));
+        } else {
+            around.wrapped(col, w, nb);
+            bytesOfVertex(v[col], derived::NeighbourList{nb});
+        }
     }
 }
 

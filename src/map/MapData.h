@@ -84,3 +84,8 @@ inline void neighbourVertices(const MapData& map, int32_t x, int32_t y, const Ma
     neighbourhoodPositions(map.width, map.height, x, y, 2, p);
     for (int k = 0; k < NEIGHBOURHOOD_RADIUS2; ++k) out[k] = &map.at(p[k].x, p[k].y);
 }
+
+// Room for `count` vertices (none constructed yet), false without the memory. A large map's
+// array asks for huge pages where the system gives them on request: filling it then costs a
+// five-hundredth of the page faults.
+bool reserveVertices(std::vector<MapVertex>& vertices, size_t count);

@@ -244,42 +244,43 @@ SaveResult saveThroughNamedFile(const char* path, const std::vector<uint8_t>& by
 
 }  // namespace
 
-MapData* readMapFile(const uint8_t* data, size_t size) {
-    if (!data || size < MAP_HEADER_SIZE) return nullptr;
+bool readMapHeader(const uint8_t* data, size_t size, MapData& map) {
+    if (!data || size < MAP_HEADER_SIZE) return false;
     ByteCursor in{data, OFFSET_SIZE};
     const uint16_t width = in.le<uint16_t>();
     const uint16_t height = in.le<uint16_t>();
-    const size_t count = size_t(width) * height;
     // A map without vertices cannot be shown or edited, and the blocks must all be there
     // before anything is allocated for them.
-    if (count == 0 || size < mapFileSize(width, height) - 1) return nullptr;
+    if (size_t(width) * height == 0 || size < mapFileSize(width, height) - 1) return false;
 
-    std::unique_ptr<MapData> map(new (std::nothrow) MapData());
-    if (!map) return nullptr;
     in.pos = OFFSET_NAME;
-    in.bytes(map->name, TEXT_SIZE);
-    map->headerWidth = in.le<uint16_t>();
-    map->headerHeight = in.le<uint16_t>();
-    map->type = in.le<uint8_t>();
-    map->playerCount = in.le<uint8_t>();
-    in.bytes(map->author, TEXT_SIZE);
-    for (uint16_t& x : map->headquarterX) x = in.le<uint16_t>();
-    for (uint16_t& y : map->headquarterY) y = in.le<uint16_t>();
+    in.bytes(map.name, TEXT_SIZE);
+    map.headerWidth = in.le<uint16_t>();
+    map.headerHeight = in.le<uint16_t>();
+    map.type = in.le<uint8_t>();
+    map.playerCount = in.le<uint8_t>();
+    in.bytes(map.author, TEXT_SIZE);
+    for (uint16_t& x : map.headquarterX) x = in.le<uint16_t>();
+    for (uint16_t& y : map.headquarterY) y = in.le<uint16_t>();
     in.pos = OFFSET_RECORDS;
-    for (PassThroughRecord& r : map->passThroughRecords) {
+    for (PassThroughRecord& r : map.passThroughRecords) {
         r.a = in.le<uint8_t>();
         r.b = in.le<uint16_t>();
         r.c = in.le<uint16_t>();
         r.d = in.le<uint32_t>();
     }
-    map->width = width;
-    map->height = height;
-    updatePixelSize(*map);
-    try {
-        map->vertices.reserve(count);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    map.width = width;
+    map.height = height;
+    updatePixelSize(map);
+    return true;
+}
+
+MapData* readMapFile(const uint8_t* data, size_t size) {
+    std::unique_ptr<MapData> map(new (std::nothrow) MapData());
+    if (!map || !readMapHeader(data, size, *map)) return nullptr;
+    const int width = map->width, height = map->height;
+    const size_t count = size_t(width) * height;
+    if (!reserveVertices(map->vertices, count)) return nullptr;
 
     // One pass over the vertices, each gathered from the 14 blocks and placed.
     const uint8_t* blocks[MAP_BLOCK_COUNT];

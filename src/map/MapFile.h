@@ -25,6 +25,9 @@ inline size_t mapFileSize(size_t width, size_t height) {
 // Parses a whole file. Null when the file is shorter than its header and blocks promise
 // (the final 0xFF is not required) or memory runs out. The caller owns the result.
 MapData* readMapFile(const uint8_t* data, size_t size);
+// Its header alone into `map` (sizes, names, type, headquarters, records; no vertices), with
+// the same checks: false where readMapFile finds the file too short.
+bool readMapHeader(const uint8_t* data, size_t size, MapData& map);
 
 // Where block `block` (0..13) of a file with `count` vertices begins, past its block header.
 inline size_t mapBlockOffset(size_t count, int block) {

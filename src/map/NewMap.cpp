@@ -19,11 +19,7 @@ MapData* createNewMap(int width, int height, int type, int baseTexture, int bord
     map->type = uint8_t(type);
     map->playerCount = 0;
     for (int p = 0; p < MAP_PLAYER_SLOTS; ++p) map->headquarterX[p] = map->headquarterY[p] = NO_POSITION;
-    try {
-        map->vertices.reserve(size_t(width) * size_t(height));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    if (!reserveVertices(map->vertices, size_t(width) * size_t(height))) return nullptr;
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             MapVertex v;
