@@ -161,6 +161,16 @@ void computeAllVertexVectors(MapData& map) {
 
 void updateVertexVectorsAround(MapData& map, int col, int row) {
     const int w = map.width, h = map.height;
+    if (h % 2 != 0) {
+        // Rows of one parity meet at the seam of an odd number of rows, where a vertex need not
+        // be its upper neighbour's lower neighbour: every flat vector that can read the
+        // position, then every vertex vector that can read one of those.
+        for (int r = row - 1; r <= row; ++r)
+            for (int c = col - 2; c <= col + 2; ++c) computeFlatVector(map, wrapIndex(c, w), wrapIndex(r, h));
+        for (int r = row - 1; r <= row + 1; ++r)
+            for (int c = col - 3; c <= col + 3; ++c) computeVertexVector(map, wrapIndex(c, w), wrapIndex(r, h));
+        return;
+    }
     // The three lower triangles with (col, row) as a corner ...
     static constexpr int flats[] = {NB_UL, NB_UR, NB_SELF};
     for (int k : flats) {
