@@ -6,6 +6,7 @@
 #include "map/MapData.h"
 #include "map/MapEditorView.h"
 #include "map/MapGrid.h"
+#include "map/RowBands.h"
 #include "render/VertexGeometry.h"
 
 namespace {
@@ -120,6 +121,25 @@ void computeWholeMap(MapData& map, WholeMapPositions positions, bool halfTurned)
     const int w = map.width, h = map.height;
     if (w <= 0 || h <= 0 || map.vertices.size() != size_t(w) * size_t(h)) return;
     const bool place = positions == WholeMapPositions::Computed;
+    const unsigned bands = bandCount(map.vertices.size(), h);
+    if (bands > 1) {
+        // In three steps, each reading only what the steps before wrote: positions; flat
+        // vectors (the positions of the row below) and the bytes (which read no derived value);
+        // vertex vectors (the flat vectors of the row above).
+        if (place) forEachBand(h, bands, [&](int first, int end) {
+            for (int row = first; row < end; ++row) placeRow(map, row);
+        });
+        forEachBand(h, bands, [&](int first, int end) {
+            for (int row = first; row < end; ++row) {
+                computeFlatVectorsOfRow(map, row);
+                bytesOfRow(map, row, halfTurned);
+            }
+        });
+        forEachBand(h, bands, [&](int first, int end) {
+            for (int row = first; row < end; ++row) computeVertexVectorsOfRow(map, row);
+        });
+        return;
+    }
     // A row's flat vectors read the positions of the row below, its vertex vectors the flat
     // vectors of the row above: the last row (below which the first lies) goes first.
     if (place) {

@@ -17,6 +17,7 @@
 
 #include "data/GameFile.h"
 #include "map/MapData.h"
+#include "map/RowBands.h"
 #include "render/VertexGeometry.h"
 
 uint8_t MapVertex::*const MAP_BLOCK_FIELDS[MAP_BLOCK_COUNT] = {
@@ -119,14 +120,17 @@ std::vector<uint8_t> encodeMap(const MapData& map) {
     // A run of vertices at a time, small enough to stay in the cache while each of its 14
     // bytes goes to its block.
     constexpr size_t RUN = 2048;
-    for (size_t first = 0; first < count; first += RUN) {
-        const size_t n = std::min(RUN, count - first);
-        const MapVertex* v = map.vertices.data() + first;
-        for (int block = 0; block < MAP_BLOCK_COUNT; ++block) {
-            uint8_t* out = bytes.data() + mapBlockOffset(count, block) + first;
-            for (size_t k = 0; k < n; ++k) out[k] = fileBytesOf(v[k])[block];
+    forEachBand(map.height, bandCount(count, map.height), [&](int firstRow, int endRow) {
+        const size_t end = size_t(endRow) * map.width;
+        for (size_t first = size_t(firstRow) * map.width; first < end; first += RUN) {
+            const size_t n = std::min(RUN, end - first);
+            const MapVertex* v = map.vertices.data() + first;
+            for (int block = 0; block < MAP_BLOCK_COUNT; ++block) {
+                uint8_t* out = bytes.data() + mapBlockOffset(count, block) + first;
+                for (size_t k = 0; k < n; ++k) out[k] = fileBytesOf(v[k])[block];
+            }
         }
-    }
+    });
     bytes.back() = END_MARK;
     return bytes;
 }

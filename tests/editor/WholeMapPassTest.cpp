@@ -15,6 +15,7 @@
 #include "editor/WholeMapPass.h"
 #include "map/MapEditorView.h"
 #include "map/MapGrid.h"
+#include "map/RowBands.h"
 #include "render/VertexGeometry.h"
 
 using namespace editortest;
@@ -104,13 +105,17 @@ std::unique_ptr<MapEditorView> copyOf(const MapEditorView& from) {
 struct Size {
     int w, h;
 };
-const Size SIZES[] = {{1, 1}, {1, 7}, {7, 1}, {2, 3}, {3, 2}, {4, 4}, {5, 9}, {9, 5}, {13, 31}, {37, 11}, {64, 3}, {3, 64}};
+// The last is large enough to be split into bands of rows on threads (map/RowBands.h).
+const Size SIZES[] = {{1, 1}, {1, 7},   {7, 1},   {2, 3},  {3, 2},  {4, 4},
+                      {5, 9}, {9, 5},   {13, 31}, {37, 11}, {64, 3}, {3, 64}, {301, 257}};
 
 std::string named(const Size& s, unsigned seed) {
     return std::to_string(s.w) + " x " + std::to_string(s.h) + ", seed " + std::to_string(seed);
 }
 
 }  // namespace
+
+static_assert(301 * 257 >= BANDED_VERTICES, "the largest size is split into bands");
 
 // Opening keeps the read positions; every other recompute places the vertices afresh.
 TEST(WholeMapPass, MatchesTheStraightforwardRecompute) {
