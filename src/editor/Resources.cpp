@@ -4,6 +4,7 @@
 #include "map/MapData.h"
 #include "map/MapEditorView.h"
 #include "map/MapGrid.h"
+#include "map/RowBands.h"
 #include "map/TextureGroups.h"
 #include "render/VertexGeometry.h"
 
@@ -21,19 +22,35 @@ void MapEditorView::classifyResource(int x, int y) {
 }
 
 int findHeadquarters(const MapData& m, uint16_t (&hqX)[PLAYER_NUMBERS], uint16_t (&hqY)[PLAYER_NUMBERS]) {
-    for (int p = 0; p < PLAYER_NUMBERS; ++p) hqX[p] = hqY[p] = NO_POSITION;
-    int found = 0;
-    for (int row = 0; row < m.height; ++row) {
-        for (int col = 0; col < m.width; ++col) {
-            const MapVertex& v = m.at(col, row);
-            if (v.objectInfo != HEADQUARTERS) continue;
-            ++found;
-            const int player = v.objectType;
-            if (player < PLAYER_NUMBERS) {
-                hqX[player] = uint16_t(col);
-                hqY[player] = uint16_t(row);
+    // Each band of rows finds its own; taken in map order, a player's last one wins.
+    struct Found {
+        uint16_t x[PLAYER_NUMBERS], y[PLAYER_NUMBERS];
+        int count = 0;
+    };
+    Found bands[MAX_BANDS];
+    const unsigned count = bandCount(m.vertices.size(), m.height);
+    forEachBand(m.height, count, [&](int firstRow, int endRow) {
+        Found& f = bands[bandStartingAt(firstRow, m.height, count)];
+        for (int p = 0; p < PLAYER_NUMBERS; ++p) f.x[p] = f.y[p] = NO_POSITION;
+        for (int row = firstRow; row < endRow; ++row) {
+            const MapVertex* v = &m.at(0, row);
+            for (int col = 0; col < m.width; ++col) {
+                if (v[col].objectInfo != HEADQUARTERS) continue;
+                ++f.count;
+                const int player = v[col].objectType;
+                if (player < PLAYER_NUMBERS) {
+                    f.x[player] = uint16_t(col);
+                    f.y[player] = uint16_t(row);
+                }
             }
         }
+    });
+    for (int p = 0; p < PLAYER_NUMBERS; ++p) hqX[p] = hqY[p] = NO_POSITION;
+    int found = 0;
+    for (unsigned b = 0; b < count && m.height > 0; ++b) {
+        found += bands[b].count;
+        for (int p = 0; p < PLAYER_NUMBERS; ++p)
+            if (bands[b].x[p] != NO_POSITION) hqX[p] = bands[b].x[p], hqY[p] = bands[b].y[p];
     }
     return found;
 }

@@ -285,21 +285,23 @@ MapData* readMapFile(const uint8_t* data, size_t size) {
     const int width = map->width, height = map->height;
     const size_t count = size_t(width) * height;
     if (!reserveVertices(map->vertices, count)) return nullptr;
+    map->vertices.resize(count);
 
-    // One pass over the vertices, each gathered from the 14 blocks and placed.
+    // Each vertex gathered from the 14 blocks and placed, in bands of rows on a large map.
     const uint8_t* blocks[MAP_BLOCK_COUNT];
     for (int block = 0; block < MAP_BLOCK_COUNT; ++block) blocks[block] = data + mapBlockOffset(count, block);
-    MapVertex v;
-    size_t k = 0;
-    for (int row = 0; row < height; ++row) {
-        for (int col = 0; col < width; ++col, ++k) {
-            uint8_t bytes[MAP_BLOCK_COUNT];
-            for (int block = 0; block < MAP_BLOCK_COUNT; ++block) bytes[block] = blocks[block][k];
-            std::memcpy(fileBytesOf(v), bytes, sizeof bytes);
-            placeVertex(v, col, row);
-            map->vertices.push_back(v);
+    forEachBand(height, bandCount(count, height), [&](int firstRow, int endRow) {
+        size_t k = size_t(firstRow) * width;
+        for (int row = firstRow; row < endRow; ++row) {
+            for (int col = 0; col < width; ++col, ++k) {
+                MapVertex& v = map->vertices[k];
+                uint8_t bytes[MAP_BLOCK_COUNT];
+                for (int block = 0; block < MAP_BLOCK_COUNT; ++block) bytes[block] = blocks[block][k];
+                std::memcpy(fileBytesOf(v), bytes, sizeof bytes);
+                placeVertex(v, col, row);
+            }
         }
-    }
+    });
     return map.release();
 }
 

@@ -20,6 +20,13 @@ inline unsigned bandCount(size_t vertices, int rows) {
     return std::min({MAX_BANDS, cores, unsigned(rows)});
 }
 
+// Which of `bands` bands starts at row `firstRow`, for passes that keep a result per band.
+inline unsigned bandStartingAt(int firstRow, int rows, unsigned bands) {
+    for (unsigned k = 0; k < bands; ++k)
+        if (int(size_t(rows) * k / bands) == firstRow) return k;
+    return 0;
+}
+
 // fn(firstRow, endRow) for `bands` bands covering rows 0..rows-1, the first on this thread;
 // returns when all are done. A band whose thread cannot be started runs here.
 template <typename Fn>

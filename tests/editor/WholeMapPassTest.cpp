@@ -201,3 +201,27 @@ TEST(WholeMapPass, LocalRecomputeAfterEditsAtTheSeamsMatchesAWholeOne) {
             EXPECT_TRUE(sameVertices(*reference->map, *local->map));
         }
 }
+
+// Found band by band on a large map, the headquarters are those a scan in map order finds: the
+// last of each player's, and all of them counted.
+TEST(WholeMapPass, HeadquartersScanMatchesAScanInMapOrder) {
+    for (const Size& s : SIZES) {
+        SCOPED_TRACE(named(s, 7));
+        auto view = randomView(s.w, s.h, 7);
+        uint16_t x[PLAYER_NUMBERS], y[PLAYER_NUMBERS], wantX[PLAYER_NUMBERS], wantY[PLAYER_NUMBERS];
+        for (int p = 0; p < PLAYER_NUMBERS; ++p) wantX[p] = wantY[p] = NO_POSITION;
+        int want = 0;
+        for (int r = 0; r < s.h; ++r)
+            for (int c = 0; c < s.w; ++c) {
+                const MapVertex& v = view->map->at(c, r);
+                if (v.objectInfo != 0x80) continue;
+                ++want;
+                if (v.objectType < PLAYER_NUMBERS) wantX[v.objectType] = uint16_t(c), wantY[v.objectType] = uint16_t(r);
+            }
+        EXPECT_EQ(want, findHeadquarters(*view->map, x, y));
+        for (int p = 0; p < PLAYER_NUMBERS; ++p) {
+            EXPECT_EQ(wantX[p], x[p]) << "player " << p;
+            EXPECT_EQ(wantY[p], y[p]) << "player " << p;
+        }
+    }
+}
