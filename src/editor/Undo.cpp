@@ -109,13 +109,11 @@ bool VertexBytes::operator==(const VertexBytes& o) const { return std::memcmp(by
 
 VertexBytes fileBytes(const MapVertex& v) {
     VertexBytes b;
-    for (int k = 0; k < MAP_BLOCK_COUNT; ++k) b.bytes[k] = v.*MAP_BLOCK_FIELDS[k];
+    std::memcpy(b.bytes, fileBytesOf(v), sizeof b.bytes);
     return b;
 }
 
-void setFileBytes(MapVertex& v, const VertexBytes& b) {
-    for (int k = 0; k < MAP_BLOCK_COUNT; ++k) v.*MAP_BLOCK_FIELDS[k] = b.bytes[k];
-}
+void setFileBytes(MapVertex& v, const VertexBytes& b) { std::memcpy(fileBytesOf(v), b.bytes, sizeof b.bytes); }
 
 bool HeadquartersRecords::operator==(const HeadquartersRecords& o) const {
     return std::memcmp(viewX, o.viewX, sizeof viewX) == 0 && std::memcmp(viewY, o.viewY, sizeof viewY) == 0 &&
@@ -304,8 +302,17 @@ void MapEditorView::recomputeChanged(const std::vector<uint32_t>& vertices) {
     std::vector<uint32_t> around;
     around.reserve(vertices.size() * NEIGHBOURHOOD_RADIUS2);
     for (uint32_t index : vertices) {
+        const int32_t x = int32_t(index % uint32_t(w)), y = int32_t(index / uint32_t(w));
+        if (h % 2 != 0) {
+            // Across the seam of an odd number of rows the neighbourhoods are not mutual: every
+            // vertex within two rows and three columns.
+            for (int32_t r = y - 2; r <= y + 2; ++r)
+                for (int32_t c = x - 3; c <= x + 3; ++c)
+                    around.push_back(uint32_t(wrapIndex(r, h)) * uint32_t(w) + uint32_t(wrapIndex(c, w)));
+            continue;
+        }
         GridPos p[NEIGHBOURHOOD_RADIUS2];
-        neighbourhoodPositions(w, h, int32_t(index % uint32_t(w)), int32_t(index / uint32_t(w)), 2, p);
+        neighbourhoodPositions(w, h, x, y, 2, p);
         for (const GridPos& q : p) around.push_back(uint32_t(q.y) * uint32_t(w) + uint32_t(q.x));
     }
     std::sort(around.begin(), around.end());
