@@ -138,7 +138,8 @@ void BM_WholeMapInfo(benchmark::State& state) {
     });
 }
 
-// A new flat map as world creation makes it, besides the landscape's graphics.
+// A new flat map as world creation makes it, besides the landscape's graphics (its file image
+// is encoded when the map is first saved).
 void BM_WholeMapCreate(benchmark::State& state) {
     const std::string path = mapFile(state);
     const int side = int(state.range(0));
@@ -148,7 +149,7 @@ void BM_WholeMapCreate(benchmark::State& state) {
                 view->map.reset(createNewMap(side, side, 0, 8, 4, 5));
                 if (!view->map) return false;
                 view->computeDerivedValues();
-                view->fileImage.rebuild(*view->map);
+                view->fileImage.invalidate();
                 view->createHistory();
                 view->scanHeadquarters();
                 return true;
