@@ -85,18 +85,22 @@ void writeBytes(MapData& map, const std::vector<uint32_t>& vertices, const std::
 
 // The step that takes the map from `before` (every vertex's bytes) to what it holds now: the
 // changed vertices with their old bytes, or every vertex when that takes less memory.
-bool changesSince(const MapData& map, const std::vector<VertexBytes>& before, UndoStep& step) {
+// Compared in place: a copy of the vertex's bytes on the stack first would stall every load.
+bool sameBytes(const MapVertex& v, const VertexBytes& b) {
+    return std::memcmp(fileBytesOf(v), b.bytes, sizeof b.bytes) == 0;
+}
+
+bool changesSince(const MapData& map, std::vector<VertexBytes>& before, UndoStep& step) {
     size_t changed = 0;
-    for (size_t k = 0; k < before.size(); ++k) changed += fileBytes(map.vertices[k]) != before[k];
+    for (size_t k = 0; k < before.size(); ++k) changed += !sameBytes(map.vertices[k], before[k]);
     const bool dense = changed * (sizeof(uint32_t) + sizeof(VertexBytes)) >= before.size() * sizeof(VertexBytes);
     if (dense) {
-        if (!reserveOrFail(step.before, before.size())) return false;
-        step.before = before;
+        step.before = std::move(before);
         return true;
     }
     if (!reserveOrFail(step.vertices, changed) || !reserveOrFail(step.before, changed)) return false;
     for (size_t k = 0; k < before.size(); ++k)
-        if (fileBytes(map.vertices[k]) != before[k]) {
+        if (!sameBytes(map.vertices[k], before[k])) {
             step.vertices.push_back(uint32_t(k));
             step.before.push_back(before[k]);
         }
@@ -344,8 +348,9 @@ void MapEditorView::wholeMapAction(UndoKind kind, int type) {
     if (keepBytes) {
         try {
             if (UndoHistory::allocationFails()) throw std::bad_alloc();
-            before.reserve(m.vertices.size());
-            for (const MapVertex& v : m.vertices) before.push_back(fileBytes(v));
+            before.resize(m.vertices.size());
+            VertexBytes* out = before.data();
+            for (const MapVertex& v : m.vertices) std::memcpy((out++)->bytes, fileBytesOf(v), sizeof out->bytes);
         } catch (const std::bad_alloc&) {
             history->clear();  // the action goes ahead; what came before it can no longer be undone
         }
@@ -382,8 +387,10 @@ void MapEditorView::wholeMapAction(UndoKind kind, int type) {
 
 void MapEditorView::updateImage(const UndoStep& step) {
     if (step.kind == UndoKind::Landscape) return;  // the header alone, encoded whenever asked for
-    if (step.kind != UndoKind::Stroke && step.vertices.empty())
-        fileImage.rebuild(*map);  // a whole-map step that kept every vertex
+    // A whole-map step: encoding the map afresh (in bands of rows) is quicker than placing
+    // the bytes of a large share of its vertices one by one.
+    if (step.kind != UndoKind::Stroke && (step.vertices.empty() || step.vertices.size() * 8 > map->vertices.size()))
+        fileImage.rebuild(*map);
     else
         fileImage.update(*map, step.vertices);
 }
