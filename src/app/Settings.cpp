@@ -1,5 +1,9 @@
 #include "app/Settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 
 #include <cerrno>
 #include <cstdio>
@@ -103,10 +107,19 @@ std::string formatSettings(const Settings& settings) {
 
 Settings loadSettings(const std::string& path) {
     if (path.empty()) return Settings();
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) {
+    // Without O_NONBLOCK a FIFO in the file's place would hold up the start until written to.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         if (errno != ENOENT && errno != ENOTDIR)
             logLine("Settings file " + path + " cannot be read (" + std::strerror(errno) + "), defaults used");
+        return Settings();
+    }
+    struct stat info;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(
+        fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "rb") : nullptr, std::fclose);
+    if (!file) {
+        close(fd);
+        logLine("Settings file " + path + " is damaged, defaults used");
         return Settings();
     }
     std::string text(SETTINGS_FILE_LIMIT + 1, '\0');

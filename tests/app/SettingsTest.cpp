@@ -118,6 +118,9 @@ TEST(Settings, AFileThatIsNoSettingsFileCostsOneLineAndGivesTheDefaults) {
          "\nSettings file " + path + " is damaged, defaults used"},
         {"a folder in its place", [&] { std::filesystem::create_directory(path); },
          "\nSettings file " + path + " is damaged, defaults used"},
+        // Opening it as a file would wait for a writer for ever.
+        {"a FIFO in its place", [&] { ASSERT_EQ(0, mkfifo(path.c_str(), 0600)); },
+         "\nSettings file " + path + " is damaged, defaults used"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
