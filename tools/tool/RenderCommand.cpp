@@ -21,6 +21,7 @@
 #include "render/VertexGeometry.h"
 #include "tool/Commands.h"
 #include "tool/PngWriter.h"
+#include "tool/RgbConverter.h"
 
 namespace {
 
@@ -126,28 +127,21 @@ bool writeWholeMap(MapEditorView& view, const std::string& outPath) {
     const int tileW = std::min(512, pw), tileH = std::min(512, ph);
     std::unique_ptr<SDL_Surface, SurfaceDeleter> tile(createTerrainSurface(tileW, tileH, view.colourDepth));
     if (!tile) return false;
+    const RgbConverter toRgb(*tile->format);
 
     PngWriter out(outPath, pw, ph, false);
     if (!out.ok()) return false;
-    std::vector<uint8_t> rows(size_t(pw) * 3 * tileH);  // one band of tiles
+    const size_t rowBytes = size_t(pw) * 3;
+    std::vector<uint8_t> rows(rowBytes * tileH);  // one band of tiles
     for (int bandY = 0; bandY < ph; bandY += tileH) {
         const int bandRows = std::min(tileH, ph - bandY);
         for (int tileX = 0; tileX < pw; tileX += tileW) {
             drawTerrain(tile.get(), map, tileX, bandY, tile->w, tile->h, view);
-            const int columns = std::min(tileW, pw - tileX);
             SDL_LockSurface(tile.get());
-            for (int y = 0; y < bandRows; ++y) {
-                const Uint8* src = static_cast<const Uint8*>(tile->pixels) + y * tile->pitch;
-                uint8_t* dst = rows.data() + (size_t(y) * pw + tileX) * 3;
-                for (int x = 0; x < columns; ++x) {
-                    const Uint32 value = view.colourDepth == 8 ? src[x] : reinterpret_cast<const Uint32*>(src)[x];
-                    SDL_GetRGB(value, tile->format, &dst[3 * x], &dst[3 * x + 1], &dst[3 * x + 2]);
-                }
-            }
+            toRgb.convert(*tile, 0, 0, std::min(tileW, pw - tileX), bandRows, rows.data() + size_t(tileX) * 3, rowBytes);
             SDL_UnlockSurface(tile.get());
         }
-        for (int y = 0; y < bandRows; ++y)
-            if (!out.writeRow(rows.data() + size_t(y) * pw * 3)) return false;
+        if (!out.writeRows(rows.data(), bandRows, rowBytes)) return false;
     }
     return out.finish();
 }
