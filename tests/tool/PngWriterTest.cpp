@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,11 +48,24 @@ std::vector<uint8_t> referenceRgb(SDL_Surface* s, int x0, int y0, int w, int h) 
     return rgb;
 }
 
-std::vector<uint8_t> converted(SDL_Surface* s, int x, int y, int w, int h) {
-    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+// The converter's rows, written `gap` bytes apart from one another into a buffer of
+// GUARD bytes, packed; `gapsKept` tells whether every byte between and after them stayed.
+constexpr uint8_t GUARD = 0xA5;
+std::vector<uint8_t> converted(SDL_Surface* s, int x, int y, int w, int h, size_t gap = 0, bool* gapsKept = nullptr) {
+    const size_t rowBytes = size_t(w) * 3, pitch = rowBytes + gap;
+    std::vector<uint8_t> buffer(pitch * h + gap, GUARD);
     SDL_LockSurface(s);
-    RgbConverter(*s->format).convert(*s, x, y, w, h, rgb.data(), size_t(w) * 3);
+    RgbConverter(*s->format).convert(*s, x, y, w, h, buffer.data(), pitch);
     SDL_UnlockSurface(s);
+    std::vector<uint8_t> rgb;
+    bool kept = true;
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* start = buffer.data() + row * pitch;
+        rgb.insert(rgb.end(), start, start + rowBytes);
+        kept = kept && std::all_of(start + rowBytes, start + pitch + (row == h - 1 ? gap : 0),
+                                   [](uint8_t b) { return b == GUARD; });
+    }
+    if (gapsKept) *gapsKept = kept;
     return rgb;
 }
 
@@ -196,7 +210,11 @@ TEST(RgbConverter, GivesWhatSdlGetRgbGivesInEveryFormat) {
         SCOPED_TRACE(f.name);
         SurfacePtr s = randomSurface(23, 9, f.depth, 3, f.r, f.g, f.b);
         ASSERT_TRUE(s);
-        // A rectangle inside the surface, away from its first row and column.
-        EXPECT_EQ(firstDifference(referenceRgb(s.get(), 3, 2, 17, 6), converted(s.get(), 3, 2, 17, 6), 17, 3), "");
+        // A rectangle inside the surface, away from its first row and column, into rows with
+        // room between them that must stay untouched.
+        bool gapsKept = false;
+        EXPECT_EQ(firstDifference(referenceRgb(s.get(), 3, 2, 17, 6), converted(s.get(), 3, 2, 17, 6, 5, &gapsKept), 17, 3),
+                  "");
+        EXPECT_TRUE(gapsKept) << "bytes written past a row";
     }
 }

@@ -2,12 +2,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,11 +15,8 @@
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
-#include "render/TerrainRenderer.h"
-#include "render/VertexGeometry.h"
 #include "tool/Commands.h"
-#include "tool/PngWriter.h"
-#include "tool/RgbConverter.h"
+#include "tool/WholeMapPicture.h"
 
 namespace {
 
@@ -108,44 +103,6 @@ bool quietly(Load load) {
     return ok;
 }
 
-void setZoom(MapData& map, int level) {
-    zoomReset(nullptr);
-    for (int k = 5; k < level; ++k) zoomIn(nullptr);
-    for (int k = 5; k > level; --k) zoomOut(nullptr);
-    computeAllPositions(map);  // the vectors follow with the other derived values
-}
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-
-// Draws the map tile by tile, each tile a view of its part of the picture, and streams the
-// rows into the PNG.
-bool writeWholeMap(MapEditorView& view, const std::string& outPath) {
-    const MapData& map = *view.map;
-    const int pw = int(map.pixelWidth), ph = int(map.pixelHeight);
-    const int tileW = std::min(512, pw), tileH = std::min(512, ph);
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> tile(createTerrainSurface(tileW, tileH, view.colourDepth));
-    if (!tile) return false;
-    const RgbConverter toRgb(*tile->format);
-
-    PngWriter out(outPath, pw, ph, false);
-    if (!out.ok()) return false;
-    const size_t rowBytes = size_t(pw) * 3;
-    std::vector<uint8_t> rows(rowBytes * tileH);  // one band of tiles
-    for (int bandY = 0; bandY < ph; bandY += tileH) {
-        const int bandRows = std::min(tileH, ph - bandY);
-        for (int tileX = 0; tileX < pw; tileX += tileW) {
-            drawTerrain(tile.get(), map, tileX, bandY, tile->w, tile->h, view);
-            SDL_LockSurface(tile.get());
-            toRgb.convert(*tile, 0, 0, std::min(tileW, pw - tileX), bandRows, rows.data() + size_t(tileX) * 3, rowBytes);
-            SDL_UnlockSurface(tile.get());
-        }
-        if (!out.writeRows(rows.data(), bandRows, rowBytes)) return false;
-    }
-    return out.finish();
-}
-
 }  // namespace
 
 int renderCommand(int argc, char** argv) {
@@ -179,7 +136,7 @@ int renderCommand(int argc, char** argv) {
     });
     view.colourDepth = options.depth;
     view.buildHelpVisible = options.buildHelp;
-    setZoom(*view.map, options.zoom);
+    setPictureZoom(*view.map, options.zoom);
     view.computeDerivedValues();
 
     if (!writeWholeMap(view, outPath)) {

@@ -23,6 +23,21 @@ uint32_t pixelAt(const uint8_t* p) {
     }
 }
 
+// Stores the w colours `rgbAt(k)` gives, red in the low byte, as RGB bytes: one four-byte
+// store per pixel, each overwriting the spare byte of the one before, and the last pixel
+// byte by byte so that nothing lands past the row.
+template <typename RgbAt>
+void storeRgb(int w, uint8_t* out, RgbAt rgbAt) {
+    if (w <= 0) return;
+    for (int k = 0; k < w - 1; ++k, out += 3) {
+        const uint32_t rgb = rgbAt(k);
+        uint8_t bytes[4] = {uint8_t(rgb), uint8_t(rgb >> 8), uint8_t(rgb >> 16), 0};
+        std::memcpy(out, bytes, 4);
+    }
+    const uint32_t rgb = rgbAt(w - 1);
+    out[0] = uint8_t(rgb), out[1] = uint8_t(rgb >> 8), out[2] = uint8_t(rgb >> 16);
+}
+
 }  // namespace
 
 RgbConverter::RgbConverter(const SDL_PixelFormat& format) : bytesPerPixel_(format.BytesPerPixel) {
@@ -31,7 +46,9 @@ RgbConverter::RgbConverter(const SDL_PixelFormat& format) : bytesPerPixel_(forma
         paletted_ = true;
         for (int i = 0; i < 256; ++i) {
             // Indices past the palette's colours have none; SDL would read past its table.
-            if (i < format.palette->ncolors) SDL_GetRGB(Uint32(i), &sdlFormat, &palette_[i][0], &palette_[i][1], &palette_[i][2]);
+            Uint8 r = 0, g = 0, b = 0;
+            if (i < format.palette->ncolors) SDL_GetRGB(Uint32(i), &sdlFormat, &r, &g, &b);
+            palette_[i] = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
         }
         return;
     }
@@ -60,11 +77,7 @@ void RgbConverter::convert(const SDL_Surface& surface, int x, int y, int w, int 
     if (paletted_) {
         for (int row = 0; row < h; ++row, out += outPitch) {
             const uint8_t* src = static_cast<const uint8_t*>(surface.pixels) + size_t(y + row) * surface.pitch + x;
-            uint8_t* dst = out;
-            for (int k = 0; k < w; ++k, dst += 3) {
-                const uint8_t* colour = palette_[src[k]];
-                dst[0] = colour[0], dst[1] = colour[1], dst[2] = colour[2];
-            }
+            storeRgb(w, out, [&](int k) { return palette_[src[k]]; });
         }
         return;
     }
@@ -82,19 +95,17 @@ void RgbConverter::convertMasked(const SDL_Surface& surface, int x, int y, int w
     const Channel &r = channels_[0], &g = channels_[1], &b = channels_[2];
     for (int row = 0; row < h; ++row, out += outPitch) {
         const uint8_t* src = static_cast<const uint8_t*>(surface.pixels) + size_t(y + row) * surface.pitch + size_t(x) * BYTES;
-        uint8_t* dst = out;
         if (BYTES == 4 && byteChannels_) {
-            for (int k = 0; k < w; ++k, src += 4, dst += 3) {
-                const uint32_t p = pixelAt<4>(src);
-                dst[0] = uint8_t(p >> r.shift), dst[1] = uint8_t(p >> g.shift), dst[2] = uint8_t(p >> b.shift);
-            }
+            storeRgb(w, out, [&](int k) {
+                const uint32_t p = pixelAt<4>(src + 4 * k);
+                return (p >> r.shift & 0xFF) | (p >> g.shift & 0xFF) << 8 | (p >> b.shift & 0xFF) << 16;
+            });
             continue;
         }
-        for (int k = 0; k < w; ++k, src += BYTES, dst += 3) {
-            const uint32_t p = pixelAt<BYTES>(src);
-            dst[0] = r.widened[(p >> r.shift) & r.mask];
-            dst[1] = g.widened[(p >> g.shift) & g.mask];
-            dst[2] = b.widened[(p >> b.shift) & b.mask];
-        }
+        storeRgb(w, out, [&](int k) {
+            const uint32_t p = pixelAt<BYTES>(src + BYTES * k);
+            return uint32_t(r.widened[(p >> r.shift) & r.mask]) | uint32_t(g.widened[(p >> g.shift) & g.mask]) << 8 |
+                   uint32_t(b.widened[(p >> b.shift) & b.mask]) << 16;
+        });
     }
 }

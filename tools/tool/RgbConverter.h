@@ -29,6 +29,6 @@ private:
     int bytesPerPixel_ = 0;
     bool paletted_ = false;
     bool byteChannels_ = false;  // every channel a whole byte: a shift is all it takes
-    uint8_t palette_[256][3] = {};
+    uint32_t palette_[256] = {};  // red in the low byte
     Channel channels_[3];
 };
