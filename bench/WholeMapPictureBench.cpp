@@ -37,7 +37,10 @@ void BM_WholeMapPicture(benchmark::State& state) {
     view->colourDepth = depth;
     setPictureZoom(map, ZOOM);
     view->computeDerivedValues();
-    seam::installFake(0);  // one animation frame, as the tool draws
+    // One animation frame, the first, as the tool draws in a process of its own.
+    const TerrainAnimation animation = terrainAnimation;
+    terrainAnimation = TerrainAnimation();
+    seam::installFake(0);
 
     const int pw = int(map.pixelWidth), ph = int(map.pixelHeight);
     const int columns = (pw + PICTURE_TILE - 1) / PICTURE_TILE, rows = (ph + PICTURE_TILE - 1) / PICTURE_TILE;
@@ -68,6 +71,7 @@ void BM_WholeMapPicture(benchmark::State& state) {
     const bool written = stat(path.c_str(), &file) == 0;
     std::remove(path.c_str());
     seam::removeFake();
+    terrainAnimation = animation;
     setPictureZoom(map, EDITOR_ZOOM);
     view->computeDerivedValues();
     view->colourDepth = 32;
