@@ -145,16 +145,28 @@ void PngWriter::deflateSlice(Slice& slice, int level) {
     // A raw stream: the one zlib header and checksum are written around all the slices.
     if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
     const size_t header = slice.first ? sizeof ZLIB_HEADER : 0;
-    // Room for the worst case and the sync flush's empty stored block.
-    slice.packed.resize(header + deflateBound(&z, uLong(slice.size)) + 16);
+    // Terrain packs to about a tenth: start there and grow when deflate asks for more room.
+    slice.packed.resize(header + slice.size / 8 + 64);
     if (slice.first) std::memcpy(slice.packed.data(), ZLIB_HEADER, header);
     z.next_in = const_cast<Bytef*>(slice.data);
     z.avail_in = uInt(slice.size);
-    z.next_out = slice.packed.data() + header;
-    z.avail_out = uInt(slice.packed.size() - header);
-    const int result = deflate(&z, slice.last ? Z_FINISH : Z_SYNC_FLUSH);
-    const bool done = slice.last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0 && z.avail_out > 0;
-    slice.packed.resize(slice.packed.size() - z.avail_out);
+    const int flush = slice.last ? Z_FINISH : Z_SYNC_FLUSH;
+    size_t used = header;
+    bool done = false;
+    for (;;) {
+        z.next_out = slice.packed.data() + used;
+        z.avail_out = uInt(slice.packed.size() - used);
+        const int result = deflate(&z, flush);
+        used = slice.packed.size() - z.avail_out;
+        // Finished: the stream's end, or, after a sync flush, all input taken and room left
+        // over (Z_BUF_ERROR: the flush had been completed already).
+        const bool flushed = (result == Z_OK || result == Z_BUF_ERROR) && z.avail_in == 0;
+        done = slice.last ? result == Z_STREAM_END : flushed && z.avail_out > 0;
+        // Only a full output buffer is a reason to call again.
+        if (done || z.avail_out > 0 || (result != Z_OK && result != Z_BUF_ERROR)) break;
+        slice.packed.resize(slice.packed.size() * 2);
+    }
+    slice.packed.resize(used);
     deflateEnd(&z);
     slice.crc = chunkCrc("IDAT", slice.packed.data(), slice.packed.size());
     slice.ok = done;
