@@ -77,7 +77,7 @@ MapEditorView* shownView() {
     return view;
 }
 
-int32_t axisScale(int vertices) { return vertices <= 256 ? 1 : vertices >> 8; }
+int axisScale(int vertices) { return vertices <= 256 ? 1 : vertices >> 8; }
 
 // One colour per texture byte for the map's type; unknown types draw as greenland, as their
 // graphics do.
@@ -94,23 +94,23 @@ uint32_t shadedChannel(uint8_t base, int32_t light, uint8_t shift) {
     return uint32_t(value) << shift;
 }
 
-void drawTerrain(SDL_Surface* surface, const MapData& map, int s) {
+void drawTerrain(SDL_Surface* surface, const MapData& map, int s, int left, int top) {
     if (surface->format->BytesPerPixel != 4) return;
     Rgb table[256];
     colourTable(map.type, table);
     const SDL_PixelFormat& f = *surface->format;
     // Sampled vertices that land inside the surface; the rest of the picture is cut.
     int columns = (map.width + s - 1) / s, rows = (map.height + s - 1) / s;
-    if (columns > surface->w - PICTURE_LEFT) columns = surface->w - PICTURE_LEFT;
-    if (rows > surface->h - PICTURE_TOP) rows = surface->h - PICTURE_TOP;
+    if (columns > surface->w - left) columns = surface->w - left;
+    if (rows > surface->h - top) rows = surface->h - top;
     if (columns <= 0 || rows <= 0) return;
 
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     for (int k = 0; k < rows; ++k) {
         const MapVertex* vertex = &map.vertices[size_t(k) * s * map.width];
         uint32_t* pixel = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                      (PICTURE_TOP + k) * surface->pitch) +
-                          PICTURE_LEFT;
+                                                      (top + k) * surface->pitch) +
+                          left;
         for (int c = 0; c < columns; ++c, vertex += s) {
             const Rgb& base = table[vertex->rsuTexture];
             pixel[c] = shadedChannel(base.r, vertex->i, f.Rshift) | shadedChannel(base.g, vertex->i, f.Gshift) |
@@ -120,10 +120,10 @@ void drawTerrain(SDL_Surface* surface, const MapData& map, int s) {
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
-void drawHeadquarters(SDL_Surface* surface, const MapEditorView& view, int s) {
+void drawHeadquarters(SDL_Surface* surface, const uint16_t* hqX, const uint16_t* hqY, int s, int left, int top) {
     for (int p = 0; p < PLAYER_NUMBERS; ++p) {
-        if (view.hqX[p] == NO_POSITION) continue;
-        const int x = view.hqX[p] / s + PICTURE_LEFT, y = view.hqY[p] / s + PICTURE_TOP;
+        if (hqX[p] == NO_POSITION) continue;
+        const int x = hqX[p] / s + left, y = hqY[p] / s + top;
         drawPictureAt(surface, PIC_HQ_FLAG_FIRST + p % 7, x, y);
         if (y + NUMBER_FONT > surface->h) continue;
         char number[4];
@@ -132,9 +132,24 @@ void drawHeadquarters(SDL_Surface* surface, const MapEditorView& view, int s) {
     }
 }
 
+}  // namespace
+
+int minimapScale(int width, int height) {
+    const int sx = axisScale(width), sy = axisScale(height);
+    return sx > sy ? sx : sy;
+}
+
+void drawMinimapPicture(SDL_Surface* surface, const MapData& map, const uint16_t* hqX, const uint16_t* hqY, int s,
+                        int left, int top) {
+    if (!surface || s < 1) return;
+    drawTerrain(surface, map, s, left, top);
+    drawHeadquarters(surface, hqX, hqY, s, left, top);
+}
+
+namespace {
+
 void draw(SDL_Surface* surface, const MapEditorView& view) {
-    drawTerrain(surface, *view.map, scale);
-    drawHeadquarters(surface, view, scale);
+    drawMinimapPicture(surface, *view.map, view.hqX, view.hqY, scale, PICTURE_LEFT, PICTURE_TOP);
     const int markerX = (view.viewWidth / 2 + view.scrollX) / triangleWidth / scale + PICTURE_LEFT;
     const int markerY = (view.viewHeight / 2 + view.scrollY) / triangleHeight / scale + PICTURE_TOP;
     drawPictureAt(surface, PIC_VIEW_MARKER, markerX, markerY);
@@ -144,7 +159,7 @@ void open() {
     MapEditorView* view = shownView();
     if (!theApp || !view) return;
     const int w = view->map->width, h = view->map->height;
-    const int s = axisScale(w) > axisScale(h) ? axisScale(w) : axisScale(h);
+    const int s = minimapScale(w, h);
     const int pictureWidth = w / s, pictureHeight = h / s;
     const int shownWidth = displayWidth(), shownHeight = displayHeight();
     if (pictureWidth > shownWidth - FRAME_WIDTH || pictureHeight > shownHeight - FRAME_HEIGHT) return;

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#include <SDL.h>
+
 class UiWindow;
+struct MapData;
 
 // The "Übersicht" window: the whole map in small, one pixel per sampled vertex, with the
 // headquarters flags and a marker at the centre of the view; dragging in it scrolls the map.
@@ -9,3 +12,13 @@ int32_t minimap(int32_t code);
 
 // The open minimap window, or null while it is closed.
 UiWindow* minimapWindow();
+
+// The scale the minimap shows a map at: 1 up to 256 vertices a side, else side / 256, the
+// larger of the two sides deciding.
+int minimapScale(int width, int height);
+
+// The minimap's picture of `map` at scale `s` into a 32-bit surface, its top left at (left,
+// top): every s-th vertex of every s-th row coloured by its texture and shaded by its light,
+// then a numbered flag for every headquarters of the 16 players in `hqX`/`hqY`.
+void drawMinimapPicture(SDL_Surface* surface, const MapData& map, const uint16_t* hqX, const uint16_t* hqY, int s,
+                        int left, int top);

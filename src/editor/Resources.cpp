@@ -72,26 +72,35 @@ void MapEditorView::classifyResource(int x, int y) {
     self.resource = RESOURCE_NONE;
 }
 
-void MapEditorView::scanHeadquarters() {
+int findHeadquarters(const MapData& m, uint16_t (&hqX)[PLAYER_NUMBERS], uint16_t (&hqY)[PLAYER_NUMBERS]) {
     for (int p = 0; p < PLAYER_NUMBERS; ++p) hqX[p] = hqY[p] = NO_POSITION;
-    if (!map) return;
-    MapData& m = *map;
     int found = 0;
     for (int row = 0; row < m.height; ++row) {
         for (int col = 0; col < m.width; ++col) {
             const MapVertex& v = m.at(col, row);
             if (v.objectInfo != HEADQUARTERS) continue;
             ++found;
-            int player = v.objectType;
+            const int player = v.objectType;
             if (player < PLAYER_NUMBERS) {
                 hqX[player] = uint16_t(col);
                 hqY[player] = uint16_t(row);
             }
-            if (player < MAP_PLAYER_SLOTS) {
-                m.headquarterX[player] = uint16_t(col);
-                m.headquarterY[player] = uint16_t(row);
-            }
         }
+    }
+    return found;
+}
+
+void MapEditorView::scanHeadquarters() {
+    if (!map) {
+        for (int p = 0; p < PLAYER_NUMBERS; ++p) hqX[p] = hqY[p] = NO_POSITION;
+        return;
+    }
+    MapData& m = *map;
+    const int found = findHeadquarters(m, hqX, hqY);
+    for (int p = 0; p < MAP_PLAYER_SLOTS; ++p) {
+        if (hqX[p] == NO_POSITION) continue;
+        m.headquarterX[p] = hqX[p];
+        m.headquarterY[p] = hqY[p];
     }
     // The count is a byte; a damaged map with hundreds of headquarters must not wrap it to a small number.
     m.playerCount = uint8_t(found > 255 ? 255 : found);

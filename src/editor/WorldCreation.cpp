@@ -80,6 +80,12 @@ TexturePicture borderPicture{-1, 102, 228};
 // "\xd6" stands apart so that the d is not read as part of the escape.
 const char* const LANDSCAPE_NAMES[LANDSCAPE_TYPES] = {"Gr\xfcnland", ("\xd6" "dland"), "Winterwelt"};
 
+}  // namespace
+
+const char* landscapeName(int type) { return LANDSCAPE_NAMES[drawnLandscape(type)]; }
+
+namespace {
+
 void forgetWidgets() {
     landscapeButton = nullptr;
     widthNumber.text = heightNumber.text = borderNumber.text = nullptr;

@@ -43,6 +43,10 @@ constexpr int CURSOR_CELLS = 431;
 constexpr int CURSOR_ROWS = 21;
 constexpr int PLAYER_NUMBERS = 16;
 
+// Where each player's headquarters stands (the last found in row order), NO_POSITION where a
+// player has none; the result is how many headquarters the map holds, whoever they belong to.
+int findHeadquarters(const MapData& map, uint16_t (&hqX)[PLAYER_NUMBERS], uint16_t (&hqY)[PLAYER_NUMBERS]);
+
 struct NeighbourEntry {
     int32_t x = 0, y = 0;
     int32_t screenX = 0, screenY = 0;

@@ -1,13 +1,19 @@
 #include "screens/LoadDialog.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/EditorApp.h"
+#include "data/Latin1.h"
+#include "editor/MapPreview.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
 #include "map/MapEditorView.h"
+#include "screens/MapList.h"
 #include "screens/UnsavedChanges.h"
 #include "ui/ScreenKit.h"
+#include "ui/UiFont.h"
+#include "ui/UiSelectBox.h"
 #include "ui/UiTextField.h"
 #include "ui/WaitWindow.h"
 
@@ -16,28 +22,102 @@ namespace {
 enum LoadId : int32_t {
     LoadMap = 0,
     Cancel = 1,
+    OpenChosen = 2,     // the second click of a double click on a line
+    FirstLine = 1000,   // line k of the list reports FirstLine + k
 };
+
+// Client coordinates. The list and the preview sit below and beside the file name, which
+// keeps its place.
+constexpr int WIDTH = 440, HEIGHT = 300;
+constexpr int LIST_X = 10, LIST_Y = 40, LIST_WIDTH = 250, LIST_HEIGHT = 230;
+constexpr int PREVIEW_X = 275, PREVIEW_Y = 10, PREVIEW_SIDE = 150;
+constexpr int DETAILS_Y = PREVIEW_Y + PREVIEW_SIDE + 6;
+constexpr int BUTTONS_X = 305, LOAD_Y = 215, CANCEL_Y = 240;
+// "WORLDS/" and the longest name the save dialog writes, or a path typed by hand.
+constexpr size_t PATH_LIMIT = 240;
 
 UiWindow* window = nullptr;
 UiTextField* fileField = nullptr;
+UiSelectBox* list = nullptr;
+UiFont* authorText = nullptr;
+UiFont* playersText = nullptr;
 MapEditorView* view = nullptr;
+MapList maps;
+int32_t chosen = -1;    // the line whose file the field was filled with
+std::string chosenText;  // what the field then said
+// The texts under the preview; their widgets keep pointers to them.
+std::string authorLine, playersLine;
 
 void close() {
     requestClose(window);
     fileField = nullptr;
+    list = nullptr;
+    authorText = playersText = nullptr;
     view = nullptr;
+    maps.clear();
+    chosen = -1;
+}
+
+void replaceText(UiFont*& text, std::string& keep, std::string line, int y) {
+    if (text) window->removeText(text);
+    keep = std::move(line);
+    text = window->addText(keep.c_str(), PREVIEW_X, int16_t(y), 9, 5);
+}
+
+// The preview of the chosen map, centred in its square, with its author and player count.
+void showChosen(const MapCatalogEntry& entry) {
+    SDL_Surface* preview = makeMapPreview(MAP_FOLDER + entry.fileName, PREVIEW_SIDE);
+    const int w = preview ? preview->w : 0, h = preview ? preview->h : 0;
+    window->setOwnPicture(int16_t(PREVIEW_X + (PREVIEW_SIDE - w) / 2), int16_t(PREVIEW_Y + (PREVIEW_SIDE - h) / 2),
+                          preview);
+    replaceText(authorText, authorLine, "Author: " + entry.author, DETAILS_Y);
+    replaceText(playersText, playersLine, "Spieler: " + std::to_string(entry.playerCount), DETAILS_Y + 12);
+}
+
+void choose(int32_t line) {
+    const MapCatalogEntry* entry = maps.entry(line);
+    if (!entry || entry->damaged || !fileField) return;
+    chosen = line;
+    chosenText = MAP_FOLDER + shownFileName(*entry);
+    fileField->setText(chosenText.c_str());
+    showChosen(*entry);
 }
 
 void build() {
     const int w = theApp->screenWidth, h = theApp->screenHeight;
-    window = registerOrDestroy(new UiWindow(loadDialog, Cancel, int16_t(w / 2 - 140), int16_t(h / 2 - 45), 280, 120,
-                                            "Laden", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
+    window = registerOrDestroy(new UiWindow(loadDialog, Cancel, int16_t(w / 2 - WIDTH / 2), int16_t(h / 2 - HEIGHT / 2),
+                                            WIDTH, HEIGHT, "Laden", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
-    fileField = window->addTextField(10, 10, 21, 1, 5, -1, false);
-    if (fileField) fileField->setText("WORLDS/");
-    window->addButton(loadDialog, LoadMap, 170, 40, 90, 20, colourScheme(0), "Laden", -1);
-    window->addButton(loadDialog, Cancel, 170, 65, 90, 20, colourScheme(1), "Abbrechen", -1);
     view = theApp->mapView;
+    fileField = window->addTextField(10, 10, 21, 1, 5, -1, false);
+    if (fileField) {
+        fileField->setMaxLength(PATH_LIMIT);
+        fileField->setText(MAP_FOLDER);
+    }
+    list = window->addSelectBox(uint16_t(UiWindow::clientX() + LIST_X), uint16_t(UiWindow::clientY() + LIST_Y),
+                                LIST_WIDTH, LIST_HEIGHT, 9, colourScheme(2));
+    maps.fill(list, loadDialog, FirstLine, OpenChosen);
+    window->addButton(loadDialog, LoadMap, BUTTONS_X, LOAD_Y, 90, 20, colourScheme(0), "Laden", -1);
+    window->addButton(loadDialog, Cancel, BUTTONS_X, CANCEL_Y, 90, 20, colourScheme(1), "Abbrechen", -1);
+
+    // The open map's own file is chosen to begin with.
+    const std::string& own = view ? view->filePath : std::string();
+    if (list && own.compare(0, sizeof MAP_FOLDER - 1, MAP_FOLDER) == 0) {
+        const int32_t line = maps.lineOfFile(own.substr(sizeof MAP_FOLDER - 1));
+        if (maps.entry(line) && !maps.entry(line)->damaged) {
+            list->selectLine(line);
+            list->scrollToLine(line);
+            choose(line);
+        }
+    }
+}
+
+// The file to open: the chosen line's own file while the field still names it (its name on
+// disk may hold characters the field cannot show), else what was typed.
+std::string pathToOpen() {
+    const MapCatalogEntry* entry = maps.entry(chosen);
+    if (entry && chosenText == fileField->text()) return MAP_FOLDER + entry->fileName;
+    return utf8FromLatin1(fileField->text());
 }
 
 // A file that cannot be read gives the editor's starting map instead. With unsaved changes
@@ -49,7 +129,7 @@ void loadMap() {
         return;
     }
     MapEditorView* target = view;
-    const std::string path = fileField->text();
+    const std::string path = pathToOpen();
     askBeforeDiscarding([target, path] {
         if (!theApp || target != theApp->mapView) return;
         waitWindow(Open);
@@ -74,9 +154,17 @@ int32_t loadDialog(int32_t code) {
         if (!window) build();
         break;
     case LoadMap: loadMap(); break;
+    case OpenChosen:
+        if (window && list && maps.entry(list->selectedLine)) {
+            choose(list->selectedLine);
+            loadMap();
+        }
+        break;
     case Cancel:
     case Close: close(); break;
-    default: break;
+    default:
+        if (window && code >= FirstLine) choose(code - FirstLine);
+        break;
     }
     return 0;
 }

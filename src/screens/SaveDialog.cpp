@@ -1,5 +1,7 @@
 #include "screens/SaveDialog.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,9 +9,13 @@
 #include "app/EditorApp.h"
 #include "app/Recovery.h"
 #include "data/GameFile.h"
+#include "data/Latin1.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
+#include "screens/MapList.h"
+#include "screens/Question.h"
 #include "ui/ScreenKit.h"
+#include "ui/UiSelectBox.h"
 #include "ui/UiTextField.h"
 #include "ui/WaitWindow.h"
 
@@ -18,7 +24,16 @@ namespace {
 enum SaveId : int32_t {
     SaveMap = 0,
     Cancel = 1,
+    FirstLine = 1000,  // line k of the list of maps reports FirstLine + k
 };
+
+// The fields keep their places; the maps already in the folder are listed beside them.
+constexpr int WIDTH = 520, HEIGHT = 200;
+constexpr int LIST_X = 270, LIST_Y = 10, LIST_WIDTH = 235, LIST_HEIGHT = 158;
+constexpr int MESSAGE_X = 10, MESSAGE_Y = 113;
+
+const char FAILURE_MESSAGE[] = "Speichern fehlgeschlagen";
+const char REFUSED_MESSAGE[] = "Name nicht erlaubt:\nkein / oder .., kein . vorn";
 
 // The map's name and author fields are 20 bytes with their terminator.
 constexpr size_t TEXT_LIMIT = sizeof(MapData::name) - 1;
@@ -28,14 +43,36 @@ UiWindow* window = nullptr;
 UiTextField* fileField = nullptr;
 UiTextField* nameField = nullptr;
 UiTextField* authorField = nullptr;
-UiFont* failureText = nullptr;
+UiSelectBox* list = nullptr;
+UiFont* messageText = nullptr;
+const char* message = nullptr;
 MapEditorView* view = nullptr;
+MapList maps;
 
 void close() {
     requestClose(window);
     fileField = nameField = authorField = nullptr;
-    failureText = nullptr;
+    list = nullptr;
+    messageText = nullptr;
+    message = nullptr;
     view = nullptr;
+    maps.clear();
+}
+
+// One message line under the fields, the newest replacing the one before.
+void showMessage(const char* text) {
+    if (!window || message == text) return;
+    if (messageText) window->removeText(messageText);
+    message = text;
+    messageText = window->addText(text, MESSAGE_X, MESSAGE_Y, 9, 2);
+}
+
+// The file name part of the open map's file, when that lies in the map folder.
+std::string ownFileName() {
+    const std::string& path = view ? view->filePath : std::string();
+    const size_t folder = sizeof MAP_FOLDER - 1;
+    if (path.compare(0, folder, MAP_FOLDER) != 0 || path.find('/', folder) != std::string::npos) return "";
+    return latin1FromUtf8(path.substr(folder));
 }
 
 // A map read from a file may fill all 20 bytes without a terminator.
@@ -53,14 +90,17 @@ void storeMapText(char (&text)[20], const UiTextField* field) {
 
 void build() {
     const int w = theApp->screenWidth, h = theApp->screenHeight;
-    window = registerOrDestroy(new UiWindow(saveDialog, Cancel, int16_t(w / 2 - 140), int16_t(h / 2 - 100), 280,
-                                            200, "Speichern", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
+    window = registerOrDestroy(new UiWindow(saveDialog, Cancel, int16_t(w / 2 - WIDTH / 2), int16_t(h / 2 - HEIGHT / 2),
+                                            WIDTH, HEIGHT, "Speichern", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
     view = theApp->mapView;
     window->addText("Dateiname", 100, 2, 9, 5);
     fileField = window->addTextField(10, 13, 21, 1, 5, -1, false);
     // A map read from a file, or saved before, proposes that file again.
-    if (fileField) fileField->setText(view && !view->filePath.empty() ? view->filePath.c_str() : "WORLDS/");
+    if (fileField) {
+        fileField->setMaxLength(MAP_FILE_NAME_LIMIT);
+        fileField->setText(ownFileName().c_str());
+    }
     window->addText("Kartenname", 98, 38, 9, 5);
     nameField = window->addTextField(10, 50, 19, 1, 5, -1, false);
     window->addText("Author", 110, 75, 9, 5);
@@ -71,13 +111,22 @@ void build() {
     }
     window->addButton(saveDialog, SaveMap, 170, 120, 90, 20, colourScheme(0), "Speichern", -1);
     window->addButton(saveDialog, Cancel, 170, 145, 90, 20, colourScheme(1), "Abbrechen", -1);
+    list = window->addSelectBox(uint16_t(UiWindow::clientX() + LIST_X), uint16_t(UiWindow::clientY() + LIST_Y),
+                                LIST_WIDTH, LIST_HEIGHT, 9, colourScheme(2));
+    maps.fill(list, saveDialog, FirstLine, -1);
+}
+
+// Choosing a map of the folder takes its file name, to save over it.
+void choose(int32_t line) {
+    const MapCatalogEntry* entry = maps.entry(line);
+    if (entry && fileField) fileField->setText(shownFileName(*entry).c_str());
 }
 
 // A failed write keeps the dialog open with a message, so the user knows the map is not on
 // disk and can try another name; the map in memory is untouched by the failure.
-void saveMap() {
+void write(const std::string& path) {
     MapData* map = view && view == theApp->mapView ? view->map.get() : nullptr;
-    if (!map || !fileField) {
+    if (!map || !window) {
         close();
         return;
     }
@@ -89,7 +138,6 @@ void saveMap() {
     storeMapText(map->author, authorField);
     if (std::memcmp(name, map->name, sizeof name) != 0 || std::memcmp(author, map->author, sizeof author) != 0)
         view->mapState = MapEditorView::newState();  // a header change of its own, saved or not
-    const std::string path = fileField->text();
     const bool written = writeMapFile(path.c_str(), FILE_MAP, map);
     waitWindow(WAIT_WINDOW_CLOSE);
     if (written) {
@@ -99,9 +147,33 @@ void saveMap() {
         close();
         return;
     }
-    std::printf("\nSaving map file: %s...failure", fileField->text());
+    std::printf("\nSaving map file: %s...failure", path.c_str());
     std::fflush(stdout);
-    if (!failureText) failureText = window->addText("Speichern fehlgeschlagen", 10, 113, 9, 2);
+    showMessage(FAILURE_MESSAGE);
+}
+
+// A name that would leave the map folder is refused; another map's file is replaced only
+// when the user says so.
+void saveMap() {
+    if (!view || view != theApp->mapView || !view->map || !fileField) {
+        close();
+        return;
+    }
+    std::string path;
+    if (!mapSavePath(fileField->text(), path)) {
+        showMessage(REFUSED_MESSAGE);
+        return;
+    }
+    struct stat info;
+    if (path == view->filePath || lstat(path.c_str(), &info) != 0) {
+        write(path);
+        return;
+    }
+    askQuestion("\xdc" "berschreiben?", "Die Datei\n" + latin1FromUtf8(path) + "\ngibt es schon. \xdc" "berschreiben?",
+                [path, dialog = window] {
+                    forgetUnlessRegistered(window);
+                    if (window && window == dialog) write(path);
+                });
 }
 
 }  // namespace
@@ -117,7 +189,9 @@ int32_t saveDialog(int32_t code) {
     case SaveMap: saveMap(); break;
     case Cancel:
     case Close: close(); break;
-    default: break;
+    default:
+        if (window && code >= FirstLine) choose(code - FirstLine);
+        break;
     }
     return 0;
 }

@@ -84,6 +84,7 @@ UiWindow::UiWindow(UiCallback callback, int32_t closeParam, int16_t x, int16_t y
 UiWindow::~UiWindow() {
     destroyContainerWidgets(*this);
     for (UiButton* button : retiredButtons) delete button;
+    SDL_FreeSurface(ownPicture);
     SDL_FreeSurface(surface);
 }
 
@@ -116,6 +117,14 @@ int UiWindow::addStaticPicture(int32_t x, int32_t y, int32_t picture) {
     if (picture < 0) return -1;
     needsRedraw = true;
     return placeStaticPicture(staticPictures, x + clientX(), y + clientY(), picture);
+}
+
+void UiWindow::setOwnPicture(int16_t x, int16_t y, SDL_Surface* picture) {
+    if (picture != ownPicture) SDL_FreeSurface(ownPicture);
+    ownPicture = picture;
+    ownPictureX = int16_t(x + clientX());
+    ownPictureY = int16_t(y + clientY());
+    needsRedraw = true;
 }
 
 UiTextField* UiWindow::addTextField(int16_t x, int16_t y, uint16_t columns, uint16_t rows,
@@ -322,6 +331,7 @@ bool UiWindow::render() {
                 blitPicture(surface, picture.picture, picture.x, picture.y);
             }
         }
+        if (ownPicture) blitSurface(surface, ownPicture, ownPictureX, ownPictureY);
         drawWidgets(surface, pictures, inside);
         for (UiFont* text : texts) {
             if (text && inside(*text)) blitSurface(surface, text->surface, text->x, text->y);

@@ -51,6 +51,9 @@ public:
     StaticPicture staticPictures[WINDOW_STATIC_PICTURES] = {};
     UiTextField* textFields[WINDOW_TEXT_FIELDS] = {};
     UiSelectBox* selectBoxes[WINDOW_SELECT_BOXES] = {};
+    SDL_Surface* ownPicture = nullptr;
+    int16_t ownPictureX = 0;  // window coordinates
+    int16_t ownPictureY = 0;
     const char* title = nullptr;
     bool focused = true;
     bool titleBarHover = false;
@@ -101,6 +104,10 @@ public:
     UiPicture* addPicture(UiCallback callback, int32_t clickParam, uint16_t x, uint16_t y,
                           int32_t picture);
     int addStaticPicture(int32_t x, int32_t y, int32_t picture);
+    // A picture the window's screen drew itself (a map preview), owned by the window from now
+    // on and drawn over the static pictures at client position (x, y); it replaces, and frees,
+    // the one before. Null removes it.
+    void setOwnPicture(int16_t x, int16_t y, SDL_Surface* picture);
     UiTextField* addTextField(int16_t x, int16_t y, uint16_t columns, uint16_t rows,
                               int32_t textColour, int32_t colourScheme, bool framed);
     UiSelectBox* addSelectBox(uint16_t x, uint16_t y, uint16_t width, uint16_t height,

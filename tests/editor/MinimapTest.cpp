@@ -7,6 +7,7 @@
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "editor/EditorFixture.h"
+#include "editor/MapPreview.h"
 #include "editor/Minimap.h"
 #include "ui/UiFont.h"
 #include "ui/UiWindow.h"
@@ -297,4 +298,57 @@ TEST(Minimap, TakesAScreenshotOfASampleMap) {
     EXPECT_EQ(hexColour(drawn), hexColour(h.displayPixel(w->x + 8, w->y + 22)));
     if (const char* dir = std::getenv("TERVALA_SCREENSHOT_DIR"))
         SDL_SaveBMP(h.app().display, (std::string(dir) + "/minimap.bmp").c_str());
+}
+
+// A map file previewed before it is opened looks exactly as the minimap of the open map.
+TEST(MapPreview, MatchesTheMinimapOfTheOpenMapPixelForPixel) {
+    AppHarness h;
+    LOAD_GAME_DATA_OR_SKIP(h);
+    h.clearSplash();
+    for (const char* path : {"WORLDS/insel.swd", "WORLDS/winter.swd", "WORLDS/canyon.swd"}) {
+        SCOPED_TRACE(path);
+        SDL_Surface* preview = makeMapPreview(path, 150);
+        ASSERT_NE(nullptr, preview);
+        MapEditorView* view = h.openMap(32, 32);
+        ASSERT_NE(nullptr, view);
+        {
+            CapturedStdout quiet;
+            ASSERT_TRUE(view->openView(path, 32, 32, 0, 8, 4, 5));
+        }
+        ASSERT_EQ(view->map->width, preview->w) << "the minimap's own scale: 1";
+        ASSERT_EQ(view->map->height, preview->h);
+        minimap(Open);
+        ASSERT_NE(nullptr, minimapWindow());
+        view->scrollX = 100 * int32_t(view->map->pixelWidth);  // the view marker off the picture
+        minimap(Tick);
+        int differing = 0;
+        for (int y = 0; y < preview->h; ++y)
+            for (int x = 0; x < preview->w; ++x)
+                differing += rgbPixel(preview, x, y) != rgbPixel(minimapWindow()->surface, 6 + x, 20 + y);
+        EXPECT_EQ(0, differing);
+        minimap(Close);
+        h.step();
+        SDL_FreeSurface(preview);
+    }
+}
+
+TEST(MapPreview, ScaleKeepsThePictureWithinItsSquare) {
+    struct Case {
+        int width, height, maxSide, scale;
+    };
+    const Case cases[] = {
+        {64, 64, 150, 1}, {150, 150, 150, 1}, {151, 40, 150, 2}, {256, 256, 150, 2},
+        {1024, 1024, 150, 7}, {600, 40, 150, 4}, {40, 1000, 150, 7}, {1024, 1024, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_EQ(c.scale, previewScale(c.width, c.height, c.maxSide));
+    }
+}
+
+TEST(MapPreview, NoneForAFileThatIsNotAMap) {
+    AppHarness h;
+    LOAD_GAME_DATA_OR_SKIP(h);
+    EXPECT_EQ(nullptr, makeMapPreview("WORLDS/does-not-exist.swd", 150));
+    EXPECT_EQ(nullptr, makeMapPreview("DATA", 150)) << "a folder";
 }

@@ -4,10 +4,12 @@
 
 #include "data/GameFile.h"
 #include "editor/Minimap.h"
+#include "map/MapCatalog.h"
 #include "map/MapFile.h"
 #include "screens/EditorMenu.h"
 #include "screens/LoadDialog.h"
 #include "screens/SaveDialog.h"
+#include "ui/UiSelectBox.h"
 
 using namespace screentest;
 
@@ -58,6 +60,24 @@ protected:
         clickButton(dialog, "Laden");
     }
 
+    // The line of a dialog's map list that reads `text`, -1 when there is none.
+    static int32_t lineOf(const UiSelectBox* box, const std::string& text) {
+        for (int32_t k = 0; box && k < box->lineCount; ++k)
+            if (box->options[k] && box->options[k]->text && text == box->options[k]->text) return k;
+        return -1;
+    }
+    // A click on line `k` of the dialog's list, scrolled into view first as the user would.
+    void clickLine(UiWindow* dialog, UiSelectBox* box, int32_t k) {
+        box->scrollToLine(k);
+        click(dialog->x + box->x + 30, dialog->y + box->y + 10 + k * fontLineHeight(9) - box->scrollOffset + 3);
+    }
+    static std::string fieldText(UiWindow* w) { return w && w->textFields[0] ? w->textFields[0]->text() : ""; }
+    static bool showsText(UiWindow* w, const std::string& text) {
+        for (UiFont* t : w->texts)
+            if (t && t->text && text == t->text) return true;
+        return false;
+    }
+
     void replaceMap(int width, int height, int type) {
         CapturedStdout quiet;
         ASSERT_TRUE(view()->openView(nullptr, width, height, type, 8, 0, 8));
@@ -72,12 +92,12 @@ TEST_F(DialogsTest, SavedFileIsWhatTheWriterWritesAndLoadsBack) {
 
     UiWindow* dialog = openFromMainMenu("Karte speichern", "Speichern");
     ASSERT_NE(nullptr, dialog);
-    EXPECT_EQ(1024 / 2 - 140, dialog->x);
+    EXPECT_EQ(1024 / 2 - dialog->width / 2, dialog->x) << "centred";
     EXPECT_EQ(768 / 2 - 100, dialog->y);
-    EXPECT_STREQ("WORLDS/", field(dialog, 0)->text());
+    EXPECT_STREQ("", field(dialog, 0)->text()) << "a new map has no file to propose";
     EXPECT_NE(nullptr, window("Hauptmenu")) << "the main menu stays open under the dialog";
     typeInto(dialog, field(dialog, 0), saved.name());
-    EXPECT_EQ(saved.path(), field(dialog, 0)->text()) << "capitals typed with Shift, the rest lower case";
+    EXPECT_EQ(saved.name(), field(dialog, 0)->text()) << "capitals typed with Shift, the rest lower case";
     retype(dialog, 1, "Insel Nord");
     retype(dialog, 2, "Karla");
     clickButton(dialog, "Speichern");
@@ -132,23 +152,29 @@ TEST_F(DialogsTest, LoadingAMissingNameGivesANewMapAndClosesToolWindows) {
     EXPECT_EQ(8, map.at(16, 16).rsuTexture);
 }
 
-// A save that fails keeps the dialog with a message and a log line; nothing on disk changes.
-TEST_F(DialogsTest, FailedSaveKeepsTheDialogOpenAndSaysSo) {
+// A save that fails, or a name that would leave the map folder, keeps the dialog with a
+// message; only a failed write logs. Nothing on disk changes.
+TEST_F(DialogsTest, FailedOrRefusedSaveKeepsTheDialogOpenAndSaysSo) {
     enterEditor();
     ScratchMapFile existing("Full");
     ASSERT_TRUE(writeMapFile(existing.path().c_str(), FILE_MAP, view()->map.get()));
     const std::vector<uint8_t> before = fileBytes(existing.path());
     view()->map->at(3, 3).h = 30;
 
+    const char* const REFUSED = "Name nicht erlaubt:\nkein / oder .., kein . vorn";
     struct Case {
         const char* what;
         std::string name;
         long writeLimit;
+        const char* message;
     };
     const Case cases[] = {
-        {"a folder that does not exist", "fehlt/k.swd", -1},
-        {"no name, only the folder", "", -1},
-        {"a full disk over an existing file", existing.name(), 100},
+        {"a name with a folder", "fehlt/k.swd", -1, REFUSED},
+        {"out of the folder", "../k.swd", -1, REFUSED},
+        {"dots inside", "a..b", -1, REFUSED},
+        {"a hidden file", ".k", -1, REFUSED},
+        {"no name", "", -1, REFUSED},
+        {"a full disk over an existing file", existing.name(), 100, FAILURE_TEXT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,6 +183,7 @@ TEST_F(DialogsTest, FailedSaveKeepsTheDialogOpenAndSaysSo) {
         CapturedStdout log;
         UiWindow* dialog = saveAs(c.name, "Versuch");
         clickButton(dialog, "Speichern");  // a second try shows the message once
+        if (UiWindow* question = window("\xdc" "berschreiben?")) clickButton(question, "Ja");
         const std::string logged = log.finish();
         setMapWriteLimitForTest(-1);
         h.step();
@@ -164,8 +191,10 @@ TEST_F(DialogsTest, FailedSaveKeepsTheDialogOpenAndSaysSo) {
         ASSERT_EQ(dialog, window("Speichern")) << "the dialog stays open";
         int messages = 0;
         for (UiFont* t : dialog->texts) {
-            if (!t || !t->text || std::strcmp(t->text, FAILURE_TEXT) != 0) continue;
+            if (!t || !t->text || (std::strcmp(t->text, FAILURE_TEXT) != 0 && std::strcmp(t->text, REFUSED) != 0))
+                continue;
             ++messages;
+            EXPECT_STREQ(c.message, t->text);
             EXPECT_EQ(9, t->fontSize);
             EXPECT_EQ(2, t->colour);
             const UiTextField* author = dialog->textFields[2];
@@ -173,11 +202,12 @@ TEST_F(DialogsTest, FailedSaveKeepsTheDialogOpenAndSaysSo) {
         }
         EXPECT_EQ(1, messages);
         const std::string line = "\nSaving map file: WORLDS/" + c.name + "...failure";
-        EXPECT_NE(std::string::npos, logged.find(line)) << "log was: " << logged;
+        EXPECT_EQ(c.message == FAILURE_TEXT, logged.find(line) != std::string::npos) << "log was: " << logged;
         EXPECT_EQ(nullptr, window("Bitte warten"));
         EXPECT_EQ(mapBefore, view()->map.get()) << "the map in memory stays";
         EXPECT_EQ(30, view()->map->at(3, 3).h);
         EXPECT_EQ(before, fileBytes(existing.path())) << "the existing file is untouched";
+        EXPECT_FALSE(fileExists("k.swd") || fileExists("WORLDS/.k") || fileExists("WORLDS/a..b"));
 
         clickButton(dialog, "Abbrechen");
         h.step();
@@ -185,11 +215,11 @@ TEST_F(DialogsTest, FailedSaveKeepsTheDialogOpenAndSaysSo) {
     }
 
     // The same dialog saves once the disk has room again.
-    UiWindow* dialog = saveAs(existing.name());
+    saveAs(existing.name());
+    if (UiWindow* question = window("\xdc" "berschreiben?")) clickButton(question, "Ja");
     h.step();
     EXPECT_EQ(nullptr, window("Speichern"));
     EXPECT_NE(before, fileBytes(existing.path()));
-    (void)dialog;
 }
 
 TEST_F(DialogsTest, FieldsHoldTheirLimits) {
@@ -204,10 +234,13 @@ TEST_F(DialogsTest, FieldsHoldTheirLimits) {
 
     typeInto(dialog, field(dialog, 2), "abcdefghijklmnopqrstuvwxyz");
     EXPECT_EQ(19u, std::strlen(field(dialog, 2)->text()));
-    typeInto(dialog, field(dialog, 0), "abcdefghijklmnopqrstuvwxyz");
-    EXPECT_STREQ("WORLDS/abcdefghijklmn", field(dialog, 0)->text()) << "21 characters with the folder";
+    // The file name scrolls in its 21 columns up to 200 characters.
+    const std::string longName(205, 'w');
+    for (size_t k = 0; k < longName.size(); k += 25) typeInto(dialog, field(dialog, 0), longName.substr(k, 25));
+    EXPECT_EQ(longName.substr(0, 200), field(dialog, 0)->text());
+    EXPECT_GT(field(dialog, 0)->firstShown, 0u) << "the end of the name is shown";
 
-    backspaces(21 - 7);
+    for (int k = 0; k < 200; k += 25) backspaces(25);
     ScratchMapFile saved("Cut");
     typeInto(dialog, field(dialog, 0), saved.name());
     clickButton(dialog, "Speichern");
@@ -282,6 +315,168 @@ TEST_F(DialogsTest, RightClickCancelsEachOfThem) {
     EXPECT_EQ(0, app().windowCount);
     ASSERT_TRUE(view()->map) << "cancelling changed nothing";
     EXPECT_EQ(32, view()->map->width);
+}
+
+// The load dialog lists the folder's maps; a click shows the map's preview and names its file,
+// a double click or "Laden" opens it. A damaged file is listed greyed and cannot be chosen.
+TEST_F(DialogsTest, LoadDialogOpensAMapChosenFromItsList) {
+    enterEditor();
+    ScratchMapFile damaged("Broken");
+    {
+        std::FILE* f = std::fopen(damaged.path().c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fputs("WORLD_V1.0 but nothing more", f);
+        std::fclose(f);
+    }
+    UiWindow* dialog = openFromMainMenu("Karte laden", "Laden");
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(1024 / 2 - dialog->width / 2, dialog->x) << "centred";
+    EXPECT_EQ("WORLDS/", fieldText(dialog)) << "a new map chooses no line";
+    UiSelectBox* list = dialog->selectBoxes[0];
+    ASSERT_NE(nullptr, list);
+    const int32_t insel = lineOf(list, "Gr\xfcne Insel  (64 x 64, Gr\xfcnland)");
+    const int32_t canyon = lineOf(list, "Der Canyon  (72 x 60, \xd6" "dland)");
+    const int32_t broken = lineOf(list, damaged.name() + "  (besch\xe4" "digt)");
+    ASSERT_GE(insel, 0);
+    ASSERT_GE(canyon, 0);
+    ASSERT_GE(broken, 0);
+    EXPECT_LT(canyon, insel) << "sorted by the maps' names";
+    EXPECT_EQ(nullptr, list->options[broken]->callback) << "a damaged file cannot be chosen";
+    EXPECT_EQ(nullptr, dialog->ownPicture) << "no preview before a choice";
+
+    clickLine(dialog, list, broken);
+    EXPECT_EQ("WORLDS/", fieldText(dialog));
+    clickLine(dialog, list, canyon);
+    EXPECT_EQ("WORLDS/canyon.swd", fieldText(dialog));
+    ASSERT_NE(nullptr, dialog->ownPicture);
+    EXPECT_EQ(72, dialog->ownPicture->w);
+    const MapCatalogEntry canyonHeader = readMapCatalogEntry("WORLDS", "canyon.swd");
+    EXPECT_TRUE(showsText(dialog, "Author: " + canyonHeader.author));
+    EXPECT_TRUE(showsText(dialog, "Spieler: " + std::to_string(canyonHeader.playerCount)));
+
+    // A double click on another line opens that map at once.
+    clickLine(dialog, list, insel);
+    {
+        CapturedStdout quiet;
+        clickLine(dialog, list, insel);
+    }
+    h.step();
+    EXPECT_EQ(nullptr, window("Laden"));
+    ASSERT_TRUE(view()->map);
+    EXPECT_EQ(64, view()->map->width);
+    EXPECT_EQ("WORLDS/insel.swd", view()->filePath);
+
+    // Opened again, the dialog chooses the open map's line; "Laden" opens what the field names.
+    dialog = openFromMainMenu("Karte laden", "Laden");
+    ASSERT_NE(nullptr, dialog);
+    list = dialog->selectBoxes[0];
+    EXPECT_EQ("WORLDS/insel.swd", fieldText(dialog));
+    EXPECT_EQ(lineOf(list, "Gr\xfcne Insel  (64 x 64, Gr\xfcnland)"), list->selectedLine);
+    clickLine(dialog, list, lineOf(list, "Der Canyon  (72 x 60, \xd6" "dland)"));
+    {
+        CapturedStdout quiet;
+        clickButton(dialog, "Laden");
+    }
+    h.step();
+    EXPECT_EQ(72, view()->map->width);
+}
+
+// The wheel scrolls the list; a folder that cannot be read gives one line saying so.
+TEST_F(DialogsTest, LoadDialogListScrollsWithTheWheelAndSaysWhenTheFolderIsUnreadable) {
+    enterEditor();
+    std::vector<std::unique_ptr<ScratchMapFile>> many;
+    for (int k = 0; k < 40; ++k) {
+        many.emplace_back(new ScratchMapFile(("M" + std::to_string(k)).c_str()));
+        ASSERT_TRUE(writeMapFile(many.back()->path().c_str(), FILE_MAP, view()->map.get()));
+    }
+    UiWindow* dialog = openFromMainMenu("Karte laden", "Laden");
+    ASSERT_NE(nullptr, dialog);
+    UiSelectBox* list = dialog->selectBoxes[0];
+    ASSERT_GE(list->lineCount, 40);
+    const int x = dialog->x + list->x + 30, y = dialog->y + list->y + 40;
+    h.mouseMotion(x, y);
+    h.click(SDL_BUTTON_WHEELDOWN, x, y);
+    h.step();
+    EXPECT_GT(list->scrollOffset, 0);
+    clickButton(dialog, "Abbrechen");
+    h.step();
+
+    // A file where the folder should be, in a game folder of its own.
+    char folder[] = "/tmp/tervala-dialog-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    char here[4096];
+    ASSERT_NE(nullptr, getcwd(here, sizeof here));
+    const std::string worlds = std::string(folder) + "/WORLDS";
+    std::fclose(std::fopen(worlds.c_str(), "wb"));
+    ASSERT_EQ(0, chdir(folder));
+    dialog = openFromMainMenu("Karte laden", "Laden");
+    const int32_t lines = dialog ? dialog->selectBoxes[0]->lineCount : -1;
+    const std::string line = lines == 1 ? dialog->selectBoxes[0]->options[0]->text : "";
+    EXPECT_EQ(0, chdir(here));
+    std::remove(worlds.c_str());
+    rmdir(folder);
+    EXPECT_EQ(1, lines);
+    EXPECT_EQ("Ordner WORLDS/ nicht lesbar", line);
+}
+
+// The save dialog lists the taken names: choosing one fills the field, and saving over another
+// map's file asks first. A name without extension gets ".swd"; umlauts reach the disk as UTF-8.
+TEST_F(DialogsTest, SaveDialogAsksBeforeReplacingAnotherMap) {
+    enterEditor();
+    ScratchMapFile other("Other");
+    const std::string otherName = "Andere " + std::to_string(getpid() % 10000);
+    std::strcpy(view()->map->name, otherName.c_str());
+    ASSERT_TRUE(writeMapFile(other.path().c_str(), FILE_MAP, view()->map.get()));
+    const std::vector<uint8_t> before = fileBytes(other.path());
+    view()->map->at(5, 5).h = 40;
+
+    for (const char* answer : {"Nein", "Ja"}) {
+        SCOPED_TRACE(answer);
+        UiWindow* dialog = openFromMainMenu("Karte speichern", "Speichern");
+        ASSERT_NE(nullptr, dialog);
+        UiSelectBox* list = dialog->selectBoxes[0];
+        const int32_t line = lineOf(list, otherName + "  (32 x 32, Gr\xfcnland)");
+        ASSERT_GE(line, 0);
+        clickLine(dialog, list, line);
+        EXPECT_EQ(other.name(), fieldText(dialog));
+        clickButton(dialog, "Speichern");
+        UiWindow* question = window("\xdc" "berschreiben?");
+        ASSERT_NE(nullptr, question);
+        EXPECT_EQ(before, fileBytes(other.path())) << "nothing written before the answer";
+        clickButton(question, answer);
+        h.step();
+        if (std::string(answer) == "Nein") {
+            EXPECT_EQ(dialog, window("Speichern")) << "no keeps the dialog";
+            EXPECT_EQ(before, fileBytes(other.path()));
+            clickButton(dialog, "Abbrechen");
+            h.step();
+        } else {
+            EXPECT_EQ(nullptr, window("Speichern"));
+            EXPECT_NE(before, fileBytes(other.path()));
+            EXPECT_EQ(other.path(), view()->filePath);
+        }
+    }
+    // Its own file again is saved without asking.
+    UiWindow* dialog = openFromMainMenu("Karte speichern", "Speichern");
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(other.name(), fieldText(dialog)) << "the map's own file is proposed";
+    clickButton(dialog, "Speichern");
+    h.step();
+    EXPECT_EQ(nullptr, window("\xdc" "berschreiben?"));
+    EXPECT_EQ(nullptr, window("Speichern"));
+
+    // No extension: ".swd" is added; the Latin-1 name becomes UTF-8 on disk.
+    const std::string typed = "Gro\xdf" "e Ebene " + std::to_string(getpid() % 10000);
+    const std::string onDisk = "WORLDS/Gro\xc3\x9f" "e Ebene " + std::to_string(getpid() % 10000) + ".swd";
+    dialog = openFromMainMenu("Karte speichern", "Speichern");
+    ASSERT_NE(nullptr, dialog);
+    dialog->textFields[0]->setText(typed.c_str());
+    clickButton(dialog, "Speichern");
+    h.step();
+    EXPECT_EQ(nullptr, window("Speichern"));
+    EXPECT_TRUE(fileExists(onDisk));
+    EXPECT_EQ(onDisk, view()->filePath);
+    std::remove(onDisk.c_str());
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(RecoveryOfferTest, AfterAKilledEditorTheStartRestoresItsMapWithUnsavedCha
     h.step();
     UiWindow* dialog = window("Speichern");
     ASSERT_NE(nullptr, dialog);
-    EXPECT_STREQ(file.path().c_str(), dialog->textFields[0]->text());
+    EXPECT_STREQ(file.name().c_str(), dialog->textFields[0]->text());
     clickButton(dialog, "Speichern");
     h.step();
     EXPECT_FALSE(view()->modified());

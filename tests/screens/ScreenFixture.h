@@ -194,8 +194,9 @@ inline std::vector<uint8_t> fileBytes(const std::string& path) {
     return bytes;
 }
 
+inline bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
 // A map file name only this test process writes, typed as a user would; removed at the end.
-// The file-name field holds 14 characters after "WORLDS/", so the stem has at most six.
 class ScratchMapFile {
 public:
     explicit ScratchMapFile(const char* stem) {

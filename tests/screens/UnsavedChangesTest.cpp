@@ -168,7 +168,7 @@ TEST_F(UnsavedChangesTest, TheTitleNamesTheMapAndMarksItsChanges) {
     h.step();
     UiWindow* dialog = window("Speichern");
     ASSERT_NE(nullptr, dialog);
-    dialog->textFields[0]->setText(saved.path().c_str());
+    dialog->textFields[0]->setText(saved.name().c_str());
     clickButton(dialog, "Speichern");
     h.step();
     EXPECT_EQ(saved.name() + " - Tervala Mapeditor", caption()) << "saved under its new name";

@@ -1,0 +1,55 @@
+#include "screens/MapList.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "data/Latin1.h"
+#include "editor/WorldCreation.h"
+#include "ui/UiSelectBox.h"
+
+void MapList::fill(UiSelectBox* box, UiCallback callback, int32_t firstLineParam, int32_t doubleClickParam) {
+    catalog = readMapCatalog(MAP_FOLDER);
+    if (!box) return;
+    box->clear();
+    box->keepsSelection = true;
+    box->doubleClickParam = doubleClickParam;
+    if (catalog.unreadable) {
+        box->addLine("Ordner WORLDS/ nicht lesbar", nullptr, -1, true);
+        return;
+    }
+    for (size_t k = 0; k < catalog.entries.size(); ++k) {
+        const MapCatalogEntry& e = catalog.entries[k];
+        box->addLine(mapListLine(e).c_str(), callback, firstLineParam + int32_t(k), e.damaged);
+    }
+}
+
+const MapCatalogEntry* MapList::entry(int32_t index) const {
+    if (index < 0 || size_t(index) >= catalog.entries.size()) return nullptr;
+    return &catalog.entries[size_t(index)];
+}
+
+int32_t MapList::lineOfFile(const std::string& fileName) const {
+    for (size_t k = 0; k < catalog.entries.size(); ++k)
+        if (catalog.entries[k].fileName == fileName) return int32_t(k);
+    return -1;
+}
+
+std::string shownFileName(const MapCatalogEntry& entry) { return latin1FromUtf8(entry.fileName); }
+
+std::string mapListLine(const MapCatalogEntry& entry) {
+    if (entry.damaged) return shownFileName(entry) + "  (besch\xe4" "digt)";
+    char details[64];
+    std::snprintf(details, sizeof details, "  (%d x %d, %s)", entry.width, entry.height, landscapeName(entry.type));
+    return (entry.name.empty() ? shownFileName(entry) : entry.name) + details;
+}
+
+bool mapSavePath(const std::string& typedName, std::string& path) {
+    if (typedName.empty() || typedName[0] == '.' || typedName.find('/') != std::string::npos ||
+        typedName.find("..") != std::string::npos)
+        return false;
+    std::string name = utf8FromLatin1(typedName);
+    if (typedName.find('.') == std::string::npos) name += ".swd";
+    if (name.size() > NAME_MAX) return false;  // umlauts take two bytes each on disk
+    path = MAP_FOLDER + name;
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The list of the maps in the map folder that the load and save dialogs show: one line a map
+// with its name, size and landscape, damaged files greyed, the folder read once per filling.
+#include <cstdint>
+#include <string>
+
+#include "map/MapCatalog.h"
+#include "ui/UiCallback.h"
+
+class UiSelectBox;
+
+constexpr const char MAP_FOLDER[] = "WORLDS/";
+// The longest file name the save dialog takes, extension included.
+constexpr size_t MAP_FILE_NAME_LIMIT = 200;
+
+class MapList {
+public:
+    // Reads the folder and fills `box`: line k reports `firstLineParam` + k to `callback`, the
+    // second click of a double click `doubleClickParam`.
+    void fill(UiSelectBox* box, UiCallback callback, int32_t firstLineParam, int32_t doubleClickParam);
+    // The entry of line `index`, null for none (a folder that could not be read has one line).
+    const MapCatalogEntry* entry(int32_t index) const;
+    // The line of the file `fileName` in the folder, -1 for none.
+    int32_t lineOfFile(const std::string& fileName) const;
+    void clear() { catalog = MapCatalog(); }
+
+private:
+    MapCatalog catalog;
+};
+
+// A line of the list, Latin-1: "name  (W x H, landscape)", or the file's name when it is
+// damaged or the map has no name.
+std::string mapListLine(const MapCatalogEntry& entry);
+
+// The file name as the dialogs' text fields show it (Latin-1).
+std::string shownFileName(const MapCatalogEntry& entry);
+
+// Where the save dialog writes a map given the typed file name (Latin-1): inside the map
+// folder, ".swd" appended when the name has no extension. False for a name that would leave
+// the folder or hide the file (empty, holding "/" or "..", or beginning with ".") and for one
+// longer than a file name may be.
+bool mapSavePath(const std::string& typedName, std::string& path);

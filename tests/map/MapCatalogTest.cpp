@@ -1,0 +1,127 @@
+// The maps of a folder as the file dialogs list them, read from their headers alone.
+#include "map/MapCatalog.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "data/GameFile.h"
+#include "map/MapData.h"
+#include "map/MapFile.h"
+#include "map/NewMap.h"
+
+namespace {
+
+void writeMap(const std::string& path, int width, int height, int type, const char* name, const char* author,
+              int players) {
+    std::unique_ptr<MapData> map(createNewMap(width, height, type, 8, 0, 8));
+    ASSERT_TRUE(map);
+    std::strncpy(map->name, name, sizeof map->name);
+    std::strncpy(map->author, author, sizeof map->author);
+    map->playerCount = uint8_t(players);
+    ASSERT_TRUE(writeMapFile(path.c_str(), FILE_MAP, map.get()));
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+std::vector<uint8_t> bytesOf(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        int c;
+        while ((c = std::fgetc(f)) != EOF) bytes.push_back(uint8_t(c));
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+TEST(MapCatalog, ListsEveryMapFileByItsHeaderSortedByName) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    writeMap(dir.file("zeta.swd"), 64, 48, 2, "Zeta", "Karla", 3);
+    writeMap(dir.file("ALPHA.SWD"), 32, 32, 1, "alpha", "M\xfcller", 2);
+    writeMap(dir.file("beta.Wld"), 40, 20, 0, "Beta", "", 0);
+    writeMap(dir.file("ohne-name.swd"), 32, 34, 0, "", "", 0);
+    // Damaged: cut inside its blocks, cut inside its header, empty. The final 0xFF may be missing.
+    std::vector<uint8_t> whole = bytesOf(dir.file("zeta.swd"));
+    writeBytes(dir.file("cut.swd"), std::vector<uint8_t>(whole.begin(), whole.end() - 2));
+    writeBytes(dir.file("short.swd"), std::vector<uint8_t>(whole.begin(), whole.begin() + 100));
+    writeBytes(dir.file("empty.swd"), {});
+    writeBytes(dir.file("no-end-mark.swd"), std::vector<uint8_t>(whole.begin(), whole.end() - 1));
+    // Not listed: other extensions, folders, FIFOs (opening one would block the dialog).
+    writeBytes(dir.file("notes.txt"), whole);
+    writeBytes(dir.file("map.swd.bak"), whole);
+    ASSERT_EQ(0, mkdir(dir.file("folder.swd").c_str(), 0700));
+    ASSERT_EQ(0, mkfifo(dir.file("pipe.swd").c_str(), 0600));
+    // A link to a map is the map.
+    ASSERT_EQ(0, symlink("zeta.swd", dir.file("link.swd").c_str()));
+
+    const MapCatalog catalog = readMapCatalog(dir.path());
+    EXPECT_FALSE(catalog.unreadable);
+
+    struct Expected {
+        const char* fileName;
+        bool damaged;
+        const char* name;
+        int width, height, type, players;
+        const char* author;
+    };
+    // Named maps by their names without regard to case; damaged and unnamed ones by file name.
+    const Expected expected[] = {
+        {"ALPHA.SWD", false, "alpha", 32, 32, 1, 2, "M\xfcller"},
+        {"beta.Wld", false, "Beta", 40, 20, 0, 0, ""},
+        {"cut.swd", true, "Zeta", 64, 48, 2, 3, "Karla"},
+        {"empty.swd", true, "", 0, 0, 0, 0, ""},
+        {"ohne-name.swd", false, "", 32, 34, 0, 0, ""},
+        {"short.swd", true, "", 0, 0, 0, 0, ""},
+        {"link.swd", false, "Zeta", 64, 48, 2, 3, "Karla"},
+        {"no-end-mark.swd", false, "Zeta", 64, 48, 2, 3, "Karla"},
+        {"zeta.swd", false, "Zeta", 64, 48, 2, 3, "Karla"},
+    };
+    ASSERT_EQ(std::size(expected), catalog.entries.size());
+    for (size_t k = 0; k < catalog.entries.size(); ++k) {
+        const MapCatalogEntry& e = catalog.entries[k];
+        const Expected& x = expected[k];
+        SCOPED_TRACE(x.fileName);
+        EXPECT_EQ(x.fileName, e.fileName);
+        EXPECT_EQ(x.damaged, e.damaged);
+        if (x.damaged && x.width == 0) continue;
+        EXPECT_EQ(x.name, e.name);
+        EXPECT_EQ(x.width, e.width);
+        EXPECT_EQ(x.height, e.height);
+        EXPECT_EQ(x.type, e.type);
+        EXPECT_EQ(x.players, e.playerCount);
+        EXPECT_EQ(x.author, e.author);
+    }
+}
+
+TEST(MapCatalog, NameFillingAllTwentyBytesIsReadWithoutRunningOn) {
+    TempDir dir;
+    writeMap(dir.file("full.swd"), 32, 32, 0, "ABCDEFGHIJKLMNOPQRST", "UVWXYZUVWXYZUVWXYZUV", 1);
+    const MapCatalogEntry e = readMapCatalogEntry(dir.path(), "full.swd");
+    EXPECT_FALSE(e.damaged);
+    EXPECT_EQ("ABCDEFGHIJKLMNOPQRST", e.name);
+    EXPECT_EQ("UVWXYZUVWXYZUVWXYZUV", e.author);
+}
+
+TEST(MapCatalog, AFolderThatCannotBeReadIsSaidSo) {
+    TempDir dir;
+    writeBytes(dir.file("WORLDS"), {1, 2, 3});  // a file where the folder should be
+    for (const std::string& folder : {dir.file("WORLDS"), dir.file("missing")}) {
+        const MapCatalog catalog = readMapCatalog(folder);
+        EXPECT_TRUE(catalog.unreadable) << folder;
+        EXPECT_TRUE(catalog.entries.empty());
+    }
+}
+
+}  // namespace
