@@ -63,7 +63,8 @@ PngWriter::~PngWriter() {
 }
 
 bool PngWriter::writeRows(const uint8_t* rows, int count, size_t stride) {
-    if (!ok_ || count < 0 || count > height_ - rowsGiven_) return ok_ = false;
+    if (count < 0 || count > height_ - rowsGiven_) ok_ = false;
+    if (!ok_) return false;
     for (int k = 0; k < count; ++k) {
         uint8_t* row = filling_.data() + size_t(rowsFilled_) * rowBytes_;
         row[0] = FILTER_NONE;
@@ -112,29 +113,19 @@ void PngWriter::startBand() {
 void PngWriter::finishBand() {
     for (std::thread& worker : workers_) worker.join();
     workers_.clear();
-    for (const Slice& slice : slices_) {
+    for (Slice& slice : slices_) {
         if (!ok_ || !slice.ok) {
             ok_ = false;
             break;
         }
         adler_ = adler32_combine(adler_, slice.adler, z_off_t(slice.size));
-        if (!slice.last) {
-            writeChunk("IDAT", slice.packed.data(), slice.packed.size(), slice.crc);
-            continue;
+        if (slice.last) {  // the stream ends with its checksum
+            uint8_t trailer[4];
+            putBigEndian(trailer, uint32_t(adler_));
+            slice.packed.insert(slice.packed.end(), trailer, trailer + 4);
+            slice.crc = crc32(slice.crc, trailer, 4);
         }
-        // The stream ends with its checksum, in the last slice's chunk.
-        uint8_t trailer[4];
-        putBigEndian(trailer, uint32_t(adler_));
-        const uint32_t length = uint32_t(slice.packed.size() + sizeof trailer);
-        uint8_t lengthBytes[4];
-        putBigEndian(lengthBytes, length);
-        writeBytes(lengthBytes, 4);
-        writeBytes("IDAT", 4);
-        writeBytes(slice.packed.data(), slice.packed.size());
-        writeBytes(trailer, sizeof trailer);
-        uint8_t crc[4];
-        putBigEndian(crc, uint32_t(crc32(slice.crc, trailer, sizeof trailer)));
-        writeBytes(crc, 4);
+        writeChunk("IDAT", slice.packed.data(), slice.packed.size(), slice.crc);
     }
     slices_.clear();
 }
