@@ -1,12 +1,15 @@
 #include "app/EditorApp.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
+#include "app/GameFolder.h"
 #include "app/Recovery.h"
 #include "app/Seam.h"
 #include "app/StartupData.h"
 #include "app/Termination.h"
+#include "app/UserFolders.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"
@@ -46,6 +49,17 @@ int EditorApp::run() {
 
 bool EditorApp::init() {
     startupLog("Tervala Mapeditor\n");
+    settings = loadSettings();
+    std::string folder = gameFolder;
+    if (folder.empty() && desktopStart) {
+        folder = desktopGameFolder(settings, datakitBesideProgram());
+        if (folder.empty()) return false;
+    }
+    if (!folder.empty() && !enterGameFolder(folder)) return false;
+    screenWidth = settings.width;
+    screenHeight = settings.height;
+    fullscreen = settings.fullscreen;
+
     startupLog("\nInitializing SDL...");
     if (SDL_Init(SDL_INIT_EVERYTHING) != 0) {
         startupLog("failure");
@@ -56,7 +70,7 @@ bool EditorApp::init() {
     SDL_ShowCursor(0);  // the program draws its own cursor picture
 
     startupLog("\nCreate Window...");
-    if (!applyVideoMode()) {
+    if (!openDisplay()) {
         startupLog("failure");
         return false;
     }
@@ -64,9 +78,27 @@ bool EditorApp::init() {
     SDL_WM_SetCaption(caption.c_str(), nullptr);
 
     if (!loadStartupData()) return false;
+    openFirstScreen();
+    return true;
+}
+
+void EditorApp::openFirstScreen() {
+    if (!startMap.empty()) {
+        splashShown = false;  // the map is what the user asked to see
+        const std::string path = startMap;
+        const bool opened = enterEditor([&path](MapEditorView& view) {
+            if (!view.openViewOrDefault(path.c_str())) return false;
+            if (view.filePath.empty())
+                startupLog(("\nCould not read the map " + path + ": a new map instead").c_str());
+            else
+                view.filePath = pathForDialogs(absolutePath(view.filePath));
+            return true;
+        });
+        // The recovery copies wait for the next start through the start menu.
+        if (opened) return;
+    }
     startMenu(Open);
     recoveryOffer(Open);  // only when a map was left with unsaved changes
-    return true;
 }
 
 void EditorApp::step() {
@@ -93,6 +125,30 @@ bool EditorApp::applyVideoMode() {
     return display != nullptr;
 }
 
+bool EditorApp::openDisplay() {
+    if (applyVideoMode()) return true;
+    if (screenWidth == DEFAULT_SCREEN_WIDTH && screenHeight == DEFAULT_SCREEN_HEIGHT && !fullscreen) return false;
+    char line[160];
+    std::snprintf(line, sizeof line, "refused (%d x %d%s), %d x %d in a window instead...", int(screenWidth),
+                  int(screenHeight), fullscreen ? " full screen" : "", int(DEFAULT_SCREEN_WIDTH),
+                  int(DEFAULT_SCREEN_HEIGHT));
+    startupLog(line);
+    screenWidth = DEFAULT_SCREEN_WIDTH;
+    screenHeight = DEFAULT_SCREEN_HEIGHT;
+    fullscreen = false;
+    return applyVideoMode();
+}
+
+void EditorApp::rememberDisplayMode() {
+    Settings chosen = settings;
+    chosen.width = screenWidth;
+    chosen.height = screenHeight;
+    chosen.fullscreen = fullscreen;
+    if (chosen == settings) return;
+    settings = chosen;
+    saveSettings(settings);
+}
+
 // A refused mode would otherwise leave the program without a display (and retry the refused
 // mode every frame): the last usable mode comes back, and the settings with it. The options
 // screen that asked for the refused mode was already rebuilt for it and is built again.
@@ -104,7 +160,11 @@ void EditorApp::checkVideoMode() {
     const int previousWidth = hadMode ? display->w : 0;
     const int previousHeight = hadMode ? display->h : 0;
     const bool previousFullscreen = hadMode && (display->flags & SDL_FULLSCREEN) != 0;
-    if (applyVideoMode() || !hadMode) return;
+    if (applyVideoMode()) {
+        rememberDisplayMode();
+        return;
+    }
+    if (!hadMode) return;
     screenWidth = previousWidth;
     screenHeight = previousHeight;
     fullscreen = previousFullscreen;

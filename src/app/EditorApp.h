@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/Settings.h"
 #include "ui/UiCallback.h"
 
 class UiMenu;
@@ -17,8 +18,8 @@ constexpr int CALLBACK_CAPACITY = 100;
 
 class EditorApp {
 public:
-    int32_t screenWidth = 1024;
-    int32_t screenHeight = 768;
+    int32_t screenWidth = DEFAULT_SCREEN_WIDTH;
+    int32_t screenHeight = DEFAULT_SCREEN_HEIGHT;
     bool fullscreen = false;
     bool running = true;
     bool splashShown = false;
@@ -36,6 +37,13 @@ public:
     UiWindow* windows[WINDOW_CAPACITY] = {};
     UiCallback callbacks[CALLBACK_CAPACITY] = {};
     MapEditorView* mapView = nullptr;
+
+    // How this run starts (set before run(), from the command line). The settings are read at
+    // start-up and hold what the user chose last; every setting is written back when one changes.
+    Settings settings;
+    std::string gameFolder;     // absolute (--game); empty: the working directory
+    bool desktopStart = false;  // without gameFolder: the settings' game folder, else the stand-in set
+    std::string startMap;       // opened straight in the editor; empty: the start menu
 
     EditorApp();
     ~EditorApp();
@@ -63,6 +71,12 @@ public:
     // Sets the video mode from screenWidth, screenHeight and fullscreen; the result (none on
     // failure) becomes `display`.
     bool applyVideoMode();
+    // The first video mode: the one asked for, or when the display refuses it, 1024 x 768 in a
+    // window (logged), so remembered settings a new monitor cannot show never lock the user out.
+    bool openDisplay();
+    // After loading: the start menu with the offer of recovery copies, or with a start map,
+    // the editor with that map (a new map when it cannot be read, logged).
+    void openFirstScreen();
     // Stretches PIC_SPLASH over the whole display (nothing without display or picture).
     void drawSplash();
     // Slots of the registered windows with priority >= 0, ordered by level and, within a
@@ -81,6 +95,8 @@ private:
     uint8_t splashClickButton = 0;
 
     void checkVideoMode();
+    // A mode the display took is remembered in the settings file.
+    void rememberDisplayMode();
     void updateCaption();
     std::string caption;  // the window title last set
     void routeKeyDown(const SDL_Event& event);

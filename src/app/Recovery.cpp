@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/UserFolders.h"
 #include "editor/Undo.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
@@ -33,73 +33,9 @@ namespace {
 constexpr char APP_FOLDER[] = "/tervala-mapeditor/recovery";
 constexpr char STATE_UNDER_HOME[] = "/.local/state";
 
-// Only absolute values count: a relative one would put the copies wherever the editor runs,
-// which is the game folder.
-std::string absoluteVariable(const char* name) {
-    const char* value = std::getenv(name);
-    return value && value[0] == '/' ? std::string(value) : std::string();
-}
-
-std::string homeFromUserDatabase() {
-    struct passwd entry;
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) != 0 || !found || !found->pw_dir) return "";
-    return found->pw_dir[0] == '/' ? std::string(found->pw_dir) : std::string();
-}
-
-std::string workingDirectory() {
-    char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
-}
-
-// `path` made absolute against the working directory, with ".", ".." and doubled slashes
-// taken out by the text alone: the file need not exist, and two names of one file in the same
-// folder come out the same.
-std::string absolutePath(const std::string& path) {
-    const std::string full = !path.empty() && path[0] == '/' ? path : workingDirectory() + "/" + path;
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= full.size()) {
-        size_t end = full.find('/', start);
-        if (end == std::string::npos) end = full.size();
-        const std::string part = full.substr(start, end - start);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = end + 1;
-    }
-    std::string result;
-    for (const std::string& part : parts) result += "/" + part;
-    return result.empty() ? "/" : result;
-}
-
-// The save dialog proposes the original file: inside the game folder by the short name the
-// dialogs use, elsewhere by its whole path.
-std::string pathForDialogs(const std::string& absolute) {
-    const std::string here = workingDirectory();
-    if (!here.empty() && absolute.size() > here.size() + 1 && absolute.compare(0, here.size(), here) == 0 &&
-        absolute[here.size()] == '/')
-        return absolute.substr(here.size() + 1);
-    return absolute;
-}
-
 std::string fileName(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Every missing folder of `path`, private to the user.
-bool makeFolders(const std::string& path) {
-    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string prefix = slash == std::string::npos ? path : path.substr(0, slash);
-        if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) break;
-    }
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(path.c_str(), W_OK | X_OK) == 0;
 }
 
 // The new name in the folder is on disk too, not only the file's bytes.
@@ -486,11 +422,11 @@ void startWrite(MapEditorView& view) {
 }  // namespace
 
 std::string recoveryFolder() {
-    std::string base = absoluteVariable("XDG_STATE_HOME");
+    std::string base = absoluteEnvironmentPath("XDG_STATE_HOME");
     if (!base.empty()) return base + APP_FOLDER;
-    base = absoluteVariable("HOME");
+    base = absoluteEnvironmentPath("HOME");
     if (!base.empty()) return base + STATE_UNDER_HOME + APP_FOLDER;
-    base = absoluteVariable("XDG_CONFIG_HOME");
+    base = absoluteEnvironmentPath("XDG_CONFIG_HOME");
     if (!base.empty()) return base + APP_FOLDER;
     base = homeFromUserDatabase();
     if (!base.empty()) return base + STATE_UNDER_HOME + APP_FOLDER;

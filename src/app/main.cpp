@@ -1,19 +1,7 @@
 // Program entry. Standard output already reaches the console here, so the start-up log needs
-// no reopening of it. The exit code is 0 in every case, also after a failed start (the log
-// says which step failed) and after SIGTERM, SIGHUP or SIGINT.
-#include <cstdio>
+// no reopening of it. The exit code is 0 in every case once the editor runs, also after a
+// failed start (the log says which step failed) and after SIGTERM, SIGHUP or SIGINT; a bad
+// command line exits with 2.
+#include "app/CommandLine.h"
 
-#include "app/EditorApp.h"
-#include "app/Termination.h"
-
-int main(int, char**) {
-    installTerminationHandlers();  // before SDL starts, so that SDL leaves them alone
-    try {
-        EditorApp app;
-        app.run();
-    } catch (...) {
-        std::fputs("Unhandled Exception\n", stdout);
-        std::fflush(stdout);
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return launchEditor(argc, argv); }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -22,8 +23,11 @@ void writeMap(const std::string& path, int width, int height, int type, const ch
               int players) {
     std::unique_ptr<MapData> map(createNewMap(width, height, type, 8, 0, 8));
     ASSERT_TRUE(map);
-    std::strncpy(map->name, name, sizeof map->name);
-    std::strncpy(map->author, author, sizeof map->author);
+    // Up to all 20 bytes, without a terminator when the text fills them.
+    std::memset(map->name, 0, sizeof map->name);
+    std::memset(map->author, 0, sizeof map->author);
+    std::memcpy(map->name, name, std::min(std::strlen(name), sizeof map->name));
+    std::memcpy(map->author, author, std::min(std::strlen(author), sizeof map->author));
     map->playerCount = uint8_t(players);
     ASSERT_TRUE(writeMapFile(path.c_str(), FILE_MAP, map.get()));
 }

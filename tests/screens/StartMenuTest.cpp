@@ -4,6 +4,7 @@
 
 #include "editor/ToolWindows.h"
 #include "app/Seam.h"
+#include "app/Settings.h"
 #include "screens/OptionsMenu.h"
 #include "screens/QuitQuestion.h"
 
@@ -184,6 +185,19 @@ TEST_F(StartMenuTest, ChoosingAResolutionRebuildsTheScreenForIt) {
     ASSERT_NE(nullptr, app().display);
     EXPECT_EQ(1152, app().display->w) << "the display follows on the next frame";
     EXPECT_EQ(768, app().display->h);
+}
+
+// The next start comes up in the mode chosen here (the file is read at start-up).
+TEST_F(StartMenuTest, TheChosenResolutionAndFullScreenAreRemembered) {
+    openStartMenu();
+    clickButton(activeMenu(), "Optionen");
+    chooseResolution("1280 x 720 (720p)");
+    clickButton(activeMenu(), "FULLSCREEN");
+    h.step();
+    const Settings saved = loadSettings();
+    EXPECT_EQ(1280, saved.width);
+    EXPECT_EQ(720, saved.height);
+    EXPECT_TRUE(saved.fullscreen);
 }
 
 // The monitor takes nothing larger than 1024 x 768: the display stays as it was, and the

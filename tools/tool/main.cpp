@@ -1,8 +1,9 @@
 // tervala-tool: the companion command-line program for modders and for checking the
-// editor's loaders from outside.
+// editor's loaders from outside. Exit status 0 done, 1 failed, 2 usage error.
 #include <cstdio>
 #include <cstring>
 
+#include "app/Version.h"
 #include "formats/StoreDump.h"
 #include "tool/Commands.h"
 
@@ -25,7 +26,7 @@ const Subcommand SUBCOMMANDS[] = {
 };
 
 void listSubcommands(FILE* to) {
-    std::fprintf(to, "usage: tervala-tool COMMAND ...\ncommands:\n");
+    std::fprintf(to, "usage: tervala-tool COMMAND ...\n       tervala-tool --help | --version\ncommands:\n");
     for (const Subcommand& command : SUBCOMMANDS) std::fprintf(to, "  %s\n", command.synopsis);
 }
 
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         listSubcommands(stdout);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tervala-tool %s\n", TERVALA_VERSION);
         return 0;
     }
     for (const Subcommand& command : SUBCOMMANDS)

@@ -1,0 +1,83 @@
+#include "app/UserFolders.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+std::string absoluteEnvironmentPath(const char* name) {
+    const char* value = std::getenv(name);
+    return value && value[0] == '/' ? std::string(value) : std::string();
+}
+
+std::string homeFromUserDatabase() {
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) != 0 || !found || !found->pw_dir) return "";
+    return found->pw_dir[0] == '/' ? std::string(found->pw_dir) : std::string();
+}
+
+std::string homeFolder() {
+    const std::string home = absoluteEnvironmentPath("HOME");
+    return home.empty() ? homeFromUserDatabase() : home;
+}
+
+std::string baseDirectory(const char* variable, const char* underHome) {
+    const std::string base = absoluteEnvironmentPath(variable);
+    if (!base.empty()) return base;
+    const std::string home = homeFolder();
+    return home.empty() ? std::string() : home + underHome;
+}
+
+std::string workingDirectory() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+std::string absolutePath(const std::string& path) {
+    const std::string full = !path.empty() && path[0] == '/' ? path : workingDirectory() + "/" + path;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= full.size()) {
+        size_t end = full.find('/', start);
+        if (end == std::string::npos) end = full.size();
+        const std::string part = full.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string result;
+    for (const std::string& part : parts) result += "/" + part;
+    return result.empty() ? "/" : result;
+}
+
+std::string pathForDialogs(const std::string& absolute) {
+    const std::string here = workingDirectory();
+    if (!here.empty() && absolute.size() > here.size() + 1 && absolute.compare(0, here.size(), here) == 0 &&
+        absolute[here.size()] == '/')
+        return absolute.substr(here.size() + 1);
+    return absolute;
+}
+
+bool makeFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string prefix = slash == std::string::npos ? path : path.substr(0, slash);
+        if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+bool isUsableFolder(const std::string& path) {
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           access(path.c_str(), R_OK | X_OK) == 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Runs one of the built programs as a child process, the way a user's shell would, and keeps
+// what it printed. The child gets a fresh home and XDG folders inside a temporary folder (so
+// nothing reaches the real home folder) and the dummy SDL drivers; it has no terminal input.
+// The temporary folder goes when the ProgramRun does.
+#include <string>
+#include <vector>
+
+class ProgramRun {
+public:
+    ProgramRun();
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // The temporary folder: HOME, with XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_STATE_HOME
+    // below it. It is the child's working directory unless `workingDir` is given.
+    const std::string& home() const { return home_; }
+
+    // Runs `program` with `arguments` and waits for it. The exit status, or -1 when it did not
+    // exit by itself (a child still running after a generous guard time is ended by SIGALRM:
+    // a command that should answer at once must not hang the suite).
+    int run(const std::string& program, const std::vector<std::string>& arguments,
+            const std::string& workingDir = "");
+    // Runs `program` until its standard output holds `awaited`, then sends it `signal` and
+    // waits for it to end; its exit status as run() gives it. A program that ends first, or
+    // prints nothing new for the guard time, is ended and reported as -1.
+    int runUntil(const std::string& program, const std::vector<std::string>& arguments, const std::string& awaited,
+                 int signal);
+    const std::string& out() const { return out_; }
+    const std::string& err() const { return err_; }
+
+private:
+    // Forks the child with its standard output into `outFd` (a file or a pipe); its pid.
+    int start(const std::string& program, const std::vector<std::string>& arguments, const std::string& workingDir,
+              int outFd);
+    int wait(int pid);
+    std::string home_, out_, err_;
+};
+
+// The programs in the build folder.
+std::string editorProgram();
+std::string datakitProgram();
