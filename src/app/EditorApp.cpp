@@ -1,7 +1,9 @@
 #include "app/EditorApp.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 #include "app/GameFolder.h"
@@ -40,9 +42,28 @@ EditorApp::~EditorApp() {
     if (theApp == this) theApp = nullptr;
 }
 
+namespace {
+
+// TERVALA_EXIT_AFTER_FRAMES=N ends the run after N passes of the main loop, so that a check of
+// an installed package can start the editor headless and see it come up; 0 when unset or not
+// a positive number.
+uint32_t passesBeforeExit() {
+    const char* value = std::getenv("TERVALA_EXIT_AFTER_FRAMES");
+    if (!value || !*value) return 0;
+    char* end = nullptr;
+    const unsigned long n = std::strtoul(value, &end, 10);
+    return *end || value[0] == '-' || n > UINT32_MAX ? 0 : uint32_t(n);
+}
+
+}  // namespace
+
 int EditorApp::run() {
     if (!init()) return -1;
-    while (running) step();
+    uint32_t passesLeft = passesBeforeExit();
+    while (running) {
+        step();
+        if (passesLeft && --passesLeft == 0) running = false;
+    }
     cleanup();
     return 0;
 }

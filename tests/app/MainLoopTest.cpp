@@ -1,6 +1,7 @@
 // One frame of drawing, the video-mode check, and the program's run from start to end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -203,6 +204,28 @@ TEST(Run, RunsOnTheGameDataUntilQuitAndFreesEveryPicture) {
     EXPECT_EQ(h.app().frameCounter, 0u);
     for (int i = 0; i < PICTURE_CAPACITY; ++i)
         ASSERT_EQ(PictureStore[i].surface, nullptr) << "picture " << i << " left after cleanup";
+}
+
+// The package check starts the installed editor with TERVALA_EXIT_AFTER_FRAMES and relies on
+// it ending by itself after exactly that many passes. A click waiting in the queue ends the
+// splash in the first pass, so every pass draws one counted frame.
+TEST(Run, EndsByItselfAfterThePassesTheEnvironmentAsksFor) {
+    if (!AppHarness::gameDataPresent()) GTEST_SKIP() << "stand-in game data missing";
+    for (uint32_t passes : {1u, 3u}) {
+        AppHarness h;
+        TemporaryWorkingDir restore;
+        ASSERT_EQ(chdir(AppHarness::gameDataDir()), 0);
+        setenv("TERVALA_EXIT_AFTER_FRAMES", std::to_string(passes).c_str(), 1);
+        h.buttonDown(SDL_BUTTON_LEFT, 5, 5);
+        CapturedStdout capture;
+        const int result = h.app().run();
+        const std::string log = capture.finish();
+        unsetenv("TERVALA_EXIT_AFTER_FRAMES");
+        EXPECT_EQ(result, 0) << log;
+        EXPECT_FALSE(h.app().running);
+        EXPECT_FALSE(h.app().splashShown) << "the queued click was not handled";
+        EXPECT_EQ(h.app().frameCounter, passes) << "after TERVALA_EXIT_AFTER_FRAMES=" << passes;
+    }
 }
 
 }  // namespace

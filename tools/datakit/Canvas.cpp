@@ -110,13 +110,17 @@ void Canvas::paintEllipse(float cx, float cy, float rx, float ry, const Paint& p
 }
 
 void Canvas::fillRoundRect(float x, float y, float w, float h, float r, Rgba c) {
+    paintRoundRect(x, y, w, h, r, [c](float, float) { return c; });
+}
+
+void Canvas::paintRoundRect(float x, float y, float w, float h, float r, const Paint& paint) {
     fill(x, y, x + w, y + h,
          [=](float px, float py) {
              const float qx = std::max({x + r - px, px - (x + w - r), 0.0f});
              const float qy = std::max({y + r - py, py - (y + h - r), 0.0f});
              return px >= x && px <= x + w && py >= y && py <= y + h && qx * qx + qy * qy <= r * r;
          },
-         [c](float, float) { return c; });
+         paint);
 }
 
 void Canvas::line(Point a, Point b, float width, Rgba c) {

@@ -56,6 +56,7 @@ public:
     void fillEllipse(float cx, float cy, float rx, float ry, Rgba c);
     void paintEllipse(float cx, float cy, float rx, float ry, const Paint& paint);
     void fillRoundRect(float x, float y, float w, float h, float radius, Rgba c);
+    void paintRoundRect(float x, float y, float w, float h, float radius, const Paint& paint);
     void line(Point a, Point b, float width, Rgba c);
     void ring(float cx, float cy, float radius, float width, Rgba c);
 
