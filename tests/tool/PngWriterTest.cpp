@@ -1,8 +1,10 @@
 // The PNG files `tervala-tool` writes, read back by libpng and by the tests' own decoder (which
-// checks the stream's checksum): exactly the surface's pixels, whatever the split of the rows
-// into deflate slices and bands; and the conversion of surface rows to RGB, against SDL_GetRGB.
+// checks the stream's checksum), every chunk's CRC checked: exactly the surface's pixels,
+// whatever the split of the rows into deflate slices and bands; and the conversion of surface
+// rows to RGB, against SDL_GetRGB.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <random>
@@ -84,6 +86,29 @@ std::vector<uint8_t> decodedByLibpng(const std::string& path, bool alpha, int& w
     return pixels;
 }
 
+uint32_t bigEndian(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// What is wrong with the file's chunks: a checksum that does not match, a chunk cut short, or
+// an end other than one IEND chunk closing the file; empty when nothing is.
+std::string chunkFault(const std::string& path) {
+    const std::vector<uint8_t> file = readBytes(path);
+    size_t pos = 8;
+    std::string last;
+    while (pos < file.size()) {
+        if (file.size() - pos < 12) return "a chunk cut short at byte " + std::to_string(pos);
+        const uint32_t length = bigEndian(&file[pos]);
+        if (length > file.size() - pos - 12) return "chunk at byte " + std::to_string(pos) + " runs past the end";
+        last.assign(reinterpret_cast<const char*>(&file[pos + 4]), 4);
+        const uint32_t crc = uint32_t(crc32(0, &file[pos + 4], uInt(length + 4)));
+        if (crc != bigEndian(&file[pos + 8 + length])) return last + " chunk at byte " + std::to_string(pos) + ": bad CRC";
+        pos += 12 + length;
+        if (last == "IEND") break;
+    }
+    if (last != "IEND") return "no IEND at the end";
+    if (pos != file.size()) return "bytes after IEND";
+    return "";
+}
+
 std::string firstDifference(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& got, int w, int channels) {
     if (expected.size() != got.size())
         return "size " + std::to_string(got.size()) + ", expected " + std::to_string(expected.size());
@@ -140,6 +165,7 @@ TEST(PngWriter, FilesDecodeToTheSurfacesPixels) {
         EXPECT_EQ(w, c.w);
         EXPECT_EQ(h, c.h);
         EXPECT_EQ(firstDifference(expected, decoded, c.w, 3), "");
+        EXPECT_EQ(chunkFault(path), "");
         SurfacePtr again = readPng(path);
         ASSERT_TRUE(again) << "the tests' decoder refused the file";
         EXPECT_EQ(firstDifference(expected, referenceRgb(again.get(), 0, 0, c.w, c.h), c.w, 3), "");

@@ -26,7 +26,8 @@ void putBigEndian(uint8_t* out, uint32_t v) {
 
 unsigned long chunkCrc(const char type[4], const uint8_t* data, size_t size) {
     const unsigned long crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-    return crc32_z(crc, data, size);
+    // No data at all: crc32 given a null pointer answers its starting value, not `crc`.
+    return size ? crc32_z(crc, data, size) : crc;
 }
 
 }  // namespace
