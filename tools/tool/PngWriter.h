@@ -6,7 +6,7 @@
 // bit, so the slices follow one another as the one zlib stream of a standard PNG, each in an
 // IDAT chunk of its own; the stream's checksum is combined from the slices' (adler32_combine).
 // The rows go in unfiltered at a low compression level: the terrain's repeated textures give
-// deflate long matches, and here that packs better and faster than any PNG filter.
+// deflate long matches, and here that packs as well and faster than Sub, Up or Paeth filtering.
 // The bytes written depend on the image and the slice size alone, never on the thread count.
 #include <cstdint>
 #include <cstdio>
