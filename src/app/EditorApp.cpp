@@ -24,6 +24,10 @@
 
 EditorApp* theApp = nullptr;
 
+namespace {
+constexpr uint32_t HIDDEN_WAIT_MS = 100;
+}  // namespace
+
 EditorApp::EditorApp() { theApp = this; }
 
 // Everything still registered is owned here; the screens that held it are gone with the run.
@@ -80,9 +84,13 @@ bool EditorApp::init() {
     screenWidth = settings.width;
     screenHeight = settings.height;
     fullscreen = settings.fullscreen;
+    framerateLimit = settings.framerate;
 
     startupLog("\nInitializing SDL...");
-    if (SDL_Init(SDL_INIT_EVERYTHING) != 0) {
+    // Every subsystem but SDL's timers, which the program never sets: their thread wakes every
+    // millisecond and alone would keep a minimised editor at about 1.5 % of a core.
+    // SDL_GetTicks and SDL_Delay work without them.
+    if (SDL_Init(SDL_INIT_EVERYTHING & ~SDL_INIT_TIMER) != 0) {
         startupLog("failure");
         return false;
     }
@@ -130,6 +138,7 @@ void EditorApp::step() {
         running = false;
         return;
     }
+    const uint32_t frameStart = seam::ticks();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         seam::followEvent(event);
@@ -137,7 +146,27 @@ void EditorApp::step() {
     }
     frameLogic();
     autosaveTick(mapView, seam::ticks());
+    if (windowHidden) {
+        // Nobody sees a frame: the loop sleeps until an event (the window coming back among
+        // them, which is drawn in the same pass) or a tenth of a second, so callbacks and
+        // autosave still run while the process stays nearly idle.
+        seam::waitEvent(HIDDEN_WAIT_MS);
+        return;
+    }
     renderFrame();
+    keepFrameRate(frameStart);
+}
+
+void EditorApp::keepFrameRate(uint32_t frameStart) {
+    if (framerateLimit <= 0) return;
+    // A second does not divide evenly into frames: frame k of each second gets the
+    // milliseconds between (k * 1000 / limit) and ((k + 1) * 1000 / limit), 16, 17, 17, ... at 60.
+    const uint32_t limit = uint32_t(framerateLimit);
+    const uint32_t k = cappedFrames % limit;
+    cappedFrames = k + 1;
+    const uint32_t budget = (k + 1) * 1000 / limit - k * 1000 / limit;
+    const uint32_t spent = seam::ticks() - frameStart;
+    if (spent < budget) seam::delay(budget - spent);
 }
 
 bool EditorApp::applyVideoMode() {
@@ -167,6 +196,12 @@ void EditorApp::rememberDisplayMode() {
     chosen.fullscreen = fullscreen;
     if (chosen == settings) return;
     settings = chosen;
+    saveSettings(settings);
+}
+
+void EditorApp::rememberFramerate() {
+    if (settings.framerate == framerateLimit) return;
+    settings.framerate = framerateLimit;
     saveSettings(settings);
 }
 

@@ -11,6 +11,8 @@
 class UiMenu;
 class UiWindow;
 class MapEditorView;
+struct MapData;
+using ZoomFn = void (*)(MapData*);
 
 constexpr int MENU_CAPACITY = 20;
 constexpr int WINDOW_CAPACITY = 100;
@@ -29,6 +31,12 @@ public:
     int32_t windowCount = 0;
     int32_t menuCount = 0;
     int32_t frameDelayMs = 0;
+    // Frames per second at most ("Bildrate" in the options, the settings' framerate); 0
+    // draws as often as the loop comes round.
+    int32_t framerateLimit = 0;
+    // The window is minimised or hidden (SDL_APPACTIVE lost): nothing is drawn and the loop
+    // waits for events instead of spinning.
+    bool windowHidden = false;
     uint16_t mouseX = 0, mouseY = 0;
     bool mouseDown = false;
     bool leftButtonDown = false;
@@ -47,6 +55,8 @@ public:
 
     EditorApp();
     ~EditorApp();
+    // After framerateLimit changed: written to the settings file when it differs.
+    void rememberFramerate();
     EditorApp(const EditorApp&) = delete;
     EditorApp& operator=(const EditorApp&) = delete;
 
@@ -94,6 +104,10 @@ private:
     // same click and reaches nobody, or it would fire the start-menu button under the pointer.
     uint8_t splashClickButton = 0;
 
+    uint32_t cappedFrames = 0;  // frames drawn under framerateLimit, for its uneven budgets
+
+    // Sleeps what is left of this frame's share of a second under framerateLimit.
+    void keepFrameRate(uint32_t frameStart);
     void checkVideoMode();
     // A mode the display took is remembered in the settings file.
     void rememberDisplayMode();
@@ -108,6 +122,9 @@ private:
     // The topmost window not closing that contains the point; none when there is none.
     UiWindow* topWindowAt(int px, int py) const;
     void handleFunctionKey(SDLKey key);
+    // F5, F6, F7 and the wheel: the zoom behind the wait window (none: nothing happens). The
+    // wheel's event gives the point the view keeps under the pointer.
+    void zoomMapView(ZoomFn zoom, const SDL_Event* wheel);
 };
 
 // The global instance; set by the constructor, cleared by the destructor.

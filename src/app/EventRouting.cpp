@@ -30,6 +30,12 @@ bool isWheel(uint8_t button) { return button == SDL_BUTTON_WHEELUP || button == 
 constexpr uint8_t HEIGHT_STEP_MAX = 10;
 constexpr uint8_t HEIGHT_STEP_MIN = 1;
 
+// One zoom level in or out; none past the last level.
+ZoomFn zoomStep(bool in) {
+    if (in) return heightStep < HEIGHT_STEP_MAX ? zoomIn : nullptr;
+    return heightStep > HEIGHT_STEP_MIN ? zoomOut : nullptr;
+}
+
 }  // namespace
 
 void EditorApp::routeEvent(const SDL_Event& event) {
@@ -48,6 +54,9 @@ void EditorApp::routeEvent(const SDL_Event& event) {
         break;
     case SDL_MOUSEBUTTONUP:
         routeMouseButtonUp(event);
+        break;
+    case SDL_ACTIVEEVENT:
+        if (event.active.state & SDL_APPACTIVE) windowHidden = event.active.gain == 0;
         break;
     case SDL_QUIT:
         // The close button would throw the open map away without a word: with a map open it
@@ -95,37 +104,33 @@ void EditorApp::routeKeyUp(const SDL_Event& event) {
 }
 
 void EditorApp::handleFunctionKey(SDLKey key) {
-    void (*zoom)(MapData*) = nullptr;
     switch (key) {
     case SDLK_F2:
         fullscreen = !fullscreen;  // the next frame's video mode check applies it
-        return;
-    case SDLK_F3:
-        debugConsole(Open);
-        return;
-    case SDLK_F4:
-        pictureViewer(Open);
-        return;
-    case SDLK_F5:
-        if (mapView && heightStep < HEIGHT_STEP_MAX) zoom = zoomIn;
         break;
-    case SDLK_F6:
-        if (mapView) zoom = zoomReset;
-        break;
-    case SDLK_F7:
-        if (mapView && heightStep > HEIGHT_STEP_MIN) zoom = zoomOut;
-        break;
-    default:
-        return;
+    case SDLK_F3: debugConsole(Open); break;
+    case SDLK_F4: pictureViewer(Open); break;
+    case SDLK_F5: zoomMapView(zoomStep(true), nullptr); break;
+    case SDLK_F6: zoomMapView(zoomReset, nullptr); break;
+    case SDLK_F7: zoomMapView(zoomStep(false), nullptr); break;
+    default: break;
     }
-    if (!zoom) return;
+}
+
+void EditorApp::zoomMapView(ZoomFn zoom, const SDL_Event* wheel) {
+    if (!mapView || !zoom) return;
     // Recomputing every vertex takes a while on large maps: the wait window shows at once.
-    waitWindow(Open);
-    zoom(mapView->map.get());
+    if (wheel) {
+        showWaitMessage();
+        mapView->zoomAround(zoom, wheel->button.x, wheel->button.y);
+    } else {
+        waitWindow(Open);
+        zoom(mapView->map.get());
+    }
     // Every vertex moved: the cursor goes back under the pointer, where a motion would put it,
     // instead of being drawn where its vertices stood before.
     mapView->pickVertex(mouseX, mouseY);
-    waitWindow(WAIT_WINDOW_CLOSE);
+    if (!wheel) waitWindow(WAIT_WINDOW_CLOSE);
 }
 
 void EditorApp::routeMouseMotion(const SDL_Event& event) {
@@ -219,8 +224,9 @@ void EditorApp::routeMouseWheel(const SDL_Event& event) {
         window->handleMouseWheel(event);
         return;
     }
+    // Over the map the wheel zooms, up in and down out, as F5 and F7 do.
     if (mapView) {
-        mapView->handleMouseButton(event);
+        zoomMapView(zoomStep(event.button.button == SDL_BUTTON_WHEELUP), &event);
         return;
     }
     for (int i = 0; i < MENU_CAPACITY; ++i)

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace seam {
 namespace {
 struct Fake {
@@ -39,6 +41,19 @@ void delay(uint32_t ms) {
         fake.ticks += ms;
     else
         SDL_Delay(ms);
+}
+
+bool waitEvent(uint32_t timeoutMs) {
+    constexpr uint32_t LOOK_EVERY_MS = 10;
+    const uint32_t start = ticks();
+    for (;;) {
+        SDL_PumpEvents();
+        SDL_Event next;
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0) return true;
+        const uint32_t waited = ticks() - start;
+        if (waited >= timeoutMs) return false;
+        delay(std::min(LOOK_EVERY_MS, timeoutMs - waited));
+    }
 }
 
 SDL_Surface* setVideoMode(int width, int height, int bitsPerPixel, uint32_t flags) {

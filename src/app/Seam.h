@@ -12,6 +12,10 @@ uint32_t ticks();                          // SDL_GetTicks
 uint8_t mouseState(int* x, int* y);        // SDL_GetMouseState; x, y may be null
 void warpMouse(uint16_t x, uint16_t y);    // SDL_WarpMouse
 void delay(uint32_t ms);                   // SDL_Delay
+// Waits until an event is queued or `timeoutMs` have passed, looking every few milliseconds
+// (SDL 1.2 has no wait with a timeout); true when an event is waiting. Under the fake the
+// sleeping is done by delay, so it only advances the fake clock.
+bool waitEvent(uint32_t timeoutMs);
 SDL_Surface* setVideoMode(int width, int height, int bitsPerPixel, uint32_t flags);  // SDL_SetVideoMode
 
 // Test control. Once a fake is installed, the functions above read it instead of SDL;

@@ -292,6 +292,55 @@ void MapEditorView::vertexScreenPosition(int column, int row, int32_t& sx, int32
     sy = v.y + nearestCopy(scrollY + viewHeight / 2 - v.y, pixelHeight) - scrollY;
 }
 
+namespace {
+
+// distance * to / from, rounded to the nearest pixel, halves away from zero.
+int32_t scaled(int32_t distance, int32_t to, int32_t from) {
+    const int64_t twice = 2 * int64_t(distance) * to;
+    const int64_t magnitude = ((twice < 0 ? -twice : twice) + from) / (2 * int64_t(from));
+    return int32_t(twice < 0 ? -magnitude : magnitude);
+}
+
+// A scroll moved by whole maps shows the same picture: one outside the range the wrap keeps
+// it in comes back into the map.
+int32_t intoWrapRange(int32_t scroll, int32_t mapPixels, int32_t viewPixels) {
+    return scroll >= mapPixels || scroll <= -viewPixels ? wrapIndex(scroll, mapPixels) : scroll;
+}
+
+}  // namespace
+
+void MapEditorView::zoomAround(void (*zoom)(MapData*), int x, int y) {
+    if (!map || map->vertices.empty()) {
+        zoom(map.get());
+        return;
+    }
+    pickVertex(x, y);
+    const int32_t column = cursorVertexX, row = cursorVertexY;
+    const int32_t oldWidth = triangleWidth, oldHeight = triangleHeight;
+    // The vertex is measured in the copy of the repeated map the pointer is over, counted in
+    // whole maps from the map's own; the copy stays the same at the new size.
+    const MapVertex& before = map->at(column, row);
+    const int32_t copyX = floorDiv(cursorScreenX + scrollX - before.x, int32_t(map->pixelWidth));
+    const int32_t copyY = floorDiv(cursorScreenY + scrollY - before.y, int32_t(map->pixelHeight));
+    const int32_t offsetX = x - cursorScreenX, offsetY = y - cursorScreenY;
+
+    zoom(map.get());
+    const MapVertex& after = map->at(column, row);
+    const int32_t pixelWidth = int32_t(map->pixelWidth), pixelHeight = int32_t(map->pixelHeight);
+    const int32_t atX = after.x + copyX * pixelWidth, atY = after.y + copyY * pixelHeight;
+    const int32_t newOffsetX = scaled(offsetX, triangleWidth, oldWidth);
+    const int32_t newOffsetY = scaled(offsetY, triangleHeight, oldHeight);
+    // Widths and heights scale by different factors, so near the edge of the vertex's reach
+    // the scaled distance can make a neighbour the nearest: the vertex then comes closer to
+    // the pointer, in quarters, until it is the one under it again.
+    for (int32_t quarters = 4; quarters >= 0; --quarters) {
+        scrollX = intoWrapRange(atX + newOffsetX * quarters / 4 - x, pixelWidth, viewWidth);
+        scrollY = intoWrapRange(atY + newOffsetY * quarters / 4 - y, pixelHeight, viewHeight);
+        pickVertex(x, y);
+        if (cursorVertexX == column && cursorVertexY == row) return;
+    }
+}
+
 void MapEditorView::pickVertex(int mouseX, int mouseY) {
     if (!map || map->vertices.empty()) return;
     const MapData& m = *map;

@@ -151,6 +151,9 @@ public:
     void resetEditingState();  // the defaults of a freshly opened map
     // Screen position of a vertex relative to the view, wrapped as the cursor cells are.
     void vertexScreenPosition(int column, int row, int32_t& sx, int32_t& sy) const;
+    // Zooms with `zoom` (zoomIn, zoomOut) and scrolls so the vertex under (x, y) stays under
+    // the pointer, its distance from the pointer scaled as the triangles are.
+    void zoomAround(void (*zoom)(MapData*), int x, int y);
     void quickLoad();
     void quickSave();
 

@@ -16,6 +16,7 @@ constexpr int32_t PIC_OPTIONS_BACKGROUND = PIC_MENU_FIRST + 4;
 enum OptionsId : int32_t {
     Back = 1,
     ToggleFullscreen = 2,
+    ToggleFramerate = 3,
     Rebuild = 4,
     FirstResolution = 5,
 };
@@ -79,12 +80,16 @@ const Resolution RESOLUTIONS[] = {
 };
 constexpr int32_t RESOLUTION_COUNT = int32_t(sizeof RESOLUTIONS / sizeof RESOLUTIONS[0]);
 
+// The display's usual refresh rate; the other choice is no limit at all.
+constexpr int32_t CAPPED_FRAMERATE = 60;
+
 UiMenu* menu = nullptr;
 UiFont* resolutionLine = nullptr;
 UiButton* fullscreenButton = nullptr;
 UiSelectBox* resolutionBox = nullptr;
-// The line's text lives here: a text keeps the caller's string.
+// The texts live here: a text or a button keeps the caller's string.
 char resolutionText[80];
+char framerateText[40];
 
 void forgetWidgets() {
     resolutionLine = nullptr;
@@ -112,6 +117,14 @@ void build() {
     // The caption names the mode the button switches to.
     UiButton* toggle = built->addButton(optionsMenu, ToggleFullscreen, uint16_t(w / 2 - 100), 190, 200, 20,
                                         colourScheme(1), theApp->fullscreen ? "WINDOW" : "FULLSCREEN", -1);
+    // Above the back button, clear of the panel the background draws around the other
+    // widgets, and inside the display even at 640 x 480. The caption names the rate in use.
+    if (theApp->framerateLimit > 0)
+        std::snprintf(framerateText, sizeof framerateText, "Bildrate: %d pro Sekunde", int(theApp->framerateLimit));
+    else
+        std::snprintf(framerateText, sizeof framerateText, "Bildrate: unbegrenzt");
+    built->addButton(optionsMenu, ToggleFramerate, uint16_t(w / 2 - 100), 410, 200, 20, colourScheme(1),
+                     framerateText, -1);
     built->addButton(optionsMenu, Back, uint16_t(w / 2 - 100), 440, 200, 20, colourScheme(1), "zur\xfc" "ck", -1);
 
     menu = registerOrDestroy(built);
@@ -147,6 +160,11 @@ int32_t optionsMenu(int32_t code) {
         break;
     case ToggleFullscreen:
         theApp->fullscreen = !theApp->fullscreen;
+        rebuild();
+        break;
+    case ToggleFramerate:
+        theApp->framerateLimit = theApp->framerateLimit > 0 ? 0 : CAPPED_FRAMERATE;
+        theApp->rememberFramerate();
         rebuild();
         break;
     case Rebuild: rebuild(); break;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-// Resolution and full screen.
+// Resolution, full screen and the frame rate.
 int32_t optionsMenu(int32_t code);
 
 // The display went back to the mode in use after the requested one was refused: an open

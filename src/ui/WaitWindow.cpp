@@ -1,5 +1,7 @@
 #include "ui/WaitWindow.h"
 
+#include <memory>
+
 #include "app/EditorApp.h"
 #include "data/PictureIndex.h"
 #include "ui/ScreenKit.h"
@@ -17,21 +19,27 @@ constexpr int WAIT_HEIGHT = 70;
 // or the registry removing it); such a window no longer counts as open.
 void forgetIfGone() { forgetUnlessRegistered(window); }
 
-void open() {
-    if (!theApp) return;
-    window = registerOrDestroy(new UiWindow(
-        waitWindow, 0, static_cast<int16_t>(displayWidth() / 2 - WAIT_WIDTH / 2),
-        static_cast<int16_t>(displayHeight() / 2 - WAIT_HEIGHT / 2), WAIT_WIDTH, WAIT_HEIGHT,
-        "Bitte warten", PIC_WINDOW_BACKGROUND, 0));
-    if (!window) return;
-    window->addText("Bitte warten ...", 10, 10, 14, 5);
+UiWindow* makeWindow() {
+    auto* made = new UiWindow(waitWindow, 0, static_cast<int16_t>(displayWidth() / 2 - WAIT_WIDTH / 2),
+                              static_cast<int16_t>(displayHeight() / 2 - WAIT_HEIGHT / 2), WAIT_WIDTH,
+                              WAIT_HEIGHT, "Bitte warten", PIC_WINDOW_BACKGROUND, 0);
+    made->addText("Bitte warten ...", 10, 10, 14, 5);
+    return made;
+}
 
-    // The caller's long operation runs without returning to the main loop, so the message
-    // goes to the screen right now.
-    if (window->render() && theApp->display) {
-        blitSurface(theApp->display, window->surface, window->x, window->y);
+// The caller's long operation runs without returning to the main loop, so the message goes
+// to the screen right now.
+void show(UiWindow& shown) {
+    if (shown.render() && theApp->display) {
+        blitSurface(theApp->display, shown.surface, shown.x, shown.y);
         SDL_Flip(theApp->display);
     }
+}
+
+void open() {
+    if (!theApp) return;
+    window = registerOrDestroy(makeWindow());
+    if (window) show(*window);
 }
 
 }  // namespace
@@ -46,6 +54,14 @@ int32_t waitWindow(int32_t code) {
         window = nullptr;
     }
     return 0;
+}
+
+void showWaitMessage() {
+    if (!theApp) return;
+    std::unique_ptr<UiWindow> shown(makeWindow());
+    // Drawn as a newly registered window would be.
+    shown->active = shown->focused = shown->needsRedraw = true;
+    show(*shown);
 }
 
 UiWindow* currentWaitWindow() {

@@ -10,6 +10,10 @@ class UiWindow;
 constexpr int32_t WAIT_WINDOW_CLOSE = -6;
 int32_t waitWindow(int32_t code);
 
+// The same window for an operation that must leave every window's focus and typing as they
+// are (a wheel turn is no click): shown at once, never registered, so nothing to close.
+void showWaitMessage();
+
 // The open wait window, or none.
 UiWindow* currentWaitWindow();
 

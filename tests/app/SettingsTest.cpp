@@ -17,6 +17,10 @@
 #include "app/GameFolder.h"
 #include "app/Seam.h"
 #include "app/Settings.h"
+#include "screens/OptionsMenu.h"
+#include "ui/UiButton.h"
+#include "ui/UiCallback.h"
+#include "ui/UiMenu.h"
 #include "support/AppHarness.h"
 #include "support/ScopedEnvironment.h"
 
@@ -243,6 +247,37 @@ TEST(Settings, TheStartUpUsesThemAndFallsBackWhenTheDisplayRefusesTheMode) {
             << start.log();
         h.step();
         EXPECT_EQ(c.width, h.app().display->w) << "the next frame keeps the mode";
+    }
+}
+
+// The frame rate of the settings file is the one the editor starts with; "Bildrate" writes
+// the one chosen back, with the other settings as they were.
+TEST(Settings, TheFrameRateIsUsedAtStartUpAndTheOneChosenIsRemembered) {
+    if (!AppHarness::gameDataPresent()) GTEST_SKIP() << "stand-in game data missing";
+    AppHarness h(640, 480);
+    EditorStart start;
+    start.writeSettings("width=800\nheight=600\nframerate=30\n");
+    h.app().gameFolder = AppHarness::gameDataDir();
+    ASSERT_TRUE(start.start(h)) << start.log();
+    EXPECT_EQ(30, h.app().framerateLimit);
+
+    optionsMenu(Open);
+    struct Toggle {
+        const char* caption;  // the button before the click
+        int32_t chosen;
+    } toggles[] = {{"Bildrate: 30 pro Sekunde", 0}, {"Bildrate: unbegrenzt", 60}, {"Bildrate: 60 pro Sekunde", 0}};
+    for (const Toggle& t : toggles) {
+        SCOPED_TRACE(t.caption);
+        UiButton* rate = nullptr;
+        for (UiMenu* menu : h.app().menus)
+            if (menu && menu->active && !menu->closeRequested)
+                for (UiButton* b : menu->buttons)
+                    if (b && b->text && std::string(b->text) == t.caption) rate = b;
+        ASSERT_NE(nullptr, rate);
+        rate->callback(rate->clickParam);
+        h.step();
+        EXPECT_EQ(t.chosen, h.app().framerateLimit);
+        EXPECT_EQ(describe(make(800, 600, false, t.chosen)), describe(loadSettings(start.settingsFile())));
     }
 }
 

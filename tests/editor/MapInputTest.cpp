@@ -148,11 +148,12 @@ TEST(MouseButtons, LeftPressOutsideTheIconsStartsTheToolUntilReleased) {
         SCOPED_TRACE(c.name);
         MapHarness m(w, h);
         editortest::primeToolClock(*m.view);
-        const MapData before = *m.view->map;
+        // The map's content: the wheel zooms, which moves every vertex but edits none.
+        const std::vector<uint8_t> before = encodeMap(*m.view->map);
         m.h.buttonDown(c.button, c.x, c.y);
         m.h.step();
         EXPECT_EQ(c.starts, m.view->toolHeld);
-        EXPECT_EQ(c.starts, !editortest::sameVertices(before, *m.view->map)) << "the frame applied the tool";
+        EXPECT_EQ(c.starts, before != encodeMap(*m.view->map)) << "the frame applied the tool";
         m.h.buttonUp(c.button, c.x, c.y);
         m.h.step();
         EXPECT_FALSE(m.view->toolHeld);
@@ -306,5 +307,93 @@ TEST(Keys, SwitchesToggleAndToggleBack) {
         EXPECT_EQ(depth, m.view->colourDepth);
         ASSERT_NE(nullptr, m.view->viewSurface);
         EXPECT_EQ(depth, m.view->viewSurface->format->BitsPerPixel) << "the view surface is made again";
+    }
+}
+
+
+// The wheel zooms as F5 and F7 do, and the map moves so that the vertex under the pointer
+// stays under it: drawn where it was when the pointer was on it, otherwise at the pointer's
+// distance grown or shrunk with the triangles, never farther.
+TEST(WheelZoom, KeepsTheVertexUnderThePointer) {
+    struct WheelCase {
+        const char* name;
+        int level;
+        uint8_t button;
+        int x, y;              // the pointer
+        int scrollX, scrollY;  // at the start
+        bool onVertex;         // the pointer first moved onto the vertex it points at
+    };
+    const uint8_t in = SDL_BUTTON_WHEELUP, out = SDL_BUTTON_WHEELDOWN;
+    const WheelCase cases[] = {
+        {"normal zoom, middle of the view", 5, in, 512, 384, 0, 0, false},
+        {"normal zoom, on a vertex", 5, in, 512, 384, 0, 0, true},
+        {"out from normal, top left corner", 5, out, 3, 5, 0, 0, false},
+        {"out from normal, on a vertex", 5, out, 300, 200, 40, 20, true},
+        {"in from the farthest, map smaller than the view", 1, in, 1000, 700, -900, -700, false},
+        {"out to the farthest, scrolled past the map's end", 2, out, 900, 600, 1500, 800, false},
+        {"in to the nearest, left of the map", 9, in, 20, 740, -1000, -760, false},
+        {"in to the nearest, on a vertex", 9, in, 700, 100, 5000, 2000, true},
+        {"out from the nearest, bottom right corner", 10, out, 1023, 767, 6000, 2800, false},
+        {"out, lower half", 7, out, 250, 600, 1200, 300, true},
+    };
+    for (bool rough : {false, true}) {
+        MapHarness m;
+        if (rough) {
+            // Heights within a step of ordinary ground lift neighbours by less than a row, so
+            // no two vertices are drawn on one point, where picking takes the lower row's.
+            std::srand(7);
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) editortest::setHeight(*m.view, x, y, 7 + std::rand() % 7);
+            editortest::refresh(*m.view);
+        }
+        for (const WheelCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (rough ? ", rough ground" : ", flat ground"));
+            MapEditorView& v = *m.view;
+            zoomReset(v.map.get());
+            while (heightStep < c.level) zoomIn(v.map.get());
+            while (heightStep > c.level) zoomOut(v.map.get());
+            v.scrollX = c.scrollX;
+            v.scrollY = c.scrollY;
+            v.pickVertex(c.x, c.y);
+            const int x = c.onVertex ? v.cursorScreenX : c.x, y = c.onVertex ? v.cursorScreenY : c.y;
+            ASSERT_TRUE(x >= 0 && x < 1024 && y >= 0 && y < 768) << "pointer off the view at " << x << ", " << y;
+            v.pickVertex(x, y);
+            const int column = v.cursorVertexX, row = v.cursorVertexY;
+            const int offsetX = x - v.cursorScreenX, offsetY = y - v.cursorScreenY;
+            const int oldWidth = triangleWidth, oldHeight = triangleHeight;
+
+            m.h.mouseMotion(x, y);
+            m.h.click(c.button, x, y);
+            m.h.step();
+            EXPECT_EQ(heightStep, c.level + (c.button == in ? 1 : -1));
+            EXPECT_EQ(column, v.cursorVertexX);
+            EXPECT_EQ(row, v.cursorVertexY);
+            const int newOffsetX = x - v.cursorScreenX, newOffsetY = y - v.cursorScreenY;
+            if (c.onVertex) {
+                EXPECT_EQ(0, newOffsetX);
+                EXPECT_EQ(0, newOffsetY);
+            }
+            EXPECT_LE(std::abs(newOffsetX), std::abs(offsetX) * triangleWidth / oldWidth + 1) << "from " << offsetX;
+            EXPECT_LE(std::abs(newOffsetY), std::abs(offsetY) * triangleHeight / oldHeight + 1) << "from " << offsetY;
+            const int mapWidth = int(v.map->pixelWidth), mapHeight = int(v.map->pixelHeight);
+            EXPECT_TRUE(v.scrollX > -1024 && v.scrollX < mapWidth) << "scroll x " << v.scrollX << " of " << mapWidth;
+            EXPECT_TRUE(v.scrollY > -768 && v.scrollY < mapHeight) << "scroll y " << v.scrollY << " of " << mapHeight;
+        }
+    }
+}
+
+TEST(WheelZoom, StopsAtTheLastLevelsWithoutScrolling) {
+    MapHarness m;
+    for (int level : {1, 10}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        while (heightStep < level) zoomIn(m.view->map.get());
+        while (heightStep > level) zoomOut(m.view->map.get());
+        m.view->scrollX = 123;
+        m.view->scrollY = 45;
+        m.h.click(level == 1 ? SDL_BUTTON_WHEELDOWN : SDL_BUTTON_WHEELUP, 700, 500);
+        m.h.step();
+        EXPECT_EQ(level, heightStep);
+        EXPECT_EQ(123, m.view->scrollX);
+        EXPECT_EQ(45, m.view->scrollY);
     }
 }

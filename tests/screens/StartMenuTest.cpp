@@ -246,6 +246,43 @@ TEST_F(StartMenuTest, FullscreenButtonNamesTheModeItSwitchesTo) {
     EXPECT_EQ(1, menuCount());
 }
 
+// The frame-rate button sits between the full-screen and the back button at every width,
+// inside even the smallest display; its caption names the rate in use.
+TEST_F(StartMenuTest, BildrateSwitchesBetweenSixtyFramesASecondAndNoLimit) {
+    openStartMenu();
+    for (int width : {640, 1024}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        ASSERT_TRUE(h.setDisplaySize(width, 480));
+        clickButton(activeMenu(), "Optionen");
+        UiMenu* menu = activeMenu();
+        UiButton* rate = button(menu, "Bildrate: unbegrenzt");
+        ASSERT_NE(nullptr, rate) << "the limit is off at the start";
+        EXPECT_EQ(0, app().framerateLimit);
+        const UiButton* fullscreen = button(menu, "FULLSCREEN");
+        const UiButton* back = button(menu, "zur\xfc" "ck");
+        ASSERT_TRUE(fullscreen && back);
+        EXPECT_EQ(width / 2 - 100, rate->x);
+        EXPECT_EQ(fullscreen->x, rate->x);
+        EXPECT_EQ(fullscreen->width, rate->width);
+        EXPECT_GE(rate->y, fullscreen->y + fullscreen->height);
+        EXPECT_LE(rate->y + rate->height, back->y);
+        EXPECT_EQ(190, fullscreen->y) << "the other widgets keep their places";
+        EXPECT_EQ(440, back->y);
+
+        clickButton(menu, "Bildrate: unbegrenzt");
+        EXPECT_EQ(60, app().framerateLimit);
+        EXPECT_NE(nullptr, button(activeMenu(), "Bildrate: 60 pro Sekunde"));
+        EXPECT_EQ(nullptr, button(activeMenu(), "Bildrate: unbegrenzt"));
+        EXPECT_EQ("Game Resolution: " + std::to_string(width) + "*480 / Window", resolutionLine());
+        clickButton(activeMenu(), "Bildrate: 60 pro Sekunde");
+        EXPECT_EQ(0, app().framerateLimit);
+        EXPECT_NE(nullptr, button(activeMenu(), "Bildrate: unbegrenzt"));
+        EXPECT_EQ(1, menuCount());
+        clickButton(activeMenu(), "zur\xfc" "ck");  // to the start menu, for the next width
+        h.step();
+    }
+}
+
 TEST_F(StartMenuTest, ZurueckReturnsToANewStartMenu) {
     openStartMenu();
     clickButton(activeMenu(), "Optionen");

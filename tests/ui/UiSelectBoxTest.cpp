@@ -5,6 +5,7 @@
 
 #include "UiTestKit.h"
 #include "app/Seam.h"
+#include "render/VertexGeometry.h"
 #include "support/AppHarness.h"
 #include "ui/UiButton.h"
 #include "ui/UiFont.h"
@@ -712,5 +713,31 @@ TEST_F(SelectBoxWheelRoutingTest, OverTheMapTheWheelTakesNoFocusAndStartsNoTool)
     EXPECT_TRUE(typing->focused && typing->active);
     EXPECT_TRUE(field->inputActive);
     EXPECT_FALSE(h.app().mapView->toolHeld);
+    EXPECT_TRUE(recordedCalls.empty());
+}
+
+// Over the map the wheel zooms; a window with a list over it keeps the turns over it.
+TEST_F(SelectBoxWheelRoutingTest, OverTheMapOnlyTurnsBesideTheWindowsZoom) {
+    MapEditorView* view = h.openMap();
+    ASSERT_NE(view, nullptr);
+    auto* list = new UiWindow(recordCall, 99, 100, 100, 300, 200, "Liste", -1, WINDOW_MOVABLE);
+    ASSERT_TRUE(h.app().registerWindow(list));
+    UiSelectBox* box = list->addSelectBox(10, 30, BW, BH, 11, 2495);
+    fill(*box, 48);
+    const int normal = heightStep;
+
+    turn(SDL_BUTTON_WHEELDOWN, 200, 200);
+    EXPECT_EQ(box->options[0]->y, 10 - 42) << "the list scrolls";
+    turn(SDL_BUTTON_WHEELUP, 380, 280);  // in the window, beside the list
+    EXPECT_EQ(heightStep, normal) << "a turn over a window zoomed the map";
+    EXPECT_EQ(view->scrollX, 0);
+    EXPECT_EQ(view->scrollY, 0);
+
+    turn(SDL_BUTTON_WHEELUP, 600, 400);
+    EXPECT_EQ(heightStep, normal + 1);
+    turn(SDL_BUTTON_WHEELDOWN, 600, 400);
+    turn(SDL_BUTTON_WHEELDOWN, 600, 400);
+    EXPECT_EQ(heightStep, normal - 1);
+    EXPECT_EQ(box->options[0]->y, 10 - 42) << "the list moved with the map's turns";
     EXPECT_TRUE(recordedCalls.empty());
 }
