@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/Seam.h"
@@ -26,6 +29,23 @@ constexpr int SAMPLE_SIDE = 256;  // the sample continent, repeated 4 x 4 times
 constexpr uint8_t HEADQUARTERS = 0x80;
 constexpr int VIEW_WIDTH = 1024, VIEW_HEIGHT = 768;
 constexpr int SCROLL_X = 20000, SCROLL_Y = 14000;  // near the middle of the map
+
+// Game folders are named after the process that made them: a run ended by a signal or a
+// crash cannot remove its own, so the next run removes those whose process is gone.
+constexpr char FOLDER_PREFIX[] = "tervala-bench-";
+
+void removeAbandonedFolders(const std::string& base) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(base, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, sizeof FOLDER_PREFIX - 1, FOLDER_PREFIX) != 0) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + sizeof FOLDER_PREFIX - 1, &end, 10);
+        if (pid <= 0 || *end != '-' || pid == long(getpid())) continue;
+        if (kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to ask
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
 
 std::vector<uint8_t> fileContents(const char* path) {
     std::vector<uint8_t> bytes;
@@ -77,14 +97,17 @@ bool silenced(const std::function<bool()>& fn) {
 }
 
 Editor::Editor() {
-    char dir[] = "/tmp/tervala-bench-XXXXXX";
-    if (!mkdtemp(dir)) return;
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string base = tmp && *tmp == '/' ? tmp : "/tmp";
+    removeAbandonedFolders(base);
+    std::string dir = base + "/" + FOLDER_PREFIX + std::to_string(getpid()) + "-XXXXXX";
+    if (!mkdtemp(&dir[0])) return;
     folder = dir;
     char* here = getcwd(nullptr, 0);
     if (here) previousFolder = here;
     std::free(here);
     // The game's files are opened by paths relative to the game folder.
-    if (!writeGameFolder(folder) || chdir(dir) != 0) return;
+    if (!writeGameFolder(folder) || chdir(dir.c_str()) != 0) return;
     SDL_Init(SDL_INIT_TIMER);
     ready = silenced([] { return loadStartupData(); });
 }

@@ -56,14 +56,15 @@ void BM_WholeMapPicture(benchmark::State& state) {
 
     double draw = 0, write = 0, whole = 0;
     bool ok = true;
+    MapWriteError refusal = MapWriteError::None;
     for (auto _ : state) {
         draw += bench::millisecondsOf([&] {
             for (int y = 0; y < ph; y += PICTURE_TILE)
                 for (int x = 0; x < pw; x += PICTURE_TILE)
                     drawTerrain(tileAt(x, y), map, x, y, PICTURE_TILE, PICTURE_TILE, *view);
         });
-        write += bench::millisecondsOf([&] { ok = writeTiledPicture(path, pw, ph, tileAt) && ok; });
-        const double both = bench::millisecondsOf([&] { ok = writeWholeMap(*view, path) && ok; });
+        write += bench::millisecondsOf([&] { ok = writeTiledPicture(path, pw, ph, tileAt, refusal) && ok; });
+        const double both = bench::millisecondsOf([&] { ok = writeWholeMap(*view, path, refusal) && ok; });
         whole += both;
         state.SetIterationTime(both / 1000);
     }

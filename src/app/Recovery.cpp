@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "app/UserFolders.h"
+#include "data/GameFile.h"
 #include "editor/Undo.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
@@ -189,10 +190,11 @@ void sortNewestFirst(std::vector<CopyFile>& copies) {
 
 bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
     out.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening a FIFO would wait for a writer; only regular files within a load's budget are read.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info;
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && uint64_t(info.st_size) <= LOAD_BUDGET_BYTES;
     try {
         if (ok) out.resize(size_t(info.st_size));
     } catch (const std::bad_alloc&) {

@@ -1,12 +1,20 @@
 #include "data/GameFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <new>
 
 #include "data/GameFileReaders.h"
 
 namespace {
 
 MapFileReader mapFileReader = nullptr;
+thread_local LoadError loadError;
+int allocationsBeforeFailure = 0;  // the test seam
 
 // SDL 1.2 keeps a surface's pitch in 16 bits, and no picture of the game comes near these
 // sizes; refusing larger ones keeps a damaged header from asking for gigabytes.
@@ -32,16 +40,73 @@ SDL_Surface* createSurface(int width, int height, int depth) {
 
 void setMapFileReader(MapFileReader reader) { mapFileReader = reader; }
 
+const LoadError& lastLoadError() { return loadError; }
+
+void setLoadError(LoadFailure kind, std::string message) {
+    loadError.kind = kind;
+    loadError.message = std::move(message);
+}
+
+std::string couldNotRead(const char* path) {
+    std::string text = std::string("could not read ") + (path ? path : "");
+    if (!loadError.message.empty()) text += ": " + loadError.message;
+    return text;
+}
+
+std::string mebibytes(uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MiB"; }
+
+void failLoadAllocationForTest(int nth) { allocationsBeforeFailure = nth; }
+
+bool loadAllocationFails() { return allocationsBeforeFailure > 0 && --allocationsBeforeFailure == 0; }
+
 bool readWholeFile(const char* path, std::vector<uint8_t>& bytes) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
     bytes.clear();
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
+    // Without O_NONBLOCK opening a FIFO would wait for a writer; only regular files are read.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0) {
+        // A socket cannot even be opened.
+        const bool other = stat(path, &info) == 0 && !S_ISREG(info.st_mode);
+        setLoadError(other ? LoadFailure::NotAFile : LoadFailure::Damaged, other ? "not a regular file" : "");
+        return false;
+    }
+    bool ok = false;
+    if (fstat(fd, &info) != 0) {
+        setLoadError(LoadFailure::Damaged);
+    } else if (!S_ISREG(info.st_mode)) {
+        setLoadError(LoadFailure::NotAFile, "not a regular file");
+    } else if (uint64_t(info.st_size) > LOAD_BUDGET_BYTES) {
+        setLoadError(LoadFailure::TooLarge, "the file has " + std::to_string(info.st_size) + " bytes, more than the " +
+                                                mebibytes(LOAD_BUDGET_BYTES) + " a load may take");
+    } else {
+        try {
+            if (loadAllocationFails()) throw std::bad_alloc();
+            bytes.resize(size_t(info.st_size));
+            ok = true;
+        } catch (const std::bad_alloc&) {
+            setLoadError(LoadFailure::OutOfMemory, "out of memory for its " + std::to_string(info.st_size) + " bytes");
+        }
+    }
+    // A file that shrank while being read gives what it holds; one that grew, its first
+    // st_size bytes, as if read a moment earlier.
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            setLoadError(LoadFailure::Damaged);
+            ok = false;
+        }
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    close(fd);
+    if (!ok) {
+        std::vector<uint8_t>().swap(bytes);
+        return false;
+    }
+    bytes.resize(done);
+    return true;
 }
 
 SDL_Surface* createPictureSurface(int width, int height, const SDL_Color* colours) {
@@ -63,12 +128,9 @@ void dropSurface(PictureEntry& entry) {
     entry.surface = nullptr;
 }
 
-intptr_t loadGameFile(const char* path, int type, bool paletteOnly) {
-    if (!path || !inStore(nextPicture, PictureStore, PICTURE_CAPACITY) ||
-        !inStore(nextShadow, ShadowStore, SHADOW_CAPACITY) ||
-        !inStore(nextPalette, PaletteStore, PALETTE_CAPACITY) ||
-        !inStore(currentPalette, PaletteStore, PALETTE_CAPACITY))
-        return 0;
+namespace {
+
+intptr_t readAnyFile(const char* path, int type, bool paletteOnly) {
     std::vector<uint8_t> bytes;
     if (!readWholeFile(path, bytes)) return 0;
     ByteReader in(bytes.data(), bytes.size());
@@ -96,4 +158,29 @@ intptr_t loadGameFile(const char* path, int type, bool paletteOnly) {
         break;
     }
     return ok ? -1 : 0;
+}
+
+}  // namespace
+
+intptr_t loadGameFile(const char* path, int type, bool paletteOnly) {
+    setLoadError(LoadFailure::None);
+    if (!path || !inStore(nextPicture, PictureStore, PICTURE_CAPACITY) ||
+        !inStore(nextShadow, ShadowStore, SHADOW_CAPACITY) ||
+        !inStore(nextPalette, PaletteStore, PALETTE_CAPACITY) ||
+        !inStore(currentPalette, PaletteStore, PALETTE_CAPACITY)) {
+        setLoadError(LoadFailure::Damaged);
+        return 0;
+    }
+    // The readers allocate nothing of their own between making an entry's surface and
+    // finishing it, so a failed allocation leaves the stores as a damaged item would.
+    intptr_t result = 0;
+    try {
+        result = readAnyFile(path, type, paletteOnly);
+    } catch (const std::bad_alloc&) {
+        setLoadError(LoadFailure::OutOfMemory, "out of memory");
+        result = 0;
+    }
+    if (result != 0) setLoadError(LoadFailure::None);
+    else if (loadError.kind == LoadFailure::None) setLoadError(LoadFailure::Damaged);
+    return result;
 }

@@ -2,6 +2,7 @@
 // The single entry for reading any game or map file.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct MapData;
 
@@ -25,3 +26,28 @@ intptr_t loadGameFile(const char* path, int type, bool paletteOnly);
 // needs to know nothing about maps. `data`/`size` are the whole file.
 using MapFileReader = MapData* (*)(const uint8_t* data, size_t size);
 void setMapFileReader(MapFileReader reader);
+
+// The most memory one load may ask for: no larger file is read (a larger one is refused
+// before reading), and no map is built whose vertices would take more. The largest map it
+// admits is about 4,200 x 4,200 vertices; the game's own maps are far smaller.
+constexpr uint64_t LOAD_BUDGET_BYTES = uint64_t(1) << 30;
+
+// Why the last loadGameFile of this thread failed. Damaged covers everything about the
+// contents (and a missing file); the others mean the file was never fully looked at.
+enum class LoadFailure { None, Damaged, NotAFile, TooLarge, OutOfMemory };
+struct LoadError {
+    LoadFailure kind = LoadFailure::None;
+    std::string message;  // for the log and the tools, e.g. "not a regular file"; may be empty
+};
+const LoadError& lastLoadError();
+void setLoadError(LoadFailure kind, std::string message = std::string());
+// "could not read PATH", with ": " and the message when there is one.
+std::string couldNotRead(const char* path);
+// Megabytes (of 2^20 bytes), rounded up, for the messages that name a size.
+std::string mebibytes(uint64_t bytes);
+
+// Test seam: the `nth` allocation from now on (1: the next) that a load makes for file
+// contents or map vertices fails as without memory; 0 disarms it.
+void failLoadAllocationForTest(int nth);
+// True (and one failure used up) when such a failure is due.
+bool loadAllocationFails();

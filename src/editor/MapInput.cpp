@@ -508,15 +508,24 @@ void MapEditorView::quickLoad() {
         closeToolWindows();
         minimap(Close);
         // openView closes the old map itself once the new one is ready, so a failure keeps it.
-        openViewOrDefault(QUICKSAVE_PATH);
+        if (!openViewOrDefault(QUICKSAVE_PATH)) showNotice("Karte nicht lesbar");
     });
+}
+
+void MapEditorView::showNotice(const char* text) {
+    notice = text;
+    noticeUntil = seam::ticks() + NOTICE_MS;
 }
 
 void MapEditorView::quickSave() {
     if (!map) return;
     bool saved = false;
     withWaitWindow([&] { saved = writeMapFile(QUICKSAVE_PATH, FILE_MAP_QUICK, map.get()); });
-    if (!saved) return;
+    if (!saved) {
+        logSaveFailure(QUICKSAVE_PATH);
+        showNotice("Schnellspeichern fehlgeschlagen");
+        return;
+    }
     markSaved();
     forgetRecoveryCopies(*this);
 }

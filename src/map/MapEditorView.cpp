@@ -77,9 +77,19 @@ bool MapEditorView::openView(const char* path, int width, int height, int type, 
     // The new map is made before anything of the view is touched, so a failure leaves the
     // view as it was.
     MapData* opened = nullptr;
+    openFailure.clear();
     if (path) {
         installMapFileReader();
         opened = reinterpret_cast<MapData*>(loadGameFile(path, FILE_MAP, false));
+        const LoadError& error = opened ? LoadError() : lastLoadError();
+        // A file too large for the memory a load may take, or for the memory left, may well be
+        // a sound map: it does not cost the user the map already open.
+        if (error.kind == LoadFailure::TooLarge || error.kind == LoadFailure::OutOfMemory) {
+            openFailure = error.message;
+            std::printf("\nLoading map file: %s...failure: %s", path, error.message.c_str());
+            std::fflush(stdout);
+            return false;
+        }
     }
     const bool fileWasRead = opened != nullptr;
     if (!opened) opened = createNewMap(width, height, type, baseTexture, borderWidth, borderTexture);

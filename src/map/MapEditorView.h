@@ -42,6 +42,7 @@ struct CursorEntry {
 constexpr int CURSOR_CELLS = 431;
 constexpr int CURSOR_ROWS = 21;
 constexpr int PLAYER_NUMBERS = 16;
+constexpr uint32_t NOTICE_MS = 4000;
 
 // Where each player's headquarters stands (the last found in row order), NO_POSITION where a
 // player has none; the result is how many headquarters the map holds, whoever they belong to.
@@ -103,6 +104,10 @@ public:
     bool lockHorizontal = false, lockVertical = false;
     std::unique_ptr<UndoHistory, UndoHistoryDeleter> history;  // none when it could not be made
     bool viewOpen = false;            // openView succeeded and closeView has not run since
+    std::string openFailure;          // why the last openView kept the map it had; else empty
+    // A line shown over the map until the seam's clock passes `noticeUntil`.
+    const char* notice = nullptr;
+    uint32_t noticeUntil = 0;
 
     // Unsaved changes. `mapState` names the map's content: every change gives it a new name,
     // undo and redo give back the names it had; `savedState` is the content last opened,
@@ -118,7 +123,9 @@ public:
 
     // --- lifecycle (map/MapEditorView.cpp) ---
     // Opens `path` or, when it is null or unreadable, a new map from the other arguments.
-    // False (and the view left closed) only when not even the new map could be made.
+    // False, with the view and its map left as they were, when the file was too large for a
+    // load or memory ran out reading it (`openFailure` and the log say why), or when not even
+    // the new map could be made.
     bool openView(const char* path, int width, int height, int type, int baseTexture, int borderWidth,
                   int borderTexture);
     // openView falling back on the map the editor starts with: 32 x 32 greenland vertices of
@@ -155,7 +162,8 @@ public:
     // the pointer, its distance from the pointer scaled as the triangles are.
     void zoomAround(void (*zoom)(MapData*), int x, int y);
     void quickLoad();
-    void quickSave();
+    void quickSave();  // a failure is logged and shown as a notice
+    void showNotice(const char* text);  // for NOTICE_MS; `text` must outlive it
 
     // --- tools (editor/) ---
     void applyTool();

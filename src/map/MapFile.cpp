@@ -68,6 +68,7 @@ struct ByteSink {
 
 long writeLimitForTest = -1;
 const MapWriteCalls* writeCalls = &REAL_MAP_WRITE_CALLS;
+thread_local MapWriteError writeError = MapWriteError::None;
 
 }  // namespace
 
@@ -229,7 +230,35 @@ SaveResult saveThroughNamedFile(const char* path, const std::vector<uint8_t>& by
     return replaceTarget(fd, writeContents(fd, bytes, mode), temp, path) ? SaveResult::Saved : SaveResult::Failed;
 }
 
+// Whether the permission bits of the class the user falls into (owner, group, others) let
+// them write `st`: access() alone would let root write anything.
+bool bitsAllowWriting(const struct stat& st) {
+    if (st.st_uid == geteuid()) return st.st_mode & S_IWUSR;
+    bool inGroup = st.st_gid == getegid();
+    gid_t groups[256];
+    const int count = getgroups(256, groups);
+    for (int k = 0; k < count && !inGroup; ++k) inGroup = groups[k] == st.st_gid;
+    return st.st_mode & (inGroup ? S_IWGRP : S_IWOTH);
+}
+
+bool mayWrite(const char* path, const struct stat& st) { return access(path, W_OK) == 0 && bitsAllowWriting(st); }
+
+// The rename on disk, not only the file's contents.
+void flushFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
 }  // namespace
+
+std::string overBudget(size_t width, size_t height) {
+    const uint64_t model = uint64_t(width) * height * sizeof(MapVertex);
+    if (model <= LOAD_BUDGET_BYTES) return "";
+    return "a map of " + std::to_string(width) + " x " + std::to_string(height) + " vertices needs " + mebibytes(model) +
+           ", more than the " + mebibytes(LOAD_BUDGET_BYTES) + " a load may take";
+}
 
 MapData* readMapFile(const uint8_t* data, size_t size) {
     if (!data || size < MAP_HEADER_SIZE) return nullptr;
@@ -240,9 +269,17 @@ MapData* readMapFile(const uint8_t* data, size_t size) {
     // A map without vertices cannot be shown or edited, and the blocks must all be there
     // before anything is allocated for them.
     if (count == 0 || size < mapFileSize(width, height) - 1) return nullptr;
+    std::string tooLarge = overBudget(width, height);
+    if (!tooLarge.empty()) {
+        setLoadError(LoadFailure::TooLarge, std::move(tooLarge));
+        return nullptr;
+    }
 
     std::unique_ptr<MapData> map(new (std::nothrow) MapData());
-    if (!map) return nullptr;
+    if (!map) {
+        setLoadError(LoadFailure::OutOfMemory, "out of memory");
+        return nullptr;
+    }
     in.pos = OFFSET_NAME;
     in.bytes(map->name, TEXT_SIZE);
     map->headerWidth = in.le<uint16_t>();
@@ -263,8 +300,11 @@ MapData* readMapFile(const uint8_t* data, size_t size) {
     map->height = height;
     updatePixelSize(*map);
     try {
+        if (loadAllocationFails()) throw std::bad_alloc();
         map->vertices.resize(count);
     } catch (const std::bad_alloc&) {
+        setLoadError(LoadFailure::OutOfMemory, "out of memory for a map of " + std::to_string(width) + " x " +
+                                                   std::to_string(height) + " vertices");
         return nullptr;
     }
 
@@ -305,7 +345,61 @@ const MapWriteCalls REAL_MAP_WRITE_CALLS = {createUnnamed, linkUnnamed, mkstemp,
 
 void setMapWriteCallsForTest(const MapWriteCalls* calls) { writeCalls = calls ? calls : &REAL_MAP_WRITE_CALLS; }
 
+MapWriteError lastMapWriteError() { return writeError; }
+
+const char* mapWriteErrorText(MapWriteError error) {
+    switch (error) {
+    case MapWriteError::None: return "saved";
+    case MapWriteError::NotAFile: return "not a regular file";
+    case MapWriteError::ReadOnlyFile: return "no permission to write the file";
+    case MapWriteError::ReadOnlyFolder: return "no permission to write its folder";
+    case MapWriteError::DanglingLink: return "the link leads to no file";
+    case MapWriteError::LinkLoop: return "too many levels of links";
+    case MapWriteError::Failed: break;
+    }
+    return "the write failed";
+}
+
+MapWriteError resolveSaveTarget(const char* path, std::string& target) {
+    target = path;
+    struct stat st;
+    for (int links = 0;; ++links) {
+        if (lstat(target.c_str(), &st) != 0) {
+            if (errno == ELOOP) return MapWriteError::LinkLoop;  // in a folder of the path
+            if (errno != ENOENT) return MapWriteError::Failed;
+            if (links > 0) return MapWriteError::DanglingLink;
+            break;  // a new file
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (!S_ISREG(st.st_mode)) return MapWriteError::NotAFile;
+            if (!mayWrite(target.c_str(), st)) return MapWriteError::ReadOnlyFile;
+            break;
+        }
+        if (links == MAX_SAVE_LINKS) return MapWriteError::LinkLoop;
+        std::string next(size_t(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = readlink(target.c_str(), &next[0], next.size());
+        if (n <= 0 || size_t(n) >= next.size()) return MapWriteError::Failed;  // changed meanwhile
+        next.resize(size_t(n));
+        // A relative link is relative to the folder holding it.
+        target = next[0] == '/' || target.find('/') == std::string::npos ? next : folderOf(target.c_str()) + "/" + next;
+    }
+    // The rename that puts the new file in place needs the folder written.
+    const std::string folder = folderOf(target.c_str());
+    if (stat(folder.c_str(), &st) != 0) return MapWriteError::Failed;
+    if (!mayWrite(folder.c_str(), st)) return MapWriteError::ReadOnlyFolder;
+    return MapWriteError::None;
+}
+
+void logSaveFailure(const char* path) {
+    if (writeError == MapWriteError::Failed || writeError == MapWriteError::None)
+        std::printf("\nSaving map file: %s...failure", path);
+    else
+        std::printf("\nSaving map file: %s...failure: %s", path, mapWriteErrorText(writeError));
+    std::fflush(stdout);
+}
+
 bool writeMapFile(const char* path, int formatCode, const MapData* map) {
+    writeError = MapWriteError::Failed;
     if (!path || !*path || !map) return false;
     if (formatCode != FILE_MAP && formatCode != FILE_MAP_QUICK) return false;
     if (map->vertices.size() != size_t(map->width) * map->height) return false;
@@ -320,9 +414,21 @@ bool writeMapFile(const char* path, int formatCode, const MapData* map) {
 }
 
 bool writeMapFileBytes(const char* path, const std::vector<uint8_t>& bytes) {
+    writeError = MapWriteError::Failed;
     if (!path || !*path) return false;
-    const mode_t mode = targetMode(path);
-    const SaveResult result = saveThroughUnnamedFile(path, bytes, mode);
-    if (result != SaveResult::Unsupported) return result == SaveResult::Saved;
-    return saveThroughNamedFile(path, bytes, mode) == SaveResult::Saved;
+    std::string target;
+    try {
+        writeError = resolveSaveTarget(path, target);
+    } catch (const std::bad_alloc&) {
+        writeError = MapWriteError::Failed;
+    }
+    if (writeError != MapWriteError::None) return false;
+    writeError = MapWriteError::Failed;
+    const mode_t mode = targetMode(target.c_str());
+    SaveResult result = saveThroughUnnamedFile(target.c_str(), bytes, mode);
+    if (result == SaveResult::Unsupported) result = saveThroughNamedFile(target.c_str(), bytes, mode);
+    if (result != SaveResult::Saved) return false;
+    flushFolder(folderOf(target.c_str()));
+    writeError = MapWriteError::None;
+    return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "map/MapData.h"
@@ -23,8 +24,14 @@ inline size_t mapFileSize(size_t width, size_t height) {
 }
 
 // Parses a whole file. Null when the file is shorter than its header and blocks promise
-// (the final 0xFF is not required) or memory runs out. The caller owns the result.
+// (the final 0xFF is not required), when its vertices would take more than LOAD_BUDGET_BYTES,
+// or when memory runs out; the last two say so through setLoadError. The caller owns the
+// result.
 MapData* readMapFile(const uint8_t* data, size_t size);
+
+// Why a map of width x height vertices is too large to load (its vertices would take more
+// than LOAD_BUDGET_BYTES); empty when it is not.
+std::string overBudget(size_t width, size_t height);
 
 // Where block `block` (0..13) of a file with `count` vertices begins, past its block header.
 inline size_t mapBlockOffset(size_t count, int block) {
@@ -50,6 +57,24 @@ bool writeMapFile(const char* path, int formatCode, const MapData* map);
 
 // The same durable write of bytes already encoded.
 bool writeMapFileBytes(const char* path, const std::vector<uint8_t>& bytes);
+
+// Both writers save through symbolic links: the file a link leads to (through at most
+// MAX_SAVE_LINKS links) gets the new contents, written and renamed in that file's own
+// folder, and the links stay. They refuse, leaving everything untouched, a target that is
+// not a regular file, a link that leads to no file (creating one where a possibly foreign
+// link points is not the user's evident intent), and a file or folder whose permission
+// bits deny the user writing; root is held to the bits too.
+constexpr int MAX_SAVE_LINKS = 40;
+enum class MapWriteError { None, NotAFile, ReadOnlyFile, ReadOnlyFolder, DanglingLink, LinkLoop, Failed };
+// Why the last write of this thread failed (None after a success).
+MapWriteError lastMapWriteError();
+// In words, for the log and the tools: "not a regular file", "no permission to write the file", ...
+const char* mapWriteErrorText(MapWriteError error);
+// Where a save of `path` writes (the end of its links), or why it is refused; for writers
+// of other files that hold their targets to the same rules.
+MapWriteError resolveSaveTarget(const char* path, std::string& target);
+// The log line of a failed save of `path`, with the reason when the target was refused.
+void logSaveFailure(const char* path);
 
 // Test seam: when set, the writer fails after `bytes` bytes as a full disk would.
 void setMapWriteLimitForTest(long bytes);  // negative: no limit

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/EditorApp.h"
+#include "app/Seam.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"
@@ -323,6 +324,8 @@ void MapEditorView::render() {
             lock = "Vertikale Bewegung gesperrt (F10 zum entsperren)";
         if (lock) drawTextLine(s, lock, 20, 40, 14, 2);
     }
+    if (notice && int32_t(noticeUntil - seam::ticks()) <= 0) notice = nullptr;
+    if (notice && s->h >= 74) drawTextLine(s, notice, 20, 60, 14, 2);
 
     drawFrame(s, w, h, frameCache);
     drawCornerOrnaments(s, w, h);

@@ -41,6 +41,7 @@ UiTextField* fileField = nullptr;
 UiSelectBox* list = nullptr;
 UiFont* authorText = nullptr;
 UiFont* playersText = nullptr;
+UiFont* failureText = nullptr;
 MapEditorView* view = nullptr;
 MapList maps;
 int32_t chosen = -1;    // the line whose file the field was filled with
@@ -52,7 +53,7 @@ void close() {
     requestClose(window);
     fileField = nullptr;
     list = nullptr;
-    authorText = playersText = nullptr;
+    authorText = playersText = failureText = nullptr;
     view = nullptr;
     maps.clear();
     chosen = -1;
@@ -137,8 +138,14 @@ void loadMap() {
         minimap(Close);
         // openView replaces the old map only once the new one exists, so even a failure to
         // make a new map leaves the editor with the map it had.
-        target->openViewOrDefault(path.c_str());
+        const bool opened = target->openViewOrDefault(path.c_str());
         waitWindow(WAIT_WINDOW_CLOSE);
+        if (!opened) {
+            // A map too large to be read: the dialog stays, so the user can pick another.
+            if (window && !failureText)
+                failureText = window->addText("Karte nicht lesbar", PREVIEW_X, DETAILS_Y + 28, 9, 2);
+            return;
+        }
         loadDialog(Close);
     });
 }

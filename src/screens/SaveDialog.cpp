@@ -122,6 +122,18 @@ void choose(int32_t line) {
     if (entry && fileField) fileField->setText(shownFileName(*entry).c_str());
 }
 
+// Why the save failed: the writer's reason for refusing the target, or just the failure.
+const char* failureMessage(MapWriteError error) {
+    switch (error) {
+    case MapWriteError::NotAFile: return "Speichern fehlgeschlagen:\nZiel ist keine Datei";
+    case MapWriteError::ReadOnlyFile: return "Speichern fehlgeschlagen:\nDatei schreibgesch\xfctzt";
+    case MapWriteError::ReadOnlyFolder: return "Speichern fehlgeschlagen:\nOrdner schreibgesch\xfctzt";
+    case MapWriteError::DanglingLink: return "Speichern fehlgeschlagen:\nVerkn\xfcpfung ohne Ziel";
+    case MapWriteError::LinkLoop: return "Speichern fehlgeschlagen:\nZu viele Verkn\xfcpfungen";
+    default: return FAILURE_MESSAGE;
+    }
+}
+
 // A failed write keeps the dialog open with a message, so the user knows the map is not on
 // disk and can try another name; the map in memory is untouched by the failure.
 void write(const std::string& path) {
@@ -147,9 +159,8 @@ void write(const std::string& path) {
         close();
         return;
     }
-    std::printf("\nSaving map file: %s...failure", path.c_str());
-    std::fflush(stdout);
-    showMessage(FAILURE_MESSAGE);
+    logSaveFailure(path.c_str());
+    showMessage(failureMessage(lastMapWriteError()));
 }
 
 // A name that would leave the map folder is refused; another map's file is replaced only

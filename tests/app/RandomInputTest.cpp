@@ -7,6 +7,7 @@
 // The suite runs 20,000 events with small worlds. The long run is the same test with
 //   TERVALA_RANDOM_EVENTS=1000000 TERVALA_RANDOM_LARGE_WORLDS=1 build-sanitize/tests/test_app
 //     --gtest_filter=RandomInput.*
+// It writes the stand-in game data itself when the build has not generated it.
 // (TERVALA_RANDOM_SEED picks another stream; TERVALA_RANDOM_TRACE=1 prints every action, for
 // finding the input that led to a crash).
 #include <dirent.h>
@@ -28,6 +29,7 @@
 
 #include "app/StartupData.h"
 #include "data/GameFile.h"
+#include "datakit/DataKit.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
 #include "screens/StartMenu.h"
@@ -554,9 +556,14 @@ private:
     const MapData* lastMap_ = nullptr;
 };
 
-// The stand-in game folder behind links, with a maps folder of its own to write into.
+// The stand-in game folder behind links, with a maps folder of its own to write into. Where
+// the build has not generated it (a run of the test program alone), it is written here first.
 void prepareFolder(bool largeMaps) {
-    const fs::path source = AppHarness::gameDataDir();
+    fs::path source = AppHarness::gameDataDir();
+    if (!AppHarness::gameDataPresent()) {
+        source = fs::current_path() / "stand-in";
+        ASSERT_TRUE(writeGameFolder(source.string())) << "the stand-in data could not be written to " << source;
+    }
     fs::create_directory_symlink(source / "GFX", "GFX");
     fs::create_directory_symlink(source / "DATA", "DATA");
     fs::create_directory("WORLDS");
@@ -568,14 +575,13 @@ void prepareFolder(bool largeMaps) {
 }
 
 TEST(RandomInput, EveryFrameKeepsRegistriesAndSavedMapsSound) {
-    if (!AppHarness::gameDataPresent()) GTEST_SKIP() << "stand-in game data missing in " << AppHarness::gameDataDir();
     const long events = settingFromEnvironment("TERVALA_RANDOM_EVENTS", 20000);
     const uint32_t seed = uint32_t(settingFromEnvironment("TERVALA_RANDOM_SEED", 1));
     const bool large = settingFromEnvironment("TERVALA_RANDOM_LARGE_WORLDS", 0) != 0;
     const bool trace = settingFromEnvironment("TERVALA_RANDOM_TRACE", 0) != 0;
 
     TemporaryWorkingDir folder;
-    prepareFolder(large);
+    ASSERT_NO_FATAL_FAILURE(prepareFolder(large));
     AppHarness h(800, 600);  // the options menu may switch to any other resolution
     {
         CapturedStdout startupLog;

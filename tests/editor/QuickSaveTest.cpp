@@ -1,4 +1,5 @@
 // The quick-save and quick-load icons of the right-hand column.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -6,7 +7,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/Seam.h"
+#include "data/GameFile.h"
+#include "data/PictureStore.h"
 #include "editor/EditorFixture.h"
+#include "map/NewMap.h"
+#include "support/SurfacePixels.h"
+#include "ui/UiFont.h"
 #include "screens/UnsavedChanges.h"
 #include "map/MapFile.h"
 
@@ -120,4 +127,110 @@ TEST(QuickSave, LoadWithoutAFileMakesANewMap) {
         ASSERT_EQ(10, v.h);
         ASSERT_EQ(border ? 5 : 8, v.rsuTexture) << "(" << v.column << ", " << v.row << ")";
     }
+}
+
+namespace {
+
+constexpr const char* QUICKSAVE_PATH = "WORLDS/quicksave.swd";
+
+// The pixels of the view where a notice goes, as the view draws them at this moment.
+std::vector<uint32_t> noticeArea(MapEditorView& view) {
+    view.render();
+    std::vector<uint32_t> pixels;
+    for (int y = 56; y < 80; ++y)
+        for (int x = 16; x < 420; ++x) pixels.push_back(rgbPixel(view.viewSurface, x, y));
+    return pixels;
+}
+
+// Whether the view draws its notice now: the same moment drawn with and without it. Without
+// the game's fonts its glyphs are given white blocks.
+bool noticeDrawn(MapEditorView& view) {
+    for (const char* p = view.notice; p && *p; ++p) {
+        const int glyph = glyphIndex(14, 2, uint8_t(*p));
+        if (!PictureStore[glyph].surface) AppHarness::setPicture(glyph, 6, 12, 0xFFFFFF);
+    }
+    const char* notice = view.notice;
+    const std::vector<uint32_t> with = noticeArea(view);
+    view.notice = nullptr;
+    const std::vector<uint32_t> without = noticeArea(view);
+    view.notice = notice;
+    return with != without;
+}
+
+}  // namespace
+
+// A failed quick-save keeps the old file and the unsaved changes, logs the failure and shows
+// it over the map for NOTICE_MS.
+TEST(QuickSave, FailureIsLoggedAndShownOnTheMapForAWhile) {
+    struct Case {
+        const char* what;
+        long writeLimit;  // bytes the disk takes; negative: no limit
+        bool readOnly;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a full disk", 100, false, "\nSaving map file: WORLDS/quicksave.swd...failure"},
+        {"a read-only quick-save file", -1, true,
+         "\nSaving map file: WORLDS/quicksave.swd...failure: no permission to write the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkingDir dir;
+        editortest::MapHarness m(W, H);
+        editortest::primeToolClock(*m.view);
+        {
+            std::unique_ptr<MapData> old(createNewMap(8, 8, 1, 8, 1, 5));
+            ASSERT_TRUE(writeMapFile(QUICKSAVE_PATH, FILE_MAP_QUICK, old.get()));
+        }
+        if (c.readOnly) {
+            ASSERT_EQ(0, chmod(QUICKSAVE_PATH, 0444));
+        }
+        const std::string before = readFile(QUICKSAVE_PATH);
+        m.press(300, 300, 6);
+        ASSERT_TRUE(m.view->modified());
+
+        setMapWriteLimitForTest(c.writeLimit);
+        CapturedStdout log;
+        m.h.click(SDL_BUTTON_LEFT, COLUMN_X, QUICK_SAVE_Y);
+        m.h.step();
+        const std::string logged = log.finish();
+        setMapWriteLimitForTest(-1);
+
+        EXPECT_EQ(std::string(c.logged), logged);
+        EXPECT_TRUE(m.view->modified()) << "the changes are still unsaved";
+        EXPECT_EQ(before, readFile(QUICKSAVE_PATH)) << "the old quick-save stays";
+        ASSERT_NE(nullptr, m.view->notice);
+        EXPECT_STREQ("Schnellspeichern fehlgeschlagen", m.view->notice);
+        EXPECT_TRUE(noticeDrawn(*m.view));
+
+        seam::advanceTicks(NOTICE_MS - m.h.frameMs - 1);
+        m.h.step();
+        EXPECT_TRUE(noticeDrawn(*m.view)) << "still shown just before its time is up";
+        seam::advanceTicks(1);
+        m.h.step();
+        EXPECT_EQ(nullptr, m.view->notice) << "gone once its time is up";
+        chmod(QUICKSAVE_PATH, 0644);
+    }
+}
+
+// A quick-save too large for memory to read back keeps the open map and says so.
+TEST(QuickSave, LoadRunningOutOfMemoryKeepsTheOpenMap) {
+    WorkingDir dir;
+    editortest::MapHarness m(W, H);
+    {
+        std::unique_ptr<MapData> other(createNewMap(8, 8, 1, 8, 1, 5));
+        ASSERT_TRUE(writeMapFile(QUICKSAVE_PATH, FILE_MAP_QUICK, other.get()));
+    }
+    const MapData* open = m.view->map.get();
+    failLoadAllocationForTest(2);  // the vertices, once the file is read
+    CapturedStdout log;
+    m.h.click(SDL_BUTTON_LEFT, COLUMN_X, QUICK_LOAD_Y);
+    m.h.step();
+    const std::string logged = log.finish();
+    failLoadAllocationForTest(0);
+    EXPECT_EQ(open, m.view->map.get());
+    EXPECT_EQ(64, m.view->map->width);
+    EXPECT_EQ(0u, logged.find("\nLoading map file: WORLDS/quicksave.swd...failure: out of memory")) << logged;
+    ASSERT_NE(nullptr, m.view->notice);
+    EXPECT_STREQ("Karte nicht lesbar", m.view->notice);
 }

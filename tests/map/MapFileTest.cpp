@@ -252,7 +252,6 @@ TEST_F(MapFile, SaveIntoMissingFolderOrWithBadArgumentsFails) {
 }
 
 TEST_F(MapFile, SaveIntoReadOnlyFolderFails) {
-    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root; the full-disk test covers the write";
     std::unique_ptr<MapData> map(createNewMap(4, 2, 0, 8, 0, 8));
     const std::string path = dir.file("kept.swd");
     ASSERT_TRUE(writeMapFile(path.c_str(), FILE_MAP, map.get()));

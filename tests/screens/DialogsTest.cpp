@@ -2,6 +2,8 @@
 // files written and read back, failures.
 #include "ScreenFixture.h"
 
+#include <sys/stat.h>
+
 #include "data/GameFile.h"
 #include "editor/Minimap.h"
 #include "map/MapCatalog.h"
@@ -220,6 +222,105 @@ TEST_F(DialogsTest, FailedOrRefusedSaveKeepsTheDialogOpenAndSaysSo) {
     h.step();
     EXPECT_EQ(nullptr, window("Speichern"));
     EXPECT_NE(before, fileBytes(existing.path()));
+}
+
+// A target the writer refuses is named in the failure message, which follows the latest
+// attempt.
+TEST_F(DialogsTest, RefusedSaveSaysWhy) {
+    enterEditor();
+    ScratchMapFile readOnly("Fest");
+    ScratchMapFile folder("Ordner");
+    ASSERT_TRUE(writeMapFile(readOnly.path().c_str(), FILE_MAP, view()->map.get()));
+    ASSERT_EQ(0, chmod(readOnly.path().c_str(), 0444));
+    ASSERT_EQ(0, mkdir(folder.path().c_str(), 0700));
+    const std::vector<uint8_t> before = fileBytes(readOnly.path());
+    view()->map->at(3, 3).h = 30;
+
+    struct Case {
+        const char* what;
+        const ScratchMapFile& target;
+        const char* message;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a read-only file", readOnly, "Speichern fehlgeschlagen:\nDatei schreibgesch\xfctzt",
+         "...failure: no permission to write the file"},
+        {"a folder", folder, "Speichern fehlgeschlagen:\nZiel ist keine Datei", "...failure: not a regular file"},
+    };
+    UiWindow* dialog = openFromMainMenu("Karte speichern", "Speichern");
+    ASSERT_NE(nullptr, dialog);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        retype(dialog, 0, c.target.name());
+        CapturedStdout log;
+        clickButton(dialog, "Speichern");
+        UiWindow* question = window("\xdc" "berschreiben?");
+        ASSERT_NE(nullptr, question) << "both are there already";
+        clickButton(question, "Ja");
+        h.step();
+        const std::string logged = log.finish();
+        ASSERT_EQ(dialog, window("Speichern")) << "the dialog stays open";
+        int messages = 0;
+        for (UiFont* t : dialog->texts)
+            if (t && t->text && std::strncmp(t->text, FAILURE_TEXT, std::strlen(FAILURE_TEXT)) == 0) ++messages;
+        EXPECT_EQ(1, messages);
+        EXPECT_NE(nullptr, text(dialog, c.message));
+        EXPECT_NE(std::string::npos, logged.find("\nSaving map file: " + c.target.path() + c.logged)) << logged;
+    }
+    EXPECT_EQ(before, fileBytes(readOnly.path()));
+    struct stat st;
+    EXPECT_TRUE(stat(folder.path().c_str(), &st) == 0 && S_ISDIR(st.st_mode)) << "the folder stays";
+    chmod(readOnly.path().c_str(), 0644);
+    rmdir(folder.path().c_str());
+}
+
+// A map that memory cannot hold costs nothing: the open map stays as it was, the log says
+// why in one line, and the dialog stays open saying the map could not be read.
+TEST_F(DialogsTest, LoadRunningOutOfMemoryKeepsTheOpenMap) {
+    enterEditor();
+    ScratchMapFile saved("Gross");
+    ASSERT_TRUE(writeMapFile(saved.path().c_str(), FILE_MAP, view()->map.get()));
+    replaceMap(64, 48, 2);
+    const MapData* open = view()->map.get();
+    const uint64_t state = view()->mapState;
+
+    struct Case {
+        const char* what;
+        int failing;  // the allocation of the load that fails
+    };
+    for (const Case& c : {Case{"the file's bytes", 1}, Case{"the vertices", 2}}) {
+        SCOPED_TRACE(c.what);
+        UiWindow* dialog = openFromMainMenu("Karte laden", "Laden");
+        ASSERT_NE(nullptr, dialog);
+        typeInto(dialog, field(dialog, 0), saved.name());
+        failLoadAllocationForTest(c.failing);
+        CapturedStdout log;
+        clickButton(dialog, "Laden");
+        h.step();
+        const std::string logged = log.finish();
+        failLoadAllocationForTest(0);
+
+        EXPECT_EQ(open, view()->map.get()) << "the open map stays";
+        EXPECT_EQ(64, view()->map->width);
+        EXPECT_EQ(2, view()->map->type);
+        EXPECT_EQ(state, view()->mapState);
+        EXPECT_TRUE(view()->viewOpen);
+        const std::string line = "\nLoading map file: " + saved.path() + "...failure: out of memory";
+        EXPECT_EQ(0u, logged.find(line)) << logged;
+        EXPECT_EQ(std::string::npos, logged.find('\n', 1)) << "one line: " << logged;
+        ASSERT_EQ(dialog, window("Laden")) << "the dialog stays open";
+        EXPECT_NE(nullptr, text(dialog, "Karte nicht lesbar"));
+        EXPECT_EQ(nullptr, window("Bitte warten"));
+        clickButton(dialog, "Abbrechen");
+        h.step();
+    }
+
+    // With memory the same file loads.
+    loadFrom(saved.name());
+    h.step();
+    EXPECT_EQ(nullptr, window("Laden"));
+    EXPECT_EQ(32, view()->map->width);
+    EXPECT_EQ(saved.path(), view()->filePath);
 }
 
 TEST_F(DialogsTest, FieldsHoldTheirLimits) {

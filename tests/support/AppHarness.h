@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/EditorApp.h"
 #include "map/MapEditorView.h"
@@ -116,6 +117,15 @@ std::string toolPath();
 // Runs tervala-tool with `arguments`, its output discarded: its exit status, -1 when it did
 // not exit normally.
 int runTool(const std::string& arguments);
+// Runs tervala-tool with `arguments` (no shell), its standard output discarded: the exit
+// status (-1 when it did not exit normally) and what it wrote on standard error. With
+// `memoryLimit`, the tool's address space is limited to that many bytes, except in a build
+// with AddressSanitizer, which reserves terabytes of address space for itself.
+struct ToolRun {
+    int status = -1;
+    std::string errors;
+};
+ToolRun runToolCapturing(const std::vector<std::string>& arguments, uint64_t memoryLimit = 0);
 
 // Events as SDL delivers them, for handing straight to routeEvent or a widget handler.
 SDL_Event makeKeyEvent(Uint8 type, SDLKey key, SDLMod mod = KMOD_NONE, uint16_t unicode = 0);

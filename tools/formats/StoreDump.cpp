@@ -149,7 +149,7 @@ int runDump(int argc, char** argv, std::string& out, std::string& err, MapDump d
     const intptr_t result = loadGameFile(path, type, paletteOnly);
     out += describeStores(result);
     if (result == 0) {
-        err += std::string("tervala-tool: could not read ") + path + "\n";
+        err += "tervala-tool: " + couldNotRead(path) + "\n";
         return 1;
     }
     return 0;

@@ -60,7 +60,7 @@ int exportCommand(int argc, char** argv) {
     }
     resetStores();
     const bool loaded = loadGameFile(argv[0], type, false) != 0;
-    if (!loaded) std::fprintf(stderr, "tervala-tool: could not read %s\n", argv[0]);
+    if (!loaded) std::fprintf(stderr, "tervala-tool: %s\n", couldNotRead(argv[0]).c_str());
     const bool written = exportStore(argv[1], "", PictureStore, nextPicture - PictureStore) &
                          exportStore(argv[1], "shadow", ShadowStore, nextShadow - ShadowStore);
     resetStores();

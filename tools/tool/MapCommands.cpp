@@ -85,7 +85,7 @@ void printPositions(const char* label, const uint16_t (&values)[MAP_PLAYER_SLOTS
 
 bool writeOut(const char* command, const char* path, const MapData& map) {
     if (writeMapFile(path, FILE_MAP, &map)) return true;
-    failure(command, std::string("could not write ") + path);
+    failure(command, std::string("could not write ") + path + ": " + mapWriteErrorText(lastMapWriteError()));
     return false;
 }
 
@@ -95,7 +95,7 @@ int dumpMapCommand(const char* path) {
     std::unique_ptr<MapData> map = readMap(path);
     if (!map) {
         std::printf("result 0\n");
-        return failure("dump", std::string("could not read ") + path);
+        return failure("dump", couldNotRead(path));
     }
     std::printf("map %ux%u header %ux%u type %u players %u\n", unsigned(map->width), unsigned(map->height),
                 unsigned(map->headerWidth), unsigned(map->headerHeight), unsigned(map->type),
@@ -121,6 +121,9 @@ int newMapCommand(int argc, char** argv) {
         !parseInt(argv[2], 0, 255, type) || !parseInt(argv[3], 0, 255, base) ||
         !parseInt(argv[4], 0, 0xFFFF, borderWidth) || !parseInt(argv[5], 0, 255, borderTexture))
         return usage(synopsis);
+    // A map the editor and this tool could not open again is not made.
+    const std::string tooLarge = overBudget(size_t(width), size_t(height));
+    if (!tooLarge.empty()) return failure("new", tooLarge);
     std::unique_ptr<MapData> map(createNewMap(width, height, type, base, borderWidth, borderTexture));
     if (!map) return failure("new", "could not make a " + std::to_string(width) + "x" + std::to_string(height) + " map");
     prepareAsOpened(map);
@@ -130,7 +133,7 @@ int newMapCommand(int argc, char** argv) {
 int refreshCommand(int argc, char** argv) {
     if (argc != 2) return usage("refresh IN OUT");
     std::unique_ptr<MapData> map = readMap(argv[0]);
-    if (!map) return failure("refresh", std::string("could not read ") + argv[0]);
+    if (!map) return failure("refresh", couldNotRead(argv[0]));
     prepareAsOpened(map);
     return writeOut("refresh", argv[1], *map) ? 0 : 1;
 }
@@ -138,7 +141,7 @@ int refreshCommand(int argc, char** argv) {
 int infoCommand(int argc, char** argv) {
     if (argc != 1) return usage("info FILE");
     std::unique_ptr<MapData> map = readMap(argv[0]);
-    if (!map) return failure("info", std::string("could not read ") + argv[0]);
+    if (!map) return failure("info", couldNotRead(argv[0]));
     const MapData& m = *map;
     std::printf("name: %s\n", text(m.name).c_str());
     std::printf("author: %s\n", text(m.author).c_str());

@@ -33,7 +33,10 @@ unsigned long chunkCrc(const char type[4], const uint8_t* data, size_t size) {
 }  // namespace
 
 PngWriter::PngWriter(const std::string& path, int width, int height, bool alpha, Options options) {
-    if (width <= 0 || height <= 0) return;
+    refusal_ = resolveSaveTarget(path.c_str(), target_);
+    if (refusal_ != MapWriteError::None) return;
+    file_ = std::fopen(target_.c_str(), "wb");
+    if (!file_ || width <= 0 || height <= 0) return;
     height_ = height;
     rowBytes_ = 1 + size_t(width) * (alpha ? 4 : 3);
     if (rowBytes_ > MAX_SLICE_BYTES) return;
@@ -43,9 +46,6 @@ PngWriter::PngWriter(const std::string& path, int width, int height, bool alpha,
     threads_ = std::max(1, threads_);
     const int bandRows = int(std::min<long long>(height, (long long)sliceRows_ * threads_));
     filling_.resize(size_t(bandRows) * rowBytes_);
-
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) return;
     ok_ = true;
     writeBytes(SIGNATURE, sizeof SIGNATURE);
     uint8_t header[13];

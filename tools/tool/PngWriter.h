@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "map/MapFile.h"
+
 class PngWriter {
 public:
     struct Options {
@@ -21,7 +23,9 @@ public:
         int sliceRows = 0;  // rows per deflate stream; 0: about a megabyte of rows
     };
 
-    // Creates `path` and writes the image header; ok() tells whether that worked.
+    // Creates `path` and writes the image header; ok() tells whether that worked. The target
+    // is held to the map writer's rules: written through links, refused (and left alone)
+    // when it is not a regular file or may not be written; refusal() then says why.
     PngWriter(const std::string& path, int width, int height, bool alpha) : PngWriter(path, width, height, alpha, {}) {}
     PngWriter(const std::string& path, int width, int height, bool alpha, Options options);
     // Waits for the slices still being deflated and closes the file without ending the image:
@@ -31,6 +35,9 @@ public:
     PngWriter& operator=(const PngWriter&) = delete;
 
     bool ok() const { return ok_; }
+    MapWriteError refusal() const { return refusal_; }
+    // The file written: the end of the path's links.
+    const std::string& target() const { return target_; }
     // `count` rows of width × 3 (RGB) or width × 4 (RGBA) bytes, `stride` bytes apart, top row
     // first; they are copied before this returns.
     bool writeRows(const uint8_t* rows, int count, size_t stride);
@@ -58,6 +65,8 @@ private:
 
     std::FILE* file_ = nullptr;
     bool ok_ = false;
+    MapWriteError refusal_ = MapWriteError::None;
+    std::string target_;
     int height_ = 0, rowsGiven_ = 0;
     size_t rowBytes_ = 0;  // one row as stored: its filter byte and its pixels
     int sliceRows_ = 1, threads_ = 1;

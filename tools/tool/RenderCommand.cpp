@@ -127,7 +127,9 @@ int renderCommand(int argc, char** argv) {
     installMapFileReader();
     view.map.reset(reinterpret_cast<MapData*>(loadGameFile(mapPath.c_str(), FILE_MAP, false)));
     if (!view.map || view.map->vertices.empty()) {
-        std::fprintf(stderr, "tervala-tool render: %s is not a readable map\n", options.mapPath.c_str());
+        const std::string reason = lastLoadError().message;
+        std::fprintf(stderr, "tervala-tool render: %s is not a readable map%s%s\n", options.mapPath.c_str(),
+                     reason.empty() ? "" : ": ", reason.c_str());
         return 1;
     }
     quietly([&view] {
@@ -139,9 +141,11 @@ int renderCommand(int argc, char** argv) {
     setPictureZoom(*view.map, options.zoom);
     view.computeDerivedValues();
 
-    if (!writeWholeMap(view, outPath)) {
-        std::fprintf(stderr, "tervala-tool render: could not write %s\n", options.outPath.c_str());
-        std::remove(outPath.c_str());
+    MapWriteError refusal = MapWriteError::None;
+    if (!writeWholeMap(view, outPath, refusal)) {
+        const bool refused = refusal != MapWriteError::None;
+        std::fprintf(stderr, "tervala-tool render: could not write %s%s%s\n", options.outPath.c_str(),
+                     refused ? ": " : "", refused ? mapWriteErrorText(refusal) : "");
         return 1;
     }
     return 0;

@@ -50,12 +50,13 @@ int transformCommand(int argc, char** argv) {
     installMapFileReader();
     MapEditorView view;
     view.map.reset(reinterpret_cast<MapData*>(loadGameFile(argv[1], FILE_MAP, false)));
-    if (!view.map) return failure(std::string("could not read ") + argv[1]);
+    if (!view.map) return failure(couldNotRead(argv[1]));
     // The map as the editor holds it after opening: derived values and headquarters, which
     // the half turn moves along.
     view.computeDerivedValues();
     view.scanHeadquarters();
     operation->apply(view);
-    if (!writeMapFile(argv[2], FILE_MAP, view.map.get())) return failure(std::string("could not write ") + argv[2]);
+    if (!writeMapFile(argv[2], FILE_MAP, view.map.get()))
+        return failure(std::string("could not write ") + argv[2] + ": " + mapWriteErrorText(lastMapWriteError()));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "tool/WholeMapPicture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -15,18 +16,8 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
-}  // namespace
-
-void setPictureZoom(MapData& map, int level) {
-    zoomReset(nullptr);
-    for (int k = 5; k < level; ++k) zoomIn(nullptr);
-    for (int k = 5; k > level; --k) zoomOut(nullptr);
-    computeAllPositions(map);  // the vectors follow with the other derived values
-}
-
-bool writeTiledPicture(const std::string& path, int w, int h, const std::function<SDL_Surface*(int x, int y)>& tile) {
-    PngWriter out(path, w, h, false);
-    if (!out.ok()) return false;
+// The picture's rows, band by band of tiles, into `out`.
+bool writeTiles(PngWriter& out, int w, int h, const std::function<SDL_Surface*(int x, int y)>& tile) {
     const size_t rowBytes = size_t(w) * 3;
     const int bandHeight = std::min(PICTURE_TILE, h);
     std::vector<uint8_t> rows(rowBytes * bandHeight);
@@ -44,17 +35,39 @@ bool writeTiledPicture(const std::string& path, int w, int h, const std::functio
         }
         if (!out.writeRows(rows.data(), bandRows, rowBytes)) return false;
     }
-    return out.finish();
+    return true;
 }
 
-bool writeWholeMap(MapEditorView& view, const std::string& path) {
+}  // namespace
+
+void setPictureZoom(MapData& map, int level) {
+    zoomReset(nullptr);
+    for (int k = 5; k < level; ++k) zoomIn(nullptr);
+    for (int k = 5; k > level; --k) zoomOut(nullptr);
+    computeAllPositions(map);  // the vectors follow with the other derived values
+}
+
+bool writeTiledPicture(const std::string& path, int w, int h, const std::function<SDL_Surface*(int x, int y)>& tile,
+                       MapWriteError& refusal) {
+    PngWriter out(path, w, h, false);
+    refusal = out.refusal();
+    if (refusal != MapWriteError::None) return false;
+    if (out.ok() && writeTiles(out, w, h, tile) && out.finish()) return true;
+    std::remove(out.target().c_str());  // past the refusal, a failure leaves a partial picture
+    return false;
+}
+
+bool writeWholeMap(MapEditorView& view, const std::string& path, MapWriteError& refusal) {
     const MapData& map = *view.map;
     const int pw = int(map.pixelWidth), ph = int(map.pixelHeight);
     std::unique_ptr<SDL_Surface, SurfaceDeleter> tile(
         createTerrainSurface(std::min(PICTURE_TILE, pw), std::min(PICTURE_TILE, ph), view.colourDepth));
     if (!tile) return false;
-    return writeTiledPicture(path, pw, ph, [&](int x, int y) {
-        drawTerrain(tile.get(), map, x, y, tile->w, tile->h, view);
-        return tile.get();
-    });
+    return writeTiledPicture(
+        path, pw, ph,
+        [&](int x, int y) {
+            drawTerrain(tile.get(), map, x, y, tile->w, tile->h, view);
+            return tile.get();
+        },
+        refusal);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "map/MapEditorView.h"
+#include "map/MapFile.h"
 
 // The renderer draws into surfaces of at most this size, each a view of its part of the map.
 constexpr int PICTURE_TILE = 512;
@@ -16,8 +17,10 @@ void setPictureZoom(MapData& map, int level);
 
 // Writes a w × h picture to `path`, band by band of tiles: `tile(x, y)` gives the surface that
 // holds the tile whose top-left corner is (x, y), every one of the same format, its pixels
-// valid until the next call.
-bool writeTiledPicture(const std::string& path, int w, int h, const std::function<SDL_Surface*(int x, int y)>& tile);
+// valid until the next call. The target is held to the map writer's rules: on failure
+// `refusal` says why it was refused, or stays None, and a partial picture is removed.
+bool writeTiledPicture(const std::string& path, int w, int h, const std::function<SDL_Surface*(int x, int y)>& tile,
+                       MapWriteError& refusal);
 
-// The whole map of the view at its zoom and colour depth, written to `path`.
-bool writeWholeMap(MapEditorView& view, const std::string& path);
+// The whole map of the view at its zoom and colour depth, written to `path` as above.
+bool writeWholeMap(MapEditorView& view, const std::string& path, MapWriteError& refusal);

@@ -2,6 +2,7 @@
 // editor's loaders from outside. Exit status 0 done, 1 failed, 2 usage error.
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "app/Version.h"
 #include "formats/StoreDump.h"
@@ -45,8 +46,17 @@ int main(int argc, char** argv) {
         std::printf("tervala-tool %s\n", TERVALA_VERSION);
         return 0;
     }
-    for (const Subcommand& command : SUBCOMMANDS)
-        if (std::strcmp(argv[1], command.name) == 0) return command.run(argc - 2, argv + 2);
+    for (const Subcommand& command : SUBCOMMANDS) {
+        if (std::strcmp(argv[1], command.name) != 0) continue;
+        // The loaders turn a failed allocation into a failed load themselves; this catches
+        // the rest of a command's work on a map that only just fitted.
+        try {
+            return command.run(argc - 2, argv + 2);
+        } catch (const std::bad_alloc&) {
+            std::fprintf(stderr, "tervala-tool %s: out of memory\n", command.name);
+            return 1;
+        }
+    }
     std::fprintf(stderr, "tervala-tool: unknown command %s\n", argv[1]);
     listSubcommands(stderr);
     return 2;
