@@ -18,7 +18,9 @@
 #include "app/StartupData.h"
 #include "datakit/DataKit.h"
 #include "editor/Undo.h"
+#include "data/GameFile.h"
 #include "map/MapFile.h"
+#include "map/NewMap.h"
 
 namespace bench {
 
@@ -58,17 +60,9 @@ std::vector<uint8_t> fileContents(const char* path) {
 }
 
 bool openLargeMap(MapEditorView& view) {
-    const std::vector<uint8_t> bytes = fileContents("WORLDS/kontinent.swd");
-    const std::unique_ptr<MapData> sample(readMapFile(bytes.data(), bytes.size()));
-    if (!sample || sample->width != SAMPLE_SIDE || sample->height != SAMPLE_SIDE) return false;
     if (!view.openView(nullptr, SIDE, SIDE, 0, 8, 4, 5)) return false;
     MapData& m = *view.map;
-    for (int y = 0; y < SIDE; ++y)
-        for (int x = 0; x < SIDE; ++x) {
-            MapVertex& v = m.at(x, y);
-            setFileBytes(v, fileBytes(sample->at(x % SAMPLE_SIDE, y % SAMPLE_SIDE)));
-            if (v.objectInfo == HEADQUARTERS && (x >= SAMPLE_SIDE || y >= SAMPLE_SIDE)) v.objectType = v.objectInfo = 0;
-        }
+    if (!fillWithSample(m)) return false;
     view.computeDerivedValues();
     view.scanHeadquarters();
     // The file's bytes as the map now stands, as opening such a file would have made them.
@@ -77,6 +71,33 @@ bool openLargeMap(MapEditorView& view) {
 }
 
 }  // namespace
+
+bool fillWithSample(MapData& m) {
+    const std::vector<uint8_t> bytes = fileContents("WORLDS/kontinent.swd");
+    const std::unique_ptr<MapData> sample(readMapFile(bytes.data(), bytes.size()));
+    if (!sample || sample->width != SAMPLE_SIDE || sample->height != SAMPLE_SIDE) return false;
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) {
+            MapVertex& v = m.at(x, y);
+            setFileBytes(v, fileBytes(sample->at(x % SAMPLE_SIDE, y % SAMPLE_SIDE)));
+            if (v.objectInfo == HEADQUARTERS && (x >= SAMPLE_SIDE || y >= SAMPLE_SIDE)) v.objectType = v.objectInfo = 0;
+        }
+    return true;
+}
+
+std::string sampleMapFile(int side) {
+    Editor& e = editor();
+    if (!e.ready) return "";
+    const std::string path = e.folder + "/WORLDS/sample-" + std::to_string(side) + ".swd";
+    if (std::filesystem::exists(path)) return path;
+    std::unique_ptr<MapData> map(createNewMap(side, side, 0, 8, 4, 5));
+    if (!map || !fillWithSample(*map)) return "";
+    MapEditorView view;
+    view.map = std::move(map);
+    view.computeDerivedValues();
+    view.scanHeadquarters();
+    return writeMapFile(path.c_str(), FILE_MAP, view.map.get()) ? path : "";
+}
 
 Silence::Silence() {
     std::fflush(stdout);

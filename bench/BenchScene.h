@@ -53,6 +53,13 @@ MapEditorView* viewWith(const std::string& name, const std::function<bool(MapEdi
 // skipped) without the game data.
 MapEditorView* largeMap(benchmark::State& state);
 
+// Fills `map` (of any size) with the sample continent's vertex bytes, repeated, its
+// headquarters in the first copy only. False without the sample.
+bool fillWithSample(MapData& map);
+// A side x side map file of that ground with its derived values, written into the game
+// folder once per run; empty without the game data.
+std::string sampleMapFile(int side);
+
 // Puts the cursor on a vertex, as pointing at it does.
 void moveCursor(MapEditorView& view, int32_t x, int32_t y);
 // One application of the tool at the cursor: the tool acts at most every 5 ms of the seam's

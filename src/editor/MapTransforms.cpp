@@ -1,12 +1,12 @@
 // Whole-map operations started by keys: switching the landscape type, mirroring one half of
 // the map onto the other, and turning it by half a turn.
-#include <new>
-#include <utility>
+#include <algorithm>
 #include <vector>
 
 #include "editor/BuildHelp.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
+#include "editor/WholeMapPass.h"
 #include "map/MapEditorView.h"
 #include "map/MapGrid.h"
 #include "render/VertexGeometry.h"
@@ -30,15 +30,6 @@ void copyVertexData(MapVertex& to, const MapVertex& from) {
     to.animal = from.animal;
     to.resource = from.resource;
     to.h = from.h;
-}
-
-bool allocate(std::vector<MapVertex>& vertices, size_t count) {
-    try {
-        vertices.resize(count);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
 }
 
 // A headquarters position after a quarter turn of a map `height` rows high. Pairs that
@@ -122,24 +113,19 @@ void MapEditorView::mirrorY() {
 
 bool MapEditorView::rotateHalf() {
     if (!usable(map.get())) return false;
-    // Both quarter turns share one spare array, taken before anything changes, so a failed
-    // allocation cannot leave the map turned by a quarter only.
-    std::vector<MapVertex> spare;
-    if (!allocate(spare, map->vertices.size())) return false;
-
+    MapData& m = *map;
+    // Two quarter turns take vertex (x, y) to (w - 1 - x, h - 1 - y): the vertex array read
+    // backwards. The headquarters records follow each quarter turn, since a pair naming no
+    // vertex of the map may name one of the map turned by a quarter.
+    std::reverse(m.vertices.begin(), m.vertices.end());
     for (int turn = 0; turn < 2; ++turn) {
-        MapData& m = *map;
-        const int w = m.width, h = m.height;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) spare[size_t(x) * h + (h - 1 - y)] = m.at(x, y);
-        m.vertices.swap(spare);
-        std::swap(m.width, m.height);
-        std::swap(m.headerWidth, m.headerHeight);
-        std::swap(m.pixelWidth, m.pixelHeight);
+        const int w = turn == 0 ? m.width : m.height, h = turn == 0 ? m.height : m.width;
         for (int p = 0; p < PLAYER_NUMBERS; ++p) turnPosition(hqX[p], hqY[p], w, h);
         for (int p = 0; p < MAP_PLAYER_SLOTS; ++p) turnPosition(m.headquarterX[p], m.headquarterY[p], w, h);
-        recomputeAll();
     }
+    // What the recompute after the first quarter turn leaves is its resource classification
+    // alone; everything else the second recompute overwrites.
+    computeWholeMap(m, WholeMapPositions::Computed, true);
 
     // The scroll goes first so that the cursor's screen position is measured from it.
     scrollX = scrollY = 0;
@@ -151,25 +137,5 @@ bool MapEditorView::rotateHalf() {
 }
 
 void MapEditorView::recomputeAll() {
-    if (!usable(map.get())) return;
-    MapData& m = *map;
-    // Resources are classified as outside the resource tools: mining amounts stay as copied.
-    const int32_t currentMode = mode;
-    mode = ModeRaise;
-    for (int row = 0; row < m.height; ++row) {
-        for (int col = 0; col < m.width; ++col) {
-            MapVertex& v = m.at(col, row);
-            v.column = int16_t(col);
-            v.row = int16_t(row);
-            vertexPosition(m, col, row);
-            // None of these reads positions or vectors, so they may run before the vectors.
-            computeBuildValue(m, col, row);
-            computeShading(m, col, row);
-            classifyResource(col, row);
-        }
-    }
-    mode = currentMode;
-    // The local recompute after every vertex in row order ends with the values one whole-map
-    // pass gives, at a fifth of the work.
-    computeAllVertexVectors(m);
+    if (usable(map.get())) computeWholeMap(*map, WholeMapPositions::Computed);
 }

@@ -85,18 +85,22 @@ void writeBytes(MapData& map, const std::vector<uint32_t>& vertices, const std::
 
 // The step that takes the map from `before` (every vertex's bytes) to what it holds now: the
 // changed vertices with their old bytes, or every vertex when that takes less memory.
-bool changesSince(const MapData& map, const std::vector<VertexBytes>& before, UndoStep& step) {
+// Compared in place: a copy of the vertex's bytes on the stack first would stall every load.
+bool sameBytes(const MapVertex& v, const VertexBytes& b) {
+    return std::memcmp(fileBytesOf(v), b.bytes, sizeof b.bytes) == 0;
+}
+
+bool changesSince(const MapData& map, std::vector<VertexBytes>& before, UndoStep& step) {
     size_t changed = 0;
-    for (size_t k = 0; k < before.size(); ++k) changed += fileBytes(map.vertices[k]) != before[k];
+    for (size_t k = 0; k < before.size(); ++k) changed += !sameBytes(map.vertices[k], before[k]);
     const bool dense = changed * (sizeof(uint32_t) + sizeof(VertexBytes)) >= before.size() * sizeof(VertexBytes);
     if (dense) {
-        if (!reserveOrFail(step.before, before.size())) return false;
-        step.before = before;
+        step.before = std::move(before);
         return true;
     }
     if (!reserveOrFail(step.vertices, changed) || !reserveOrFail(step.before, changed)) return false;
     for (size_t k = 0; k < before.size(); ++k)
-        if (fileBytes(map.vertices[k]) != before[k]) {
+        if (!sameBytes(map.vertices[k], before[k])) {
             step.vertices.push_back(uint32_t(k));
             step.before.push_back(before[k]);
         }
@@ -109,13 +113,11 @@ bool VertexBytes::operator==(const VertexBytes& o) const { return std::memcmp(by
 
 VertexBytes fileBytes(const MapVertex& v) {
     VertexBytes b;
-    for (int k = 0; k < MAP_BLOCK_COUNT; ++k) b.bytes[k] = v.*MAP_BLOCK_FIELDS[k];
+    std::memcpy(b.bytes, fileBytesOf(v), sizeof b.bytes);
     return b;
 }
 
-void setFileBytes(MapVertex& v, const VertexBytes& b) {
-    for (int k = 0; k < MAP_BLOCK_COUNT; ++k) v.*MAP_BLOCK_FIELDS[k] = b.bytes[k];
-}
+void setFileBytes(MapVertex& v, const VertexBytes& b) { std::memcpy(fileBytesOf(v), b.bytes, sizeof b.bytes); }
 
 bool HeadquartersRecords::operator==(const HeadquartersRecords& o) const {
     return std::memcmp(viewX, o.viewX, sizeof viewX) == 0 && std::memcmp(viewY, o.viewY, sizeof viewY) == 0 &&
@@ -304,8 +306,17 @@ void MapEditorView::recomputeChanged(const std::vector<uint32_t>& vertices) {
     std::vector<uint32_t> around;
     around.reserve(vertices.size() * NEIGHBOURHOOD_RADIUS2);
     for (uint32_t index : vertices) {
+        const int32_t x = int32_t(index % uint32_t(w)), y = int32_t(index / uint32_t(w));
+        if (h % 2 != 0) {
+            // Across the seam of an odd number of rows the neighbourhoods are not mutual: every
+            // vertex within two rows and three columns.
+            for (int32_t r = y - 2; r <= y + 2; ++r)
+                for (int32_t c = x - 3; c <= x + 3; ++c)
+                    around.push_back(uint32_t(wrapIndex(r, h)) * uint32_t(w) + uint32_t(wrapIndex(c, w)));
+            continue;
+        }
         GridPos p[NEIGHBOURHOOD_RADIUS2];
-        neighbourhoodPositions(w, h, int32_t(index % uint32_t(w)), int32_t(index / uint32_t(w)), 2, p);
+        neighbourhoodPositions(w, h, x, y, 2, p);
         for (const GridPos& q : p) around.push_back(uint32_t(q.y) * uint32_t(w) + uint32_t(q.x));
     }
     std::sort(around.begin(), around.end());
@@ -337,8 +348,9 @@ void MapEditorView::wholeMapAction(UndoKind kind, int type) {
     if (keepBytes) {
         try {
             if (UndoHistory::allocationFails()) throw std::bad_alloc();
-            before.reserve(m.vertices.size());
-            for (const MapVertex& v : m.vertices) before.push_back(fileBytes(v));
+            before.resize(m.vertices.size());
+            VertexBytes* out = before.data();
+            for (const MapVertex& v : m.vertices) std::memcpy((out++)->bytes, fileBytesOf(v), sizeof out->bytes);
         } catch (const std::bad_alloc&) {
             history->clear();  // the action goes ahead; what came before it can no longer be undone
         }
@@ -375,8 +387,10 @@ void MapEditorView::wholeMapAction(UndoKind kind, int type) {
 
 void MapEditorView::updateImage(const UndoStep& step) {
     if (step.kind == UndoKind::Landscape) return;  // the header alone, encoded whenever asked for
-    if (step.kind != UndoKind::Stroke && step.vertices.empty())
-        fileImage.rebuild(*map);  // a whole-map step that kept every vertex
+    // A whole-map step: encoding the map afresh (in bands of rows) is quicker than placing
+    // the bytes of a large share of its vertices one by one.
+    if (step.kind != UndoKind::Stroke && (step.vertices.empty() || step.vertices.size() * 8 > map->vertices.size()))
+        fileImage.rebuild(*map);
     else
         fileImage.update(*map, step.vertices);
 }

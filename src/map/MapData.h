@@ -4,17 +4,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "map/MapGrid.h"
+
 struct MapVertex {
-    int16_t column = 0;
-    int16_t row = 0;
+    // Unsigned: a map file states sizes up to 65535, so its last column is 65534.
+    uint16_t column = 0;
+    uint16_t row = 0;
     int32_t x = 0;  // pixel position in the map picture, derived
     int32_t y = 0;
     int32_t z = 0;  // lift in pixels: (h - 10) * heightStep
-    uint8_t h = 10;
     int32_t i = 0;  // light factor, 16.16 fixed point
     float flatVector[3] = {0, 0, 1};
     float vertexVector[3] = {0, 0, 1};
-    // The fourteen bytes below (with h) are what a map file stores per vertex.
+    // The fourteen bytes a map file stores per vertex, side by side in the file's block order,
+    // so that a vertex's bytes are copied and compared as one piece.
+    uint8_t h = 10;
     uint8_t rsuTexture = 0;
     uint8_t usdTexture = 0;
     uint8_t road = 0;
@@ -29,6 +33,15 @@ struct MapVertex {
     uint8_t shading = 0;
     uint8_t unknown5 = 0;
 };
+constexpr size_t MAP_VERTEX_FILE_BYTES = 14;
+static_assert(offsetof(MapVertex, unknown5) - offsetof(MapVertex, h) == MAP_VERTEX_FILE_BYTES - 1,
+              "the file bytes of a vertex lie side by side");
+
+// The fourteen file bytes of `v`, in block order.
+inline uint8_t* fileBytesOf(MapVertex& v) { return reinterpret_cast<uint8_t*>(&v) + offsetof(MapVertex, h); }
+inline const uint8_t* fileBytesOf(const MapVertex& v) {
+    return reinterpret_cast<const uint8_t*>(&v) + offsetof(MapVertex, h);
+}
 
 struct PassThroughRecord {
     uint8_t a = 0;
@@ -64,3 +77,15 @@ struct MapData {
     MapVertex& at(int column, int row) { return vertices[size_t(row) * width + column]; }
     const MapVertex& at(int column, int row) const { return vertices[size_t(row) * width + column]; }
 };
+
+// The 19 vertices of the radius-2 neighbourhood of (x, y), in NeighbourIndex order, wrapped.
+inline void neighbourVertices(const MapData& map, int32_t x, int32_t y, const MapVertex* out[NEIGHBOURHOOD_RADIUS2]) {
+    GridPos p[NEIGHBOURHOOD_RADIUS2];
+    neighbourhoodPositions(map.width, map.height, x, y, 2, p);
+    for (int k = 0; k < NEIGHBOURHOOD_RADIUS2; ++k) out[k] = &map.at(p[k].x, p[k].y);
+}
+
+// Room for `count` vertices (none constructed yet), false without the memory. A large map's
+// array asks for huge pages where the system gives them on request: filling it then costs a
+// five-hundredth of the page faults.
+bool reserveVertices(std::vector<MapVertex>& vertices, size_t count);

@@ -109,7 +109,12 @@ bool MapEditorView::openView(const char* path, int width, int height, int type, 
     // The map as read or made is its saved content; its file's bytes as derived values give them.
     mapState = savedState = newState();
     filePath = fileWasRead ? path : "";
-    fileImage.rebuild(*map);
+    // A new map has no file yet: its bytes are encoded when it is first saved, not while the
+    // user waits for the new world.
+    if (fileWasRead)
+        fileImage.rebuild(*map);
+    else
+        fileImage.invalidate();
 
     if (!cursor) cursor.reset(new CursorEntry[CURSOR_CELLS]);
     resetEditingState();  // also places and shapes the cursor cells

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 #include "data/GameFile.h"
 #include "map/MapData.h"
+#include "map/RowBands.h"
 #include "render/VertexGeometry.h"
 
 uint8_t MapVertex::*const MAP_BLOCK_FIELDS[MAP_BLOCK_COUNT] = {
@@ -24,6 +26,8 @@ uint8_t MapVertex::*const MAP_BLOCK_FIELDS[MAP_BLOCK_COUNT] = {
     &MapVertex::build,      &MapVertex::unknown2,   &MapVertex::unknown3,   &MapVertex::resource,
     &MapVertex::shading,    &MapVertex::unknown5,
 };
+
+static_assert(MAP_BLOCK_COUNT == int(MAP_VERTEX_FILE_BYTES), "one block per file byte of a vertex");
 
 namespace {
 
@@ -114,7 +118,20 @@ std::vector<uint8_t> encodeMap(const MapData& map) {
         head.le<uint32_t>(uint32_t(count));
         std::memcpy(p, head.bytes.data(), MAP_BLOCK_HEADER_SIZE);
     }
-    for (size_t k = 0; k < count; ++k) encodeMapVertex(bytes.data(), count, k, map.vertices[k]);
+    // A run of vertices at a time, small enough to stay in the cache while each of its 14
+    // bytes goes to its block.
+    constexpr size_t RUN = 2048;
+    forEachBand(map.height, bandCount(count, map.height), [&](int firstRow, int endRow) {
+        const size_t end = size_t(endRow) * map.width;
+        for (size_t first = size_t(firstRow) * map.width; first < end; first += RUN) {
+            const size_t n = std::min(RUN, end - first);
+            const MapVertex* v = map.vertices.data() + first;
+            for (int block = 0; block < MAP_BLOCK_COUNT; ++block) {
+                uint8_t* out = bytes.data() + mapBlockOffset(count, block) + first;
+                for (size_t k = 0; k < n; ++k) out[k] = fileBytesOf(v[k])[block];
+            }
+        }
+    });
     bytes.back() = END_MARK;
     return bytes;
 }
@@ -260,67 +277,79 @@ std::string overBudget(size_t width, size_t height) {
            ", more than the " + mebibytes(LOAD_BUDGET_BYTES) + " a load may take";
 }
 
-MapData* readMapFile(const uint8_t* data, size_t size) {
-    if (!data || size < MAP_HEADER_SIZE) return nullptr;
+bool readMapHeader(const uint8_t* data, size_t size, MapData& map) {
+    if (!data || size < MAP_HEADER_SIZE) return false;
     ByteCursor in{data, OFFSET_SIZE};
     const uint16_t width = in.le<uint16_t>();
     const uint16_t height = in.le<uint16_t>();
-    const size_t count = size_t(width) * height;
     // A map without vertices cannot be shown or edited, and the blocks must all be there
     // before anything is allocated for them.
-    if (count == 0 || size < mapFileSize(width, height) - 1) return nullptr;
-    std::string tooLarge = overBudget(width, height);
-    if (!tooLarge.empty()) {
-        setLoadError(LoadFailure::TooLarge, std::move(tooLarge));
-        return nullptr;
-    }
+    if (size_t(width) * height == 0 || size < mapFileSize(width, height) - 1) return false;
 
-    std::unique_ptr<MapData> map(new (std::nothrow) MapData());
-    if (!map) {
-        setLoadError(LoadFailure::OutOfMemory, "out of memory");
-        return nullptr;
-    }
     in.pos = OFFSET_NAME;
-    in.bytes(map->name, TEXT_SIZE);
-    map->headerWidth = in.le<uint16_t>();
-    map->headerHeight = in.le<uint16_t>();
-    map->type = in.le<uint8_t>();
-    map->playerCount = in.le<uint8_t>();
-    in.bytes(map->author, TEXT_SIZE);
-    for (uint16_t& x : map->headquarterX) x = in.le<uint16_t>();
-    for (uint16_t& y : map->headquarterY) y = in.le<uint16_t>();
+    in.bytes(map.name, TEXT_SIZE);
+    map.headerWidth = in.le<uint16_t>();
+    map.headerHeight = in.le<uint16_t>();
+    map.type = in.le<uint8_t>();
+    map.playerCount = in.le<uint8_t>();
+    in.bytes(map.author, TEXT_SIZE);
+    for (uint16_t& x : map.headquarterX) x = in.le<uint16_t>();
+    for (uint16_t& y : map.headquarterY) y = in.le<uint16_t>();
     in.pos = OFFSET_RECORDS;
-    for (PassThroughRecord& r : map->passThroughRecords) {
+    for (PassThroughRecord& r : map.passThroughRecords) {
         r.a = in.le<uint8_t>();
         r.b = in.le<uint16_t>();
         r.c = in.le<uint16_t>();
         r.d = in.le<uint32_t>();
     }
-    map->width = width;
-    map->height = height;
-    updatePixelSize(*map);
+    map.width = width;
+    map.height = height;
+    updatePixelSize(map);
+    return true;
+}
+
+MapData* readMapFile(const uint8_t* data, size_t size) {
+    std::unique_ptr<MapData> map(new (std::nothrow) MapData());
+    if (!map) {
+        setLoadError(LoadFailure::OutOfMemory, "out of memory");
+        return nullptr;
+    }
+    if (!readMapHeader(data, size, *map)) return nullptr;
+    const int width = map->width, height = map->height;
+    const size_t count = size_t(width) * height;
+    std::string tooLarge = overBudget(width, height);
+    if (!tooLarge.empty()) {
+        setLoadError(LoadFailure::TooLarge, std::move(tooLarge));
+        return nullptr;
+    }
+    bool allocated = false;
     try {
-        if (loadAllocationFails()) throw std::bad_alloc();
-        map->vertices.resize(count);
+        allocated = !loadAllocationFails() && reserveVertices(map->vertices, count);
+        if (allocated) map->vertices.resize(count);
     } catch (const std::bad_alloc&) {
+        allocated = false;
+    }
+    if (!allocated) {
         setLoadError(LoadFailure::OutOfMemory, "out of memory for a map of " + std::to_string(width) + " x " +
                                                    std::to_string(height) + " vertices");
         return nullptr;
     }
 
-    in.pos = MAP_HEADER_SIZE;
-    for (uint8_t MapVertex::*field : MAP_BLOCK_FIELDS) {
-        in.pos += MAP_BLOCK_HEADER_SIZE;  // the block headers carry nothing the map needs
-        for (size_t k = 0; k < count; ++k) map->vertices[k].*field = in.le<uint8_t>();
-    }
-    for (int row = 0; row < height; ++row) {
-        for (int col = 0; col < width; ++col) {
-            MapVertex& v = map->at(col, row);
-            v.column = int16_t(col);
-            v.row = int16_t(row);
-            vertexPosition(*map, col, row);
+    // Each vertex gathered from the 14 blocks and placed, in bands of rows on a large map.
+    const uint8_t* blocks[MAP_BLOCK_COUNT];
+    for (int block = 0; block < MAP_BLOCK_COUNT; ++block) blocks[block] = data + mapBlockOffset(count, block);
+    forEachBand(height, bandCount(count, height), [&](int firstRow, int endRow) {
+        size_t k = size_t(firstRow) * width;
+        for (int row = firstRow; row < endRow; ++row) {
+            for (int col = 0; col < width; ++col, ++k) {
+                MapVertex& v = map->vertices[k];
+                uint8_t bytes[MAP_BLOCK_COUNT];
+                for (int block = 0; block < MAP_BLOCK_COUNT; ++block) bytes[block] = blocks[block][k];
+                std::memcpy(fileBytesOf(v), bytes, sizeof bytes);
+                placeVertex(v, col, row);
+            }
         }
-    }
+    });
     return map.release();
 }
 

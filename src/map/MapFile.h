@@ -28,6 +28,9 @@ inline size_t mapFileSize(size_t width, size_t height) {
 // or when memory runs out; the last two say so through setLoadError. The caller owns the
 // result.
 MapData* readMapFile(const uint8_t* data, size_t size);
+// Its header alone into `map` (sizes, names, type, headquarters, records; no vertices), with
+// the same checks: false where readMapFile finds the file too short.
+bool readMapHeader(const uint8_t* data, size_t size, MapData& map);
 
 // Why a map of width x height vertices is too large to load (its vertices would take more
 // than LOAD_BUDGET_BYTES); empty when it is not.

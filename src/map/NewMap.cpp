@@ -5,6 +5,7 @@
 #include <new>
 
 #include "map/MapData.h"
+#include "map/RowBands.h"
 #include "render/VertexGeometry.h"
 
 MapData* createNewMap(int width, int height, int type, int baseTexture, int borderWidth, int borderTexture) {
@@ -19,23 +20,19 @@ MapData* createNewMap(int width, int height, int type, int baseTexture, int bord
     map->type = uint8_t(type);
     map->playerCount = 0;
     for (int p = 0; p < MAP_PLAYER_SLOTS; ++p) map->headquarterX[p] = map->headquarterY[p] = NO_POSITION;
-    try {
-        map->vertices.resize(size_t(width) * size_t(height));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    for (int r = 0; r < height; ++r) {
-        for (int c = 0; c < width; ++c) {
-            MapVertex& v = map->at(c, r);
-            v = MapVertex();
-            v.column = int16_t(c);
-            v.row = int16_t(r);
-            v.h = NORMAL_NULL;
-            bool border = r < borderWidth || r >= height - borderWidth || c < borderWidth || c >= width - borderWidth;
-            v.rsuTexture = v.usdTexture = uint8_t(border ? borderTexture : baseTexture);
-            v.unknown2 = 7;
-            vertexPosition(*map, c, r);
+    if (!reserveVertices(map->vertices, size_t(width) * size_t(height))) return nullptr;
+    map->vertices.resize(size_t(width) * size_t(height));
+    forEachBand(height, bandCount(map->vertices.size(), height), [&](int firstRow, int endRow) {
+        for (int r = firstRow; r < endRow; ++r) {
+            for (int c = 0; c < width; ++c) {
+                MapVertex& v = map->at(c, r);
+                v.h = NORMAL_NULL;
+                bool border = r < borderWidth || r >= height - borderWidth || c < borderWidth || c >= width - borderWidth;
+                v.rsuTexture = v.usdTexture = uint8_t(border ? borderTexture : baseTexture);
+                v.unknown2 = 7;
+                placeVertex(v, c, r);
+            }
         }
-    }
+    });
     return map.release();
 }

@@ -71,14 +71,11 @@ int32_t lightFactor(const float n[3]) {
     return int32_t(double(f) * 65536.0);
 }
 
-void computeFlatVector(MapData& map, int col, int row) {
-    const int w = map.width, h = map.height;
-    MapVertex& a = map.at(col, row);
-    GridPos ll = lowerLeft(w, h, col, row);
-    GridPos lr = lowerRight(w, h, col, row);
-    const MapVertex& o = map.at(ll.x, ll.y);
-    const MapVertex& c = map.at(lr.x, lr.y);
+namespace {
 
+// The flat vector of the lower triangle (a, o, c) of vertex (col, row): o its lower-left and
+// c its lower-right neighbour.
+inline void flatVectorFrom(MapVertex& a, const MapVertex& o, const MapVertex& c, int col, int row, int w, int h) {
     // Neighbours across a seam are taken where they would lie without the wrap, so the
     // triangle keeps its true shape.
     int32_t ox = o.x, oy = o.y, cx = c.x, cy = c.y;
@@ -98,27 +95,82 @@ void computeFlatVector(MapData& map, int col, int row) {
     normalize(n);
 }
 
-void computeVertexVector(MapData& map, int col, int row) {
-    const int w = map.width, h = map.height;
-    MapVertex& v = map.at(col, row);
-    GridPos ul = upperLeft(w, h, col, row);
-    GridPos ur = upperRight(w, h, col, row);
-    const float* fl = map.at(ul.x, ul.y).flatVector;
-    const float* fr = map.at(ur.x, ur.y).flatVector;
+// fl and fr: the flat vectors of the upper-left and upper-right neighbours.
+inline void vertexVectorFrom(MapVertex& v, const float* fl, const float* fr) {
     for (int k = 0; k < 3; ++k) v.vertexVector[k] = (fr[k] + fl[k]) + v.flatVector[k];
     normalize(v.vertexVector);
     v.i = lightFactor(v.vertexVector);
 }
 
+// The columns of the two vertices of row row +- 1 next to column `col` of a row whose
+// shift is `e` (1 on even rows): col - e and col - e + 1, wrapped.
+inline void shiftedPair(int col, int e, int w, int& left, int& right) {
+    left = col - e;
+    if (left < 0) left += w;
+    right = col - e + 1;
+    if (right >= w) right -= w;
+}
+
+}  // namespace
+
+void computeFlatVector(MapData& map, int col, int row) {
+    const int w = map.width, h = map.height;
+    GridPos ll = lowerLeft(w, h, col, row);
+    GridPos lr = lowerRight(w, h, col, row);
+    flatVectorFrom(map.at(col, row), map.at(ll.x, ll.y), map.at(lr.x, lr.y), col, row, w, h);
+}
+
+void computeVertexVector(MapData& map, int col, int row) {
+    const int w = map.width, h = map.height;
+    GridPos ul = upperLeft(w, h, col, row);
+    GridPos ur = upperRight(w, h, col, row);
+    vertexVectorFrom(map.at(col, row), map.at(ul.x, ul.y).flatVector, map.at(ur.x, ur.y).flatVector);
+}
+
+void placeRow(MapData& map, int row) {
+    MapVertex* v = &map.at(0, row);
+    for (int col = 0; col < map.width; ++col) placeVertex(v[col], col, row);
+}
+
+void computeFlatVectorsOfRow(MapData& map, int row) {
+    const int w = map.width, h = map.height, e = evenRow(row) ? 1 : 0;
+    MapVertex* a = &map.at(0, row);
+    const MapVertex* lower = &map.at(0, wrapIndex(row + 1, h));
+    for (int col = 0; col < w; ++col) {
+        int left, right;
+        shiftedPair(col, e, w, left, right);
+        flatVectorFrom(a[col], lower[left], lower[right], col, row, w, h);
+    }
+}
+
+void computeVertexVectorsOfRow(MapData& map, int row) {
+    const int w = map.width, h = map.height, e = evenRow(row) ? 1 : 0;
+    MapVertex* v = &map.at(0, row);
+    const MapVertex* upper = &map.at(0, wrapIndex(row - 1, h));
+    for (int col = 0; col < w; ++col) {
+        int left, right;
+        shiftedPair(col, e, w, left, right);
+        vertexVectorFrom(v[col], upper[left].flatVector, upper[right].flatVector);
+    }
+}
+
 void computeAllVertexVectors(MapData& map) {
-    for (int row = 0; row < map.height; ++row)
-        for (int col = 0; col < map.width; ++col) computeFlatVector(map, col, row);
-    for (int row = 0; row < map.height; ++row)
-        for (int col = 0; col < map.width; ++col) computeVertexVector(map, col, row);
+    for (int row = 0; row < map.height; ++row) computeFlatVectorsOfRow(map, row);
+    for (int row = 0; row < map.height; ++row) computeVertexVectorsOfRow(map, row);
 }
 
 void updateVertexVectorsAround(MapData& map, int col, int row) {
     const int w = map.width, h = map.height;
+    if (h % 2 != 0) {
+        // Rows of one parity meet at the seam of an odd number of rows, where a vertex need not
+        // be its upper neighbour's lower neighbour: every flat vector that can read the
+        // position, then every vertex vector that can read one of those.
+        for (int r = row - 1; r <= row; ++r)
+            for (int c = col - 2; c <= col + 2; ++c) computeFlatVector(map, wrapIndex(c, w), wrapIndex(r, h));
+        for (int r = row - 1; r <= row + 1; ++r)
+            for (int c = col - 3; c <= col + 3; ++c) computeVertexVector(map, wrapIndex(c, w), wrapIndex(r, h));
+        return;
+    }
     // The three lower triangles with (col, row) as a corner ...
     static constexpr int flats[] = {NB_UL, NB_UR, NB_SELF};
     for (int k : flats) {
@@ -137,12 +189,8 @@ void computeShading(MapData& map, int col, int row) {
     const int w = map.width, h = map.height;
     int e = evenRow(row) ? 1 : 0;
     auto height = [&](int c, int r) { return int(map.at(wrapIndex(c, w), wrapIndex(r, h)).h); };
-    int a = 3 * (height(col - e + 1, row - 1) + height(col, row) - height(col - e - 1, row + 1)) -
-            height(col - 2, row) - 2 * height(col - 1, row);
-    int shading = 3 * a + 64;
-    if (shading < 0) shading = 0;
-    if (shading > 128) shading = 128;
-    map.at(col, row).shading = uint8_t(shading);
+    map.at(col, row).shading = shadingOf(height(col - e + 1, row - 1), height(col, row), height(col - e - 1, row + 1),
+                                         height(col - 2, row), height(col - 1, row));
 }
 
 namespace {

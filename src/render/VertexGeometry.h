@@ -3,7 +3,7 @@
 // table-shading byte, and the zoom levels that scale all positions.
 #include <cstdint>
 
-struct MapData;
+#include "map/MapData.h"
 
 // Process-wide geometry values; only the zoom operations change them.
 extern uint8_t triangleWidth;   // 56 at normal zoom
@@ -14,6 +14,14 @@ constexpr uint8_t NORMAL_NULL = 10;  // the height drawn on the row's own baseli
 
 // x, y, z of one vertex from its height and the current geometry values.
 void vertexPosition(MapData& map, int col, int row);
+// The same for a vertex record that knows where it lies, with its column and row stored too.
+inline void placeVertex(MapVertex& v, int col, int row) {
+    v.column = uint16_t(col);
+    v.row = uint16_t(row);
+    v.x = (row % 2 == 0 ? triangleWidth / 2 : triangleWidth) + col * int32_t(triangleWidth);
+    v.z = (int32_t(v.h) - NORMAL_NULL) * int32_t(heightStep);
+    v.y = row * int32_t(triangleHeight) - v.z;
+}
 // Positions of every vertex plus the map's pixel size.
 void computeAllPositions(MapData& map);
 // pixelWidth/pixelHeight from the vertex counts and the current geometry values.
@@ -30,6 +38,20 @@ void computeAllVertexVectors(MapData& map);
 // After the position of (col, row) changed: gives the same values a whole-map recompute would.
 void updateVertexVectorsAround(MapData& map, int col, int row);
 void computeShading(MapData& map, int col, int row);
+// The shading byte from the heights of the vertices at (col - e + 1, row - 1), (col, row),
+// (col - e - 1, row + 1), (col - 2, row) and (col - 1, row), e = 1 on even rows.
+inline uint8_t shadingOf(int upperRight, int self, int lowerLeftLeft, int leftLeft, int left) {
+    const int a = 3 * (upperRight + self - lowerLeftLeft) - leftLeft - 2 * left;
+    const int shading = 3 * a + 64;
+    return uint8_t(shading < 0 ? 0 : shading > 128 ? 128 : shading);
+}
+
+// Row by row, for the whole-map passes: positions (with columns and rows), the flat vectors
+// (which read the positions of the row below) and the vertex vectors with light (which read
+// the flat vectors of the row above). Each gives what the per-vertex functions give.
+void placeRow(MapData& map, int row);
+void computeFlatVectorsOfRow(MapData& map, int row);
+void computeVertexVectorsOfRow(MapData& map, int row);
 
 // Change the geometry values; with a map, its positions, pixel size and vectors follow.
 void zoomIn(MapData* map);

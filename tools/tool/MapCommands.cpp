@@ -4,15 +4,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/GameFile.h"
+#include "data/GameFileReaders.h"
 #include "map/MapData.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
+#include "map/MapSummary.h"
 #include "map/NewMap.h"
 #include "tool/Commands.h"
 
@@ -140,9 +141,12 @@ int refreshCommand(int argc, char** argv) {
 
 int infoCommand(int argc, char** argv) {
     if (argc != 1) return usage("info FILE");
-    std::unique_ptr<MapData> map = readMap(argv[0]);
-    if (!map) return failure("info", couldNotRead(argv[0]));
-    const MapData& m = *map;
+    // A summary needs no vertex model: it is counted from the file's blocks.
+    std::vector<uint8_t> bytes;
+    MapSummary summary;
+    if (!readWholeFile(argv[0], bytes) || !summarizeMapFile(bytes.data(), bytes.size(), summary))
+        return failure("info", couldNotRead(argv[0]));
+    const MapData& m = summary.header;
     std::printf("name: %s\n", text(m.name).c_str());
     std::printf("author: %s\n", text(m.author).c_str());
     std::printf("size: %u x %u vertices", unsigned(m.width), unsigned(m.height));
@@ -150,24 +154,13 @@ int infoCommand(int argc, char** argv) {
         std::printf(" (header says %u x %u)", unsigned(m.headerWidth), unsigned(m.headerHeight));
     std::printf("\nlandscape: %u %s\n", unsigned(m.type), landscapeName(m.type));
 
-    std::map<unsigned, unsigned> textures;
-    unsigned trees = 0, landscapeObjects = 0, animals = 0, deposits = 0;
     std::printf("players: %u in the header\n", unsigned(m.playerCount));
-    for (const MapVertex& v : m.vertices) {
-        ++textures[v.rsuTexture];
-        ++textures[v.usdTexture];
-        if (v.objectInfo == 0x80)
-            std::printf("  player %u: headquarters at %d,%d\n", unsigned(v.objectType), v.column, v.row);
-        else if (v.objectInfo == 0xC4 || v.objectInfo == 0xC5 || v.objectInfo == 0xC6)
-            ++trees;
-        else if (v.objectInfo != 0)
-            ++landscapeObjects;
-        if (v.animal) ++animals;
-        if (v.resource > 0x40 && v.resource < 0x60) ++deposits;
-    }
+    for (const MapSummary::Headquarters& hq : summary.headquarters)
+        std::printf("  player %u: headquarters at %u,%u\n", unsigned(hq.player), unsigned(hq.column), unsigned(hq.row));
     std::printf("textures (triangles):");
-    for (const auto& t : textures) std::printf(" 0x%02x:%u", t.first, t.second);
-    std::printf("\nobjects: %u trees, %u landscape objects\n", trees, landscapeObjects);
-    std::printf("animals: %u\nmining deposits: %u\n", animals, deposits);
+    for (int t = 0; t < 256; ++t)
+        if (summary.triangles[t]) std::printf(" 0x%02x:%u", t, unsigned(summary.triangles[t]));
+    std::printf("\nobjects: %u trees, %u landscape objects\n", unsigned(summary.trees), unsigned(summary.landscapeObjects));
+    std::printf("animals: %u\nmining deposits: %u\n", unsigned(summary.animals), unsigned(summary.deposits));
     return 0;
 }
