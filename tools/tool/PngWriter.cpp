@@ -1,51 +1,184 @@
 #include "tool/PngWriter.h"
 
-PngWriter::PngWriter(const std::string& path, int width, int height, bool alpha) {
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <system_error>
+
+namespace {
+
+constexpr int LEVEL = 2;
+// The zlib header: deflate with a 32 KB window, FLEVEL 1 (a fast level), and the check bits
+// that make it a multiple of 31.
+constexpr uint8_t ZLIB_HEADER[2] = {0x78, 0x5E};
+constexpr size_t SLICE_BYTES = size_t(1) << 20;
+// What one deflate call takes and one chunk holds, with room to spare.
+constexpr size_t MAX_SLICE_BYTES = size_t(1) << 30;
+constexpr int MAX_THREADS = 256;
+constexpr uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint8_t FILTER_NONE = 0;
+
+void putBigEndian(uint8_t* out, uint32_t v) {
+    out[0] = uint8_t(v >> 24), out[1] = uint8_t(v >> 16), out[2] = uint8_t(v >> 8), out[3] = uint8_t(v);
+}
+
+unsigned long chunkCrc(const char type[4], const uint8_t* data, size_t size) {
+    const unsigned long crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    // No data at all: crc32 given a null pointer answers its starting value, not `crc`.
+    return size ? crc32_z(crc, data, size) : crc;
+}
+
+}  // namespace
+
+PngWriter::PngWriter(const std::string& path, int width, int height, bool alpha, Options options) {
     refusal_ = resolveSaveTarget(path.c_str(), target_);
     if (refusal_ != MapWriteError::None) return;
     file_ = std::fopen(target_.c_str(), "wb");
-    if (!file_) return;
-    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png_) return;
-    info_ = png_create_info_struct(png_);
-    if (!info_ || setjmp(png_jmpbuf(png_))) return;
-    png_init_io(png_, file_);
-    png_set_IHDR(png_, info_, png_uint_32(width), png_uint_32(height), 8,
-                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png_, info_);
+    if (!file_ || width <= 0 || height <= 0) return;
+    height_ = height;
+    rowBytes_ = 1 + size_t(width) * (alpha ? 4 : 3);
+    if (rowBytes_ > MAX_SLICE_BYTES) return;
+    const int fit = int(MAX_SLICE_BYTES / rowBytes_);
+    sliceRows_ = std::min(fit, options.sliceRows > 0 ? options.sliceRows : int(std::max<size_t>(1, SLICE_BYTES / rowBytes_)));
+    threads_ = std::min(MAX_THREADS, options.threads > 0 ? options.threads : int(std::thread::hardware_concurrency()));
+    threads_ = std::max(1, threads_);
+    const int bandRows = int(std::min<long long>(height, (long long)sliceRows_ * threads_));
+    filling_.resize(size_t(bandRows) * rowBytes_);
     ok_ = true;
+    writeBytes(SIGNATURE, sizeof SIGNATURE);
+    uint8_t header[13];
+    putBigEndian(header, uint32_t(width));
+    putBigEndian(header + 4, uint32_t(height));
+    header[8] = 8;                // bits per channel
+    header[9] = alpha ? 6 : 2;    // RGBA or RGB
+    header[10] = header[11] = 0;  // deflate, adaptive filtering
+    header[12] = 0;               // not interlaced
+    writeChunk("IHDR", header, sizeof header, chunkCrc("IHDR", header, sizeof header));
 }
 
-PngWriter::~PngWriter() { release(); }
+PngWriter::~PngWriter() {
+    for (std::thread& worker : workers_) worker.join();
+    closeFile();
+}
 
-bool PngWriter::writeRow(const uint8_t* row) {
+bool PngWriter::writeRows(const uint8_t* rows, int count, size_t stride) {
+    if (count < 0 || count > height_ - rowsGiven_) ok_ = false;
     if (!ok_) return false;
-    if (setjmp(png_jmpbuf(png_))) {
-        ok_ = false;
-        return false;
+    for (int k = 0; k < count; ++k) {
+        uint8_t* row = filling_.data() + size_t(rowsFilled_) * rowBytes_;
+        row[0] = FILTER_NONE;
+        std::memcpy(row + 1, rows + size_t(k) * stride, rowBytes_ - 1);
+        ++rowsGiven_;
+        if (++rowsFilled_ * rowBytes_ == filling_.size() || rowsGiven_ == height_) startBand();
     }
-    png_write_row(png_, row);
-    return true;
-}
-
-bool PngWriter::finish() {
-    if (ok_) {
-        if (setjmp(png_jmpbuf(png_))) {
-            ok_ = false;
-        } else {
-            png_write_end(png_, info_);
-        }
-    }
-    if (file_ && std::fflush(file_) != 0) ok_ = false;
-    release();
     return ok_;
 }
 
-void PngWriter::release() {
-    if (png_) png_destroy_write_struct(&png_, &info_);
-    png_ = nullptr;
-    info_ = nullptr;
+bool PngWriter::finish() {
+    if (rowsGiven_ != height_) ok_ = false;
+    finishBand();
+    if (ok_) writeChunk("IEND", nullptr, 0, chunkCrc("IEND", nullptr, 0));
+    closeFile();
+    return ok_;
+}
+
+// Hands the filled band to the workers, once those of the band before are done.
+void PngWriter::startBand() {
+    finishBand();
+    if (!ok_) return;
+    deflating_.swap(filling_);
+    if (filling_.size() != deflating_.size()) filling_.resize(deflating_.size());
+    const int rows = rowsFilled_, firstRow = rowsGiven_ - rows;
+    rowsFilled_ = 0;
+    slices_.clear();
+    for (int row = 0; row < rows; row += sliceRows_) {
+        Slice slice;
+        slice.data = deflating_.data() + size_t(row) * rowBytes_;
+        slice.size = size_t(std::min(sliceRows_, rows - row)) * rowBytes_;
+        slice.first = firstRow + row == 0;
+        slice.last = firstRow + row + sliceRows_ >= height_;
+        slices_.push_back(slice);
+    }
+    for (Slice& slice : slices_) {
+        try {
+            workers_.emplace_back(deflateSlice, std::ref(slice), LEVEL);
+        } catch (const std::system_error&) {
+            deflateSlice(slice, LEVEL);  // no thread to be had: deflate it here
+        }
+    }
+}
+
+// Waits for the band being deflated and writes its slices in order.
+void PngWriter::finishBand() {
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
+    for (Slice& slice : slices_) {
+        if (!ok_ || !slice.ok) {
+            ok_ = false;
+            break;
+        }
+        adler_ = adler32_combine(adler_, slice.adler, z_off_t(slice.size));
+        if (slice.last) {  // the stream ends with its checksum
+            uint8_t trailer[4];
+            putBigEndian(trailer, uint32_t(adler_));
+            slice.packed.insert(slice.packed.end(), trailer, trailer + 4);
+            slice.crc = crc32(slice.crc, trailer, 4);
+        }
+        writeChunk("IDAT", slice.packed.data(), slice.packed.size(), slice.crc);
+    }
+    slices_.clear();
+}
+
+void PngWriter::deflateSlice(Slice& slice, int level) {
+    slice.adler = adler32_z(adler32(0, nullptr, 0), slice.data, slice.size);
+    z_stream z{};
+    // A raw stream: the one zlib header and checksum are written around all the slices.
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    const size_t header = slice.first ? sizeof ZLIB_HEADER : 0;
+    // Terrain packs to about a tenth: start there and grow when deflate asks for more room.
+    slice.packed.resize(header + slice.size / 8 + 64);
+    if (slice.first) std::memcpy(slice.packed.data(), ZLIB_HEADER, header);
+    z.next_in = const_cast<Bytef*>(slice.data);
+    z.avail_in = uInt(slice.size);
+    const int flush = slice.last ? Z_FINISH : Z_SYNC_FLUSH;
+    size_t used = header;
+    bool done = false;
+    for (;;) {
+        z.next_out = slice.packed.data() + used;
+        z.avail_out = uInt(slice.packed.size() - used);
+        const int result = deflate(&z, flush);
+        used = slice.packed.size() - z.avail_out;
+        // Finished: the stream's end, or, after a sync flush, all input taken and room left
+        // over (Z_BUF_ERROR: the flush had been completed already).
+        const bool flushed = (result == Z_OK || result == Z_BUF_ERROR) && z.avail_in == 0;
+        done = slice.last ? result == Z_STREAM_END : flushed && z.avail_out > 0;
+        // Only a full output buffer is a reason to call again.
+        if (done || z.avail_out > 0 || (result != Z_OK && result != Z_BUF_ERROR)) break;
+        slice.packed.resize(slice.packed.size() * 2);
+    }
+    slice.packed.resize(used);
+    deflateEnd(&z);
+    slice.crc = chunkCrc("IDAT", slice.packed.data(), slice.packed.size());
+    slice.ok = done;
+}
+
+void PngWriter::writeChunk(const char type[4], const uint8_t* data, size_t size, unsigned long crc) {
+    uint8_t bytes[4];
+    putBigEndian(bytes, uint32_t(size));
+    writeBytes(bytes, 4);
+    writeBytes(type, 4);
+    if (size) writeBytes(data, size);
+    putBigEndian(bytes, uint32_t(crc));
+    writeBytes(bytes, 4);
+}
+
+void PngWriter::writeBytes(const void* data, size_t size) {
+    if (ok_ && std::fwrite(data, 1, size, file_) != size) ok_ = false;
+}
+
+void PngWriter::closeFile() {
     if (file_ && std::fclose(file_) != 0) ok_ = false;
     file_ = nullptr;
 }

@@ -1,21 +1,35 @@
 #pragma once
-// An 8-bit RGB or RGBA PNG file written row by row. libpng reports errors by a long jump;
-// every call here catches its own, so a failure comes back as false, never as an abort.
-#include <png.h>
-
+// An 8-bit RGB or RGBA PNG file written row by row, fast enough for whole-map pictures of a
+// hundred million pixels. The rows gather into bands; a full band is deflated on threads of
+// its own while the caller makes the next one, in slices of a fixed number of rows. Each slice
+// is a deflate stream of its own that ends on a byte boundary (a sync flush) without the final
+// bit, so the slices follow one another as the one zlib stream of a standard PNG, each in an
+// IDAT chunk of its own; the stream's checksum is combined from the slices' (adler32_combine).
+// The rows go in unfiltered at a low compression level: the terrain's repeated textures give
+// deflate long matches, and here that packs as well and faster than Sub, Up or Paeth filtering.
+// The bytes written depend on the image and the slice size alone, never on the thread count.
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "map/MapFile.h"
 
 class PngWriter {
 public:
+    struct Options {
+        int threads = 0;    // slices deflated at once; 0: one per processor
+        int sliceRows = 0;  // rows per deflate stream; 0: about a megabyte of rows
+    };
+
     // Creates `path` and writes the image header; ok() tells whether that worked. The target
     // is held to the map writer's rules: written through links, refused (and left alone)
     // when it is not a regular file or may not be written; refusal() then says why.
-    PngWriter(const std::string& path, int width, int height, bool alpha);
-    // Releases everything without ending the image: an unfinished file stays incomplete.
+    PngWriter(const std::string& path, int width, int height, bool alpha) : PngWriter(path, width, height, alpha, {}) {}
+    PngWriter(const std::string& path, int width, int height, bool alpha, Options options);
+    // Waits for the slices still being deflated and closes the file without ending the image:
+    // an unfinished file stays incomplete.
     ~PngWriter();
     PngWriter(const PngWriter&) = delete;
     PngWriter& operator=(const PngWriter&) = delete;
@@ -24,18 +38,41 @@ public:
     MapWriteError refusal() const { return refusal_; }
     // The file written: the end of the path's links.
     const std::string& target() const { return target_; }
-    // One row of width × 3 (RGB) or width × 4 (RGBA) bytes, top row first.
-    bool writeRow(const uint8_t* row);
-    // Ends the image and closes the file; true only when every step so far succeeded.
+    // `count` rows of width × 3 (RGB) or width × 4 (RGBA) bytes, `stride` bytes apart, top row
+    // first; they are copied before this returns.
+    bool writeRows(const uint8_t* rows, int count, size_t stride);
+    bool writeRow(const uint8_t* row) { return writeRows(row, 1, 0); }
+    // Ends the image and closes the file; true only when every step succeeded and all the
+    // image's rows were given.
     bool finish();
 
 private:
-    void release();
+    struct Slice {
+        const uint8_t* data = nullptr;  // filter bytes and rows, inside the band being deflated
+        size_t size = 0;
+        bool first = false, last = false;  // of the whole stream: zlib header, final block
+        std::vector<uint8_t> packed;
+        unsigned long adler = 0, crc = 0;  // of `data`; of the chunk type and `packed`
+        bool ok = false;
+    };
+
+    static void deflateSlice(Slice& slice, int level);
+    void startBand();
+    void finishBand();
+    void writeChunk(const char type[4], const uint8_t* data, size_t size, unsigned long crc);
+    void writeBytes(const void* data, size_t size);
+    void closeFile();
 
     std::FILE* file_ = nullptr;
-    png_structp png_ = nullptr;
-    png_infop info_ = nullptr;
     bool ok_ = false;
     MapWriteError refusal_ = MapWriteError::None;
     std::string target_;
+    int height_ = 0, rowsGiven_ = 0;
+    size_t rowBytes_ = 0;  // one row as stored: its filter byte and its pixels
+    int sliceRows_ = 1, threads_ = 1;
+    std::vector<uint8_t> filling_, deflating_;  // bands of threads × sliceRows rows
+    int rowsFilled_ = 0;
+    std::vector<Slice> slices_;  // of the band in `deflating_`
+    std::vector<std::thread> workers_;
+    unsigned long adler_ = 1;  // of the stream's bytes so far: adler32's starting value
 };

@@ -2,12 +2,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,10 +15,8 @@
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
-#include "render/TerrainRenderer.h"
-#include "render/VertexGeometry.h"
 #include "tool/Commands.h"
-#include "tool/PngWriter.h"
+#include "tool/WholeMapPicture.h"
 
 namespace {
 
@@ -107,65 +103,6 @@ bool quietly(Load load) {
     return ok;
 }
 
-void setZoom(MapData& map, int level) {
-    zoomReset(nullptr);
-    for (int k = 5; k < level; ++k) zoomIn(nullptr);
-    for (int k = 5; k > level; --k) zoomOut(nullptr);
-    computeAllPositions(map);  // the vectors follow with the other derived values
-}
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-
-// Draws the map tile by tile, each tile a view of its part of the picture, and streams the
-// rows into the PNG.
-// On failure `refusal` says why the target was refused, or stays None.
-bool writeWholeMap(MapEditorView& view, const std::string& outPath, MapWriteError& refusal) {
-    const MapData& map = *view.map;
-    const int pw = int(map.pixelWidth), ph = int(map.pixelHeight);
-    const int tileW = std::min(512, pw), tileH = std::min(512, ph);
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> tile(createTerrainSurface(tileW, tileH, view.colourDepth));
-    if (!tile) return false;
-
-    PngWriter out(outPath, pw, ph, false);
-    refusal = out.refusal();
-    if (refusal != MapWriteError::None) return false;
-    // Past here a failure leaves a partial picture, which goes.
-    const auto removeTarget = [&out] { std::remove(out.target().c_str()); };
-    if (!out.ok()) {
-        removeTarget();
-        return false;
-    }
-    std::vector<uint8_t> rows(size_t(pw) * 3 * tileH);  // one band of tiles
-    for (int bandY = 0; bandY < ph; bandY += tileH) {
-        const int bandRows = std::min(tileH, ph - bandY);
-        for (int tileX = 0; tileX < pw; tileX += tileW) {
-            drawTerrain(tile.get(), map, tileX, bandY, tile->w, tile->h, view);
-            const int columns = std::min(tileW, pw - tileX);
-            SDL_LockSurface(tile.get());
-            for (int y = 0; y < bandRows; ++y) {
-                const Uint8* src = static_cast<const Uint8*>(tile->pixels) + y * tile->pitch;
-                uint8_t* dst = rows.data() + (size_t(y) * pw + tileX) * 3;
-                for (int x = 0; x < columns; ++x) {
-                    const Uint32 value = view.colourDepth == 8 ? src[x] : reinterpret_cast<const Uint32*>(src)[x];
-                    SDL_GetRGB(value, tile->format, &dst[3 * x], &dst[3 * x + 1], &dst[3 * x + 2]);
-                }
-            }
-            SDL_UnlockSurface(tile.get());
-        }
-        for (int y = 0; y < bandRows; ++y) {
-            if (!out.writeRow(rows.data() + size_t(y) * pw * 3)) {
-                removeTarget();
-                return false;
-            }
-        }
-    }
-    if (out.finish()) return true;
-    removeTarget();
-    return false;
-}
-
 }  // namespace
 
 int renderCommand(int argc, char** argv) {
@@ -201,7 +138,7 @@ int renderCommand(int argc, char** argv) {
     });
     view.colourDepth = options.depth;
     view.buildHelpVisible = options.buildHelp;
-    setZoom(*view.map, options.zoom);
+    setPictureZoom(*view.map, options.zoom);
     view.computeDerivedValues();
 
     MapWriteError refusal = MapWriteError::None;

@@ -1,0 +1,26 @@
+#pragma once
+// The whole map as one picture, drawn by the editor's terrain renderer tile by tile and
+// written as an RGB PNG: what `tervala-tool render` makes, in the pieces its benchmark times.
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+#include "map/MapEditorView.h"
+#include "map/MapFile.h"
+
+// The renderer draws into surfaces of at most this size, each a view of its part of the map.
+constexpr int PICTURE_TILE = 512;
+
+// Sets the zoom (1 to 10, 5 the editor's starting one) and the vertices' positions with it.
+void setPictureZoom(MapData& map, int level);
+
+// Writes a w × h picture to `path`, band by band of tiles: `tile(x, y)` gives the surface that
+// holds the tile whose top-left corner is (x, y), every one of the same format, its pixels
+// valid until the next call. The target is held to the map writer's rules: on failure
+// `refusal` says why it was refused, or stays None, and a partial picture is removed.
+bool writeTiledPicture(const std::string& path, int w, int h, const std::function<SDL_Surface*(int x, int y)>& tile,
+                       MapWriteError& refusal);
+
+// The whole map of the view at its zoom and colour depth, written to `path` as above.
+bool writeWholeMap(MapEditorView& view, const std::string& path, MapWriteError& refusal);
