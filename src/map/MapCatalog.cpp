@@ -6,27 +6,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 
+#include "map/MapData.h"
 #include "map/MapFile.h"
 
 namespace {
 
-constexpr size_t OFFSET_NAME = 10;
-constexpr size_t OFFSET_TYPE = 34;
-constexpr size_t OFFSET_PLAYERS = 35;
-constexpr size_t OFFSET_AUTHOR = 36;
-constexpr size_t OFFSET_SIZE = 2348;
-constexpr size_t TEXT_SIZE = 20;
-
-uint16_t readU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
 // A text field may fill its 20 bytes without a terminator.
-std::string fixedText(const uint8_t* p) {
+template <size_t N>
+std::string fixedText(const char (&text)[N]) {
     size_t length = 0;
-    while (length < TEXT_SIZE && p[length]) ++length;
-    return std::string(reinterpret_cast<const char*>(p), length);
+    while (length < N && text[length]) ++length;
+    return std::string(text, length);
 }
 
 bool endsWithNoCase(const std::string& text, const char* suffix) {
@@ -74,14 +68,15 @@ void readHeader(int fd, MapCatalogEntry& entry) {
         got += size_t(n);
     }
     if (got < sizeof header) return;
-    entry.name = fixedText(header + OFFSET_NAME);
-    entry.author = fixedText(header + OFFSET_AUTHOR);
-    entry.type = header[OFFSET_TYPE];
-    entry.playerCount = header[OFFSET_PLAYERS];
-    entry.width = readU16(header + OFFSET_SIZE);
-    entry.height = readU16(header + OFFSET_SIZE + 2);
-    // The final 0xFF is not required.
-    entry.damaged = uint64_t(info.st_size) + 1 < mapFileSize(size_t(entry.width), size_t(entry.height));
+    MapData map;
+    parseMapHeader(header, map);
+    entry.name = fixedText(map.name);
+    entry.author = fixedText(map.author);
+    entry.type = map.type;
+    entry.playerCount = map.playerCount;
+    entry.width = map.width;
+    entry.height = map.height;
+    entry.damaged = !mapFileComplete(map.width, map.height, uint64_t(info.st_size));
 }
 
 MapCatalogEntry entryAt(int folderFd, const std::string& fileName) {

@@ -277,16 +277,14 @@ std::string overBudget(size_t width, size_t height) {
            ", more than the " + mebibytes(LOAD_BUDGET_BYTES) + " a load may take";
 }
 
-bool readMapHeader(const uint8_t* data, size_t size, MapData& map) {
-    if (!data || size < MAP_HEADER_SIZE) return false;
-    ByteCursor in{data, OFFSET_SIZE};
-    const uint16_t width = in.le<uint16_t>();
-    const uint16_t height = in.le<uint16_t>();
+bool mapFileComplete(size_t width, size_t height, uint64_t size) {
     // A map without vertices cannot be shown or edited, and the blocks must all be there
     // before anything is allocated for them.
-    if (size_t(width) * height == 0 || size < mapFileSize(width, height) - 1) return false;
+    return width * height != 0 && size + 1 >= mapFileSize(width, height);
+}
 
-    in.pos = OFFSET_NAME;
+void parseMapHeader(const uint8_t* header, MapData& map) {
+    ByteCursor in{header, OFFSET_NAME};
     in.bytes(map.name, TEXT_SIZE);
     map.headerWidth = in.le<uint16_t>();
     map.headerHeight = in.le<uint16_t>();
@@ -302,9 +300,19 @@ bool readMapHeader(const uint8_t* data, size_t size, MapData& map) {
         r.c = in.le<uint16_t>();
         r.d = in.le<uint32_t>();
     }
-    map.width = width;
-    map.height = height;
+    in.pos = OFFSET_SIZE;
+    map.width = in.le<uint16_t>();
+    map.height = in.le<uint16_t>();
     updatePixelSize(map);
+}
+
+bool readMapHeader(const uint8_t* data, size_t size, MapData& map) {
+    if (!data || size < MAP_HEADER_SIZE) return false;
+    ByteCursor in{data, OFFSET_SIZE};
+    const uint16_t width = in.le<uint16_t>();
+    const uint16_t height = in.le<uint16_t>();
+    if (!mapFileComplete(width, height, size)) return false;
+    parseMapHeader(data, map);
     return true;
 }
 

@@ -31,6 +31,11 @@ MapData* readMapFile(const uint8_t* data, size_t size);
 // Its header alone into `map` (sizes, names, type, headquarters, records; no vertices), with
 // the same checks: false where readMapFile finds the file too short.
 bool readMapHeader(const uint8_t* data, size_t size, MapData& map);
+// The header's fields alone from its MAP_HEADER_SIZE bytes, whatever the rest of the file holds.
+void parseMapHeader(const uint8_t* header, MapData& map);
+// Whether a file of `size` bytes holds at least one vertex and every block its header's width
+// and height promise (the final 0xFF is not required): what the reader asks of a map.
+bool mapFileComplete(size_t width, size_t height, uint64_t size);
 
 // Why a map of width x height vertices is too large to load (its vertices would take more
 // than LOAD_BUDGET_BYTES); empty when it is not.

@@ -102,14 +102,11 @@ void build() {
     window->addButton(loadDialog, Cancel, BUTTONS_X, CANCEL_Y, 90, 20, colourScheme(1), "Abbrechen", -1);
 
     // The open map's own file is chosen to begin with.
-    const std::string& own = view ? view->filePath : std::string();
-    if (list && own.compare(0, sizeof MAP_FOLDER - 1, MAP_FOLDER) == 0) {
-        const int32_t line = maps.lineOfFile(own.substr(sizeof MAP_FOLDER - 1));
-        if (maps.entry(line) && !maps.entry(line)->damaged) {
-            list->selectLine(line);
-            list->scrollToLine(line);
-            choose(line);
-        }
+    const int32_t line = maps.lineOfFile(nameInMapFolder(view ? view->filePath : ""));
+    if (list && maps.entry(line) && !maps.entry(line)->damaged) {
+        list->selectLine(line);
+        list->scrollToLine(line);
+        choose(line);
     }
 }
 

@@ -34,6 +34,12 @@ int32_t MapList::lineOfFile(const std::string& fileName) const {
     return -1;
 }
 
+std::string nameInMapFolder(const std::string& path) {
+    const size_t folder = sizeof MAP_FOLDER - 1;
+    if (path.compare(0, folder, MAP_FOLDER) != 0 || path.find('/', folder) != std::string::npos) return "";
+    return path.substr(folder);
+}
+
 std::string shownFileName(const MapCatalogEntry& entry) { return latin1FromUtf8(entry.fileName); }
 
 std::string mapListLine(const MapCatalogEntry& entry) {

@@ -32,6 +32,9 @@ private:
 // damaged or the map has no name.
 std::string mapListLine(const MapCatalogEntry& entry);
 
+// The name of the file at `path` when it lies directly in the map folder, else empty.
+std::string nameInMapFolder(const std::string& path);
+
 // The file name as the dialogs' text fields show it (Latin-1).
 std::string shownFileName(const MapCatalogEntry& entry);
 

@@ -67,14 +67,6 @@ void showMessage(const char* text) {
     messageText = window->addText(text, MESSAGE_X, MESSAGE_Y, 9, 2);
 }
 
-// The file name part of the open map's file, when that lies in the map folder.
-std::string ownFileName() {
-    const std::string& path = view ? view->filePath : std::string();
-    const size_t folder = sizeof MAP_FOLDER - 1;
-    if (path.compare(0, folder, MAP_FOLDER) != 0 || path.find('/', folder) != std::string::npos) return "";
-    return latin1FromUtf8(path.substr(folder));
-}
-
 // A map read from a file may fill all 20 bytes without a terminator.
 void showMapText(UiTextField* field, const char (&text)[20]) {
     if (!field) return;
@@ -99,7 +91,7 @@ void build() {
     // A map read from a file, or saved before, proposes that file again.
     if (fileField) {
         fileField->setMaxLength(MAP_FILE_NAME_LIMIT);
-        fileField->setText(ownFileName().c_str());
+        fileField->setText(latin1FromUtf8(nameInMapFolder(view ? view->filePath : "")).c_str());
     }
     window->addText("Kartenname", 98, 38, 9, 5);
     nameField = window->addTextField(10, 50, 19, 1, 5, -1, false);

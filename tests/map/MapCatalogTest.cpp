@@ -61,6 +61,9 @@ TEST(MapCatalog, ListsEveryMapFileByItsHeaderSortedByName) {
     writeBytes(dir.file("cut.swd"), std::vector<uint8_t>(whole.begin(), whole.end() - 2));
     writeBytes(dir.file("short.swd"), std::vector<uint8_t>(whole.begin(), whole.begin() + 100));
     writeBytes(dir.file("empty.swd"), {});
+    std::vector<uint8_t> noVertices = whole;  // blocks enough for any size, but width 0
+    noVertices[2348] = noVertices[2349] = 0;
+    writeBytes(dir.file("zero.swd"), noVertices);
     writeBytes(dir.file("no-end-mark.swd"), std::vector<uint8_t>(whole.begin(), whole.end() - 1));
     // Not listed: other extensions, folders, FIFOs (opening one would block the dialog).
     writeBytes(dir.file("notes.txt"), whole);
@@ -88,6 +91,7 @@ TEST(MapCatalog, ListsEveryMapFileByItsHeaderSortedByName) {
         {"empty.swd", true, "", 0, 0, 0, 0, ""},
         {"ohne-name.swd", false, "", 32, 34, 0, 0, ""},
         {"short.swd", true, "", 0, 0, 0, 0, ""},
+        {"zero.swd", true, "", 0, 0, 0, 0, ""},
         {"link.swd", false, "Zeta", 64, 48, 2, 3, "Karla"},
         {"no-end-mark.swd", false, "Zeta", 64, 48, 2, 3, "Karla"},
         {"zeta.swd", false, "Zeta", 64, 48, 2, 3, "Karla"},
