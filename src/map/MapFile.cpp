@@ -103,12 +103,14 @@ void encodeMapHeader(const MapData& map, uint8_t* out) {
     std::memcpy(out, sink.bytes.data(), MAP_HEADER_SIZE);
 }
 
-std::vector<uint8_t> encodeMap(const MapData& map) {
+namespace {
+
+// The bytes of the file `map` is saved as into `bytes`, which holds mapFileSize of them.
+void encodeMapInto(const MapData& map, uint8_t* bytes) {
     const size_t count = size_t(map.width) * map.height;
-    std::vector<uint8_t> bytes(mapFileSize(map.width, map.height));
-    encodeMapHeader(map, bytes.data());
+    encodeMapHeader(map, bytes);
     for (int block = 0; block < MAP_BLOCK_COUNT; ++block) {
-        uint8_t* p = bytes.data() + mapBlockOffset(count, block) - MAP_BLOCK_HEADER_SIZE;
+        uint8_t* p = bytes + mapBlockOffset(count, block) - MAP_BLOCK_HEADER_SIZE;
         ByteSink head;
         head.le<uint16_t>(BLOCK_MARK);
         head.le<uint32_t>(0);
@@ -121,18 +123,25 @@ std::vector<uint8_t> encodeMap(const MapData& map) {
     // A run of vertices at a time, small enough to stay in the cache while each of its 14
     // bytes goes to its block.
     constexpr size_t RUN = 2048;
-    forEachBand(map.height, bandCount(count, map.height), [&](int firstRow, int endRow) {
+    forEachBand(map.height, bandCount(count, map.height, PassCost::Encode), [&](int firstRow, int endRow) {
         const size_t end = size_t(endRow) * map.width;
         for (size_t first = size_t(firstRow) * map.width; first < end; first += RUN) {
             const size_t n = std::min(RUN, end - first);
             const MapVertex* v = map.vertices.data() + first;
             for (int block = 0; block < MAP_BLOCK_COUNT; ++block) {
-                uint8_t* out = bytes.data() + mapBlockOffset(count, block) + first;
+                uint8_t* out = bytes + mapBlockOffset(count, block) + first;
                 for (size_t k = 0; k < n; ++k) out[k] = fileBytesOf(v[k])[block];
             }
         }
     });
-    bytes.back() = END_MARK;
+    bytes[mapFileSize(map.width, map.height) - 1] = END_MARK;
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodeMap(const MapData& map) {
+    std::vector<uint8_t> bytes(mapFileSize(map.width, map.height));
+    encodeMapInto(map, bytes.data());
     return bytes;
 }
 
@@ -158,19 +167,35 @@ mode_t targetMode(const char* path) {
     return 0666 & ~mask;
 }
 
-bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
-    size_t total = bytes.size();
+// A whole file's bytes, as the save writes them.
+struct FileBytes {
+    const uint8_t* data;
+    size_t size;
+};
+
+// Written in pieces, each handed to the disk as soon as it is in the page cache: the final
+// flush then waits for the last pieces only instead of starting on the whole file. The flush
+// that makes the file durable is still the fsync after the last piece.
+constexpr size_t WRITE_PIECE = size_t(1) << 20;
+
+bool writeAll(int fd, FileBytes bytes) {
+    size_t total = bytes.size;
     bool limited = writeLimitForTest >= 0 && size_t(writeLimitForTest) < total;
     if (limited) total = size_t(writeLimitForTest);
     size_t done = 0;
     while (done < total) {
-        ssize_t n = writeCalls->write(fd, bytes.data() + done, total - done);
+        const size_t pieceEnd = std::min(total, (done / WRITE_PIECE + 1) * WRITE_PIECE);
+        ssize_t n = writeCalls->write(fd, bytes.data + done, pieceEnd - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         if (n == 0) return false;
         done += size_t(n);
+#ifdef SYNC_FILE_RANGE_WRITE
+        if (done == pieceEnd && done < bytes.size && done % WRITE_PIECE == 0)
+            sync_file_range(fd, off_t(done - WRITE_PIECE), off_t(WRITE_PIECE), SYNC_FILE_RANGE_WRITE);
+#endif
     }
     return !limited;
 }
@@ -199,7 +224,7 @@ std::string temporaryName(const char* path, unsigned attempt) {
 }
 
 // The contents complete on disk: every byte, the target's permissions, flushed.
-bool writeContents(int fd, const std::vector<uint8_t>& bytes, mode_t mode) {
+bool writeContents(int fd, FileBytes bytes, mode_t mode) {
     return writeAll(fd, bytes) && writeCalls->setMode(fd, mode) == 0 && writeCalls->flush(fd) == 0;
 }
 
@@ -222,7 +247,7 @@ bool unsupportedHere(int error) {
 
 // The file gets its temporary name only once it is complete, so a save killed while writing
 // leaves no trace.
-SaveResult saveThroughUnnamedFile(const char* path, const std::vector<uint8_t>& bytes, mode_t mode) {
+SaveResult saveThroughUnnamedFile(const char* path, FileBytes bytes, mode_t mode) {
     const int fd = writeCalls->createUnnamed(folderOf(path).c_str());
     if (fd < 0) return unsupportedHere(errno) ? SaveResult::Unsupported : SaveResult::Failed;
     if (!writeContents(fd, bytes, mode)) {
@@ -240,7 +265,7 @@ SaveResult saveThroughUnnamedFile(const char* path, const std::vector<uint8_t>& 
     return unsupportedHere(error) ? SaveResult::Unsupported : SaveResult::Failed;
 }
 
-SaveResult saveThroughNamedFile(const char* path, const std::vector<uint8_t>& bytes, mode_t mode) {
+SaveResult saveThroughNamedFile(const char* path, FileBytes bytes, mode_t mode) {
     std::string temp = std::string(path) + ".XXXXXX";
     const int fd = writeCalls->create(&temp[0]);
     if (fd < 0) return SaveResult::Failed;
@@ -346,7 +371,7 @@ MapData* readMapFile(const uint8_t* data, size_t size) {
     // Each vertex gathered from the 14 blocks and placed, in bands of rows on a large map.
     const uint8_t* blocks[MAP_BLOCK_COUNT];
     for (int block = 0; block < MAP_BLOCK_COUNT; ++block) blocks[block] = data + mapBlockOffset(count, block);
-    forEachBand(height, bandCount(count, height), [&](int firstRow, int endRow) {
+    forEachBand(height, bandCount(count, height, PassCost::Placing), [&](int firstRow, int endRow) {
         size_t k = size_t(firstRow) * width;
         for (int row = firstRow; row < endRow; ++row) {
             for (int col = 0; col < width; ++col, ++k) {
@@ -435,22 +460,9 @@ void logSaveFailure(const char* path) {
     std::fflush(stdout);
 }
 
-bool writeMapFile(const char* path, int formatCode, const MapData* map) {
-    writeError = MapWriteError::Failed;
-    if (!path || !*path || !map) return false;
-    if (formatCode != FILE_MAP && formatCode != FILE_MAP_QUICK) return false;
-    if (map->vertices.size() != size_t(map->width) * map->height) return false;
+namespace {
 
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = encodeMap(*map);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return writeMapFileBytes(path, bytes);
-}
-
-bool writeMapFileBytes(const char* path, const std::vector<uint8_t>& bytes) {
+bool writeDurably(const char* path, FileBytes bytes) {
     writeError = MapWriteError::Failed;
     if (!path || !*path) return false;
     std::string target;
@@ -468,4 +480,25 @@ bool writeMapFileBytes(const char* path, const std::vector<uint8_t>& bytes) {
     flushFolder(folderOf(target.c_str()));
     writeError = MapWriteError::None;
     return true;
+}
+
+}  // namespace
+
+bool writeMapFile(const char* path, int formatCode, const MapData* map) {
+    writeError = MapWriteError::Failed;
+    if (!path || !*path || !map) return false;
+    if (formatCode != FILE_MAP && formatCode != FILE_MAP_QUICK) return false;
+    if (map->vertices.size() != size_t(map->width) * map->height) return false;
+
+    // Left uninitialised: the encoding writes every byte, and the pages are first touched by
+    // the threads that encode them.
+    const size_t size = mapFileSize(map->width, map->height);
+    const std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
+    if (!bytes) return false;
+    encodeMapInto(*map, bytes.get());
+    return writeDurably(path, FileBytes{bytes.get(), size});
+}
+
+bool writeMapFileBytes(const char* path, const std::vector<uint8_t>& bytes) {
+    return writeDurably(path, FileBytes{bytes.data(), bytes.size()});
 }
