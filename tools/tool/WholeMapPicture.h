@@ -22,5 +22,8 @@ void setPictureZoom(MapData& map, int level);
 bool writeTiledPicture(const std::string& path, int w, int h, const std::function<SDL_Surface*(int x, int y)>& tile,
                        MapWriteError& refusal);
 
-// The whole map of the view at its zoom and colour depth, written to `path` as above.
-bool writeWholeMap(MapEditorView& view, const std::string& path, MapWriteError& refusal);
+// The whole map of the view at its zoom and colour depth, written to `path` as above, in one
+// animation frame (the one the seam's clock gives when it starts). The tiles of each band are
+// drawn on up to `threads` threads of the worker pool (0: as many as it has), the same pixels
+// and bytes on any number.
+bool writeWholeMap(MapEditorView& view, const std::string& path, MapWriteError& refusal, int threads = 0);
