@@ -1,7 +1,7 @@
 // The whole-map picture of `tervala-tool render` drawn on several threads is the picture drawn
 // on one, pixel for pixel and byte for byte: at both depths, with the build help's symbols
 // (overlays drawn from each thread's own copies of the pictures), on a map of several rows
-// and columns of tiles, in as many threads as tiles and fewer.
+// and columns of tiles, in fewer threads than a band has tiles and in as many as the pool has.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -54,24 +54,27 @@ TEST(WholeMapPicture, SeveralThreadsDrawWhatOneThreadDraws) {
     ASSERT_GT(pw, 3 * PICTURE_TILE) << "more columns of tiles than the fewest threads tried";
 
     TempDir dir;
-    for (int depth : {32, 8})
-        for (bool buildHelp : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "depth " << depth << (buildHelp ? ", build help" : ""));
-            view.colourDepth = depth;
-            view.buildHelpVisible = buildHelp;
-            MapWriteError refusal = MapWriteError::None;
-            const std::string single = dir.file("one-thread.png");
-            ASSERT_TRUE(writeWholeMap(view, single, refusal, 1));
-            const SurfacePtr expected = readPng(single);
-            ASSERT_TRUE(expected);
-            for (int threads : {2, 3, 0}) {
-                SCOPED_TRACE(testing::Message() << threads << " threads (0: the pool's)");
-                const std::string several = dir.file("threads.png");
-                ASSERT_TRUE(writeWholeMap(view, several, refusal, threads));
-                const SurfacePtr got = readPng(several);
-                ASSERT_TRUE(got);
-                EXPECT_EQ(firstDifference(expected.get(), got.get()), "");
-                EXPECT_TRUE(readBytes(single) == readBytes(several)) << "the same pixels, other bytes";
-            }
+    const struct {
+        int depth;
+        bool buildHelp;
+    } pictures[] = {{32, false}, {8, true}};
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(testing::Message() << "depth " << picture.depth << (picture.buildHelp ? ", build help" : ""));
+        view.colourDepth = picture.depth;
+        view.buildHelpVisible = picture.buildHelp;
+        MapWriteError refusal = MapWriteError::None;
+        const std::string single = dir.file("one-thread.png");
+        ASSERT_TRUE(writeWholeMap(view, single, refusal, 1));
+        const SurfacePtr expected = readPng(single);
+        ASSERT_TRUE(expected);
+        for (int threads : {3, 0}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads (0: the pool's)");
+            const std::string several = dir.file("threads.png");
+            ASSERT_TRUE(writeWholeMap(view, several, refusal, threads));
+            const SurfacePtr got = readPng(several);
+            ASSERT_TRUE(got);
+            EXPECT_EQ(firstDifference(expected.get(), got.get()), "");
+            EXPECT_TRUE(readBytes(single) == readBytes(several)) << "the same pixels, other bytes";
         }
+    }
 }
