@@ -1,6 +1,8 @@
 // Each kind of whole-map pass on one thread and split into bands on the worker pool, in turn
 // within every iteration, on maps of 64 to 1024 vertices a side: where threads start to pay is
-// where map/RowBands.h splits. `single_us` and `threaded_us` are the medians of the two over the
+// where map/RowBands.h splits. Before each timed run the pass runs once on the calling thread,
+// so that every run finds the map in the same caches (a run after a threaded one would find
+// it spread over other cores' caches). `single_us` and `threaded_us` are the medians of the two over the
 // iterations; `threaded_single` their ratio (below 1: the threads pay); `measured_single`, the
 // pass as the thresholds choose, against one thread (never above 1 by much, or a threshold is
 // wrong).
@@ -56,13 +58,17 @@ void timePass(benchmark::State& state, const Pass& pass) {
     if (!run) return state.SkipWithError("no sample map");
     std::vector<double> single, threaded, measured;
     const auto timed = [&](BandMode mode) {
+        // Every run starts from the same caches: the pass run once on this thread, untimed.
+        setBandModeForBench(pass.cost, BandMode::Single);
+        run();
         if (pass.before) pass.before();
         setBandModeForBench(pass.cost, mode);
         const double us = 1000 * bench::millisecondsOf(run);
         setBandModeForBench(pass.cost, BandMode::Measured);
         return us;
     };
-    run();  // the pool made, the memory touched
+    setBandModeForBench(pass.cost, BandMode::Threaded);
+    run();  // the pool made
     for (auto _ : state) {
         single.push_back(timed(BandMode::Single));
         threaded.push_back(timed(BandMode::Threaded));

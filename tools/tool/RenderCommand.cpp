@@ -6,12 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/Seam.h"
 #include "app/StartupData.h"
 #include "data/GameFile.h"
+#include "data/GameFileReaders.h"
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
@@ -103,6 +108,26 @@ bool quietly(Load load) {
     return ok;
 }
 
+struct MapRead {
+    std::unique_ptr<MapData> map;
+    std::string reason;  // why there is none, when the reader says
+};
+
+// The map file as loadGameFile reads it, but touching none of the picture stores, which the
+// start-up loading fills meanwhile.
+MapRead readMap(const std::string& path) {
+    MapRead read;
+    setLoadError(LoadFailure::None);
+    try {
+        std::vector<uint8_t> bytes;
+        if (readWholeFile(path.c_str(), bytes)) read.map.reset(readMapFile(bytes.data(), bytes.size()));
+    } catch (const std::bad_alloc&) {
+        setLoadError(LoadFailure::OutOfMemory, "out of memory");
+    }
+    if (!read.map) read.reason = lastLoadError().message;
+    return read;
+}
+
 }  // namespace
 
 int renderCommand(int argc, char** argv) {
@@ -119,17 +144,25 @@ int renderCommand(int argc, char** argv) {
     }
     seam::installFake(0);  // one animation frame for the whole picture
 
-    if (!quietly([] { return loadStartupData(); })) {
+    // The map is read on a thread of its own while the game folder's pictures load.
+    MapRead read;
+    std::thread reader;
+    try {
+        reader = std::thread([&read, &mapPath] { read = readMap(mapPath); });
+    } catch (const std::system_error&) {
+        read = readMap(mapPath);
+    }
+    const bool loaded = quietly([] { return loadStartupData(); });
+    if (reader.joinable()) reader.join();
+    if (!loaded) {
         std::fprintf(stderr, "tervala-tool render: the game folder's pictures could not be loaded\n");
         return 1;
     }
     MapEditorView view;
-    installMapFileReader();
-    view.map.reset(reinterpret_cast<MapData*>(loadGameFile(mapPath.c_str(), FILE_MAP, false)));
+    view.map = std::move(read.map);
     if (!view.map || view.map->vertices.empty()) {
-        const std::string reason = lastLoadError().message;
         std::fprintf(stderr, "tervala-tool render: %s is not a readable map%s%s\n", options.mapPath.c_str(),
-                     reason.empty() ? "" : ": ", reason.c_str());
+                     read.reason.empty() ? "" : ": ", read.reason.c_str());
         return 1;
     }
     quietly([&view] {
