@@ -109,6 +109,14 @@ private:
     // Sleeps what is left of this frame's share of a second under framerateLimit.
     void keepFrameRate(uint32_t frameStart);
     void checkVideoMode();
+    // The desktop resized the window (SDL_VIDEORESIZE): the next frame's display takes the new
+    // size, within the sizes the settings allow.
+    void followWindowSize(int width, int height);
+    // Set when the window was resized past those sizes: the mode is set again even though the
+    // display already has the size, so the window gets it back.
+    bool reassertVideoMode = false;
+    // After the display changed size: what was laid out for the old one follows.
+    void followDisplaySize();
     // A mode the display took is remembered in the settings file.
     void rememberDisplayMode();
     void updateCaption();

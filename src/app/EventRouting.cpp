@@ -58,6 +58,9 @@ void EditorApp::routeEvent(const SDL_Event& event) {
     case SDL_ACTIVEEVENT:
         if (event.active.state & SDL_APPACTIVE) windowHidden = event.active.gain == 0;
         break;
+    case SDL_VIDEORESIZE:
+        followWindowSize(event.resize.w, event.resize.h);
+        break;
     case SDL_QUIT:
         // The close button would throw the open map away without a word: with a map open it
         // asks first, as leaving the editor from its menu does. Pressed again, it quits.
@@ -182,6 +185,9 @@ void EditorApp::routeMouseButtonDown(const SDL_Event& event) {
         routeMouseWheel(event);
         return;
     }
+
+    for (UiWindow* window : windows)
+        if (window) window->endLostDrag(event);
 
     const int32_t top = topPriority();
     int order[WINDOW_CAPACITY];

@@ -160,6 +160,25 @@ void UiWindow::deactivateWindow() {
     }
 }
 
+void UiWindow::endLostDrag(const SDL_Event& press) {
+    if (!moving && !resizing) return;
+    if (press.button.button != SDL_BUTTON_LEFT && leftButtonHeld()) return;
+    moving = resizing = false;
+    resizePressed = false;
+    // The drag kept these set wherever the pointer went; the press finds where it is.
+    titleBarHover = insideTitleBar(*this, press.button.x, press.button.y);
+    resizeHover = resizable && insideResizeHandle(*this, press.button.x, press.button.y);
+    needsRedraw = true;
+}
+
+void UiWindow::keepOnDisplay() {
+    int displayWidth, displayHeight;
+    if (!displaySize(displayWidth, displayHeight)) return;
+    // The same margin a move keeps from the right and bottom edges.
+    x = static_cast<int16_t>(std::max(0, std::min<int>(x, displayWidth - width - 1)));
+    y = static_cast<int16_t>(std::max(0, std::min<int>(y, displayHeight - height - 1)));
+}
+
 void UiWindow::handleMouseMotion(const SDL_Event& event) {
     DispatchScope scope(dispatching, retiredButtons);
     const int px = event.motion.x;
@@ -209,7 +228,10 @@ void UiWindow::handleMouseMotion(const SDL_Event& event) {
         } else if (!resizing) {
             resizeHover = false;
         }
-        if (!held) resizing = false;
+        if (!held && resizing) {
+            resizing = false;
+            resizePressed = false;  // released outside the window, where its release went elsewhere
+        }
         if (resizing && !minimized) {
             // Never smaller than the frame itself, never larger than the display.
             int displayWidth = 0xFFFF, displayHeight = 0xFFFF;

@@ -126,6 +126,13 @@ public:
     void handleKey(const SDL_Event& event);
     // Loses the focus: inactive, unfocused, no title hover, no text field taking keys.
     void deactivateWindow();
+    // Called for every window on each button press, before it is handed out: a move or resize
+    // whose release the program never saw (the button let go outside the program's window)
+    // ends, since a new left press begins a new gesture and another button's press finds the
+    // left one no longer held.
+    void endLostDrag(const SDL_Event& press);
+    // After the display shrank: moved back inside it, the title bar first where it does not fit.
+    void keepOnDisplay();
 
     // Client origin: left border width, title bar height.
     static int clientX();

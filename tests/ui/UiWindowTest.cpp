@@ -398,6 +398,67 @@ TEST_F(UiWindowTest, ADragFollowsThePointerFromItsPressAndStaysWhatThePressBegan
     }
 }
 
+// A release outside the program's window never reaches it: the move or resize its press began
+// ends at the next motion that finds the button up, or at the next press, wherever that lands,
+// so the press and drag that follow do not go on moving or resizing the window.
+TEST_F(UiWindowTest, ADragWhoseReleaseWasLostEndsAtTheNextMotionOrPress) {
+    enum Next { MotionWithoutButton, PressOutside, PressOnAnotherWindow, PressOnItsBody, RightPress };
+    struct Case {
+        const char* what;
+        bool resize;
+        Next next;
+    } cases[] = {
+        {"resize, then a motion without the button", true, MotionWithoutButton},
+        {"resize, then a press outside every window", true, PressOutside},
+        {"resize, then a press on another window", true, PressOnAnotherWindow},
+        {"resize, then a press on its own body", true, PressOnItsBody},
+        {"resize, then a press of the right button", true, RightPress},
+        {"move, then a press outside every window", false, PressOutside},
+        {"move, then a press on another window", false, PressOnAnotherWindow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiWindow* window = open(100, 100, 200, 150, 15);
+        UiWindow* other = open(600, 400, 200, 150, 0);
+        const int pressX = c.resize ? 295 : 150, pressY = c.resize ? 245 : 110;
+        h.mouseMotion(pressX, pressY);
+        h.buttonDown(SDL_BUTTON_LEFT, pressX, pressY);
+        h.mouseMotion(pressX + 1, pressY + 1, 1, 1);
+        h.mouseMotion(pressX + 100, pressY + 50, 99, 49);
+        h.step();
+        ASSERT_TRUE(c.resize ? window->resizing : window->moving);
+        const int x = window->x, y = window->y, width = window->width, height = window->height;
+        ASSERT_NE(c.resize ? 200 : 100, c.resize ? width : x) << "the drag did not begin";
+
+        // The button goes up outside the program's window: no release arrives.
+        int nextX = 900, nextY = 50;
+        if (c.next == PressOnAnotherWindow) nextX = 700, nextY = 500;
+        if (c.next == PressOnItsBody) nextX = x + 20, nextY = y + 60;
+        if (c.next == MotionWithoutButton) {
+            h.setHeldButtons(0);
+        } else if (c.next == RightPress) {
+            h.setHeldButtons(0);
+            seam::setMouse(0, pressX + 100, pressY + 50);  // SDL has learnt that the left button is up
+            h.buttonDown(SDL_BUTTON_RIGHT, nextX, nextY);
+        } else {
+            h.buttonDown(SDL_BUTTON_LEFT, nextX, nextY);
+        }
+        h.mouseMotion(nextX + 30, nextY + 20, 30, 20);
+        h.mouseMotion(nextX + 60, nextY + 40, 30, 20);
+        h.step();
+        EXPECT_FALSE(window->moving || window->resizing);
+        EXPECT_FALSE(window->resizePressed) << "the handle still looks pressed";
+        EXPECT_EQ(x, window->x);
+        EXPECT_EQ(y, window->y);
+        EXPECT_EQ(width, window->width);
+        EXPECT_EQ(height, window->height);
+
+        h.setHeldButtons(0);
+        window->closeRequested = other->closeRequested = true;
+        h.step();
+    }
+}
+
 TEST_F(UiWindowTest, FrameTitleAndBoxesAreDrawnOverTheWidgets) {
     UiWindow* window = open(100, 100, 120, 80, 15);
     // A button over the whole window: the frame still lies on top of it.
