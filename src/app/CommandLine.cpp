@@ -80,12 +80,24 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     return line;
 }
 
+namespace {
+
+// Symbolic links and ".." as the system follows them; by the text alone for what is not there.
+std::string resolvedPath(const std::string& path) {
+    const std::string real = realPath(path);
+    return real.empty() ? absolutePath(path) : real;
+}
+
+}  // namespace
+
 std::string resolveMapArgument(const std::string& map) {
     if (map.empty()) return "";
-    if (isFile(map)) return absolutePath(map);
+    if (isFile(map)) return resolvedPath(map);
     if (map.find('/') == std::string::npos) return "WORLDS/" + map;
     return absolutePath(map);
 }
+
+std::string resolveGameFolder(const std::string& game) { return game.empty() ? std::string() : resolvedPath(game); }
 
 int launchEditor(int argc, char** argv) {
     const CommandLine line = parseCommandLine(argc, argv);
@@ -109,7 +121,7 @@ int launchEditor(int argc, char** argv) {
     try {
         EditorApp app;
         // Both are named from the folder the program was started in, before it changes folder.
-        app.gameFolder = line.game.empty() ? std::string() : absolutePath(line.game);
+        app.gameFolder = resolveGameFolder(line.game);
         app.desktopStart = line.desktop;
         app.startMap = resolveMapArgument(line.map);
         app.run();

@@ -58,6 +58,14 @@ std::string absolutePath(const std::string& path) {
     return result.empty() ? "/" : result;
 }
 
+std::string realPath(const std::string& path) {
+    char* resolved = path.empty() ? nullptr : realpath(path.c_str(), nullptr);
+    if (!resolved) return "";
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
 std::string pathForDialogs(const std::string& absolute) {
     const std::string here = workingDirectory();
     if (!here.empty() && absolute.size() > here.size() + 1 && absolute.compare(0, here.size(), here) == 0 &&

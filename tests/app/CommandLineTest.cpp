@@ -104,6 +104,51 @@ TEST(CommandLine, AMapIsAFileOfTheStartFolderElseANameInsideWorlds) {
     }
 }
 
+// Symbolic links and ".." as the system follows them: "link/.." is the folder above the one the
+// link leads to, not the start folder. A MAP that is not there is made absolute by its text.
+TEST(CommandLine, TheGameFolderAndAMapAreTheirRealPaths) {
+    TemporaryWorkingDir start;
+    const std::string here = std::filesystem::canonical(start.path()).string();
+    const std::string real = here + "/echt";
+    std::filesystem::create_directories(real + "/spiel/WORLDS");
+    std::filesystem::create_directories(real + "/anderes");
+    std::ofstream(real + "/spiel/WORLDS/insel.swd") << "x";
+    ASSERT_EQ(0, symlink("echt/spiel", "verweis"));
+    ASSERT_EQ(0, symlink(".", "hier"));
+    struct Case {
+        std::string argument;
+        bool map;  // else --game
+        std::string expected;
+    } cases[] = {
+        {"verweis/WORLDS/insel.swd", true, real + "/spiel/WORLDS/insel.swd"},
+        {"verweis/../spiel/WORLDS/insel.swd", true, real + "/spiel/WORLDS/insel.swd"},
+        {"hier/echt/./spiel//WORLDS/insel.swd", true, real + "/spiel/WORLDS/insel.swd"},
+        {"verweis/WORLDS/fehlt.swd", true, here + "/verweis/WORLDS/fehlt.swd"},
+        {"verweis", false, real + "/spiel"},
+        {"verweis/..", false, real},
+        {"verweis/../anderes/", false, real + "/anderes"},
+        {start.path() + "/hier/verweis", false, real + "/spiel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        EXPECT_EQ(c.expected, c.map ? resolveMapArgument(c.argument) : resolveGameFolder(c.argument));
+    }
+}
+
+// A game folder reached through a link is the working directory's real path, so a map inside it
+// given through the same link is known as a map of the game folder.
+TEST(CommandLine, AMapThroughALinkedGameFolderIsAMapOfTheGameFolder) {
+    if (!AppHarness::gameDataPresent()) GTEST_SKIP() << "stand-in game data missing";
+    AppHarness h;
+    EditorStart start;
+    ASSERT_EQ(0, symlink(AppHarness::gameDataDir(), "spiel"));
+    h.app().gameFolder = resolveGameFolder("spiel");
+    h.app().startMap = resolveMapArgument("spiel/WORLDS/insel.swd");
+    ASSERT_TRUE(start.start(h)) << start.log();
+    ASSERT_NE(nullptr, h.app().mapView);
+    EXPECT_EQ("WORLDS/insel.swd", h.app().mapView->filePath);
+}
+
 // The start with a map goes straight into the editor with that map, as "Editor starten" would
 // open a new one: no splash, no start menu.
 TEST(CommandLine, AMapOpensStraightInTheEditorAndADamagedOneGivesANewMap) {
