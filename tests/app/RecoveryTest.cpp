@@ -236,6 +236,60 @@ TEST_F(AutosaveTest, ACopyNewerThanItsFileIsOfferedOnceOlderItIsNot) {
     EXPECT_TRUE(findRecoveryCopies().empty());
 }
 
+// The copies hold the user's work: a recovery folder that was there before with a mode others
+// may read is made private (0700), and every copy is 0600 whatever the umask.
+TEST_F(AutosaveTest, AFolderThatWasThereBeforeIsMadePrivateAndTheCopiesWith) {
+    for (const std::string& folder : {state.path() + "/tervala-mapeditor", state.recovery()})
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    ASSERT_EQ(0, chmod(state.recovery().c_str(), 0755));  // whatever the umask made of it
+    const mode_t mask = umask(0);  // a umask that lets everyone read what is made
+    raise();
+    runFor(AUTOSAVE_INTERVAL_MS);
+    const std::vector<std::string> names = copies();
+    umask(mask);
+    ASSERT_EQ(1u, names.size());
+    struct stat st;
+    ASSERT_EQ(0, stat(state.recovery().c_str(), &st));
+    EXPECT_EQ(0700u, st.st_mode & 07777) << "the recovery folder is not private";
+    ASSERT_EQ(0, stat(state.file(names[0]).c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777) << "the copy is not private";
+}
+
+// A recovery folder that belongs to another user is not the user's to make private, nor to
+// hand their map to: no copy goes there, and the log says why once.
+TEST_F(AutosaveTest, AFolderOfAnotherUserIsRefusedWithOneLogLine) {
+    constexpr uid_t OTHER = 4242;
+    ASSERT_TRUE(std::filesystem::create_directories(state.recovery()));
+    ASSERT_EQ(0, chmod(state.recovery().c_str(), 0755));
+    if (chown(state.recovery().c_str(), OTHER, OTHER) != 0) GTEST_SKIP() << "no permission to give a folder away";
+    CapturedStdout log;
+    for (int round = 0; round < 3; ++round) {
+        raise();
+        runFor(AUTOSAVE_INTERVAL_MS);
+        autosaveFinish();
+    }
+    EXPECT_FALSE(writeRecoveryCopyNow(view)) << "a copy was written into another user's folder";
+    const std::string text = log.finish();
+    EXPECT_TRUE(state.names().empty()) << state.names().front();
+    const std::string line =
+        "\nWriting recovery copy: " + state.recovery() + "...failure: the folder belongs to another user";
+    size_t lines = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++lines;
+    EXPECT_EQ(2u, lines) << "once for the autosaves, once for the copy asked for at once: " << text;
+    struct stat st;
+    ASSERT_EQ(0, stat(state.recovery().c_str(), &st));
+    EXPECT_EQ(OTHER, st.st_uid);
+    EXPECT_EQ(0755u, st.st_mode & 07777) << "another user's folder was changed";
+
+    // The user's own again: the next copy goes there, and the folder is made private.
+    ASSERT_EQ(0, chown(state.recovery().c_str(), geteuid(), getegid()));
+    raise();
+    runFor(AUTOSAVE_INTERVAL_MS);
+    EXPECT_EQ(1u, copies().size());
+    ASSERT_EQ(0, stat(state.recovery().c_str(), &st));
+    EXPECT_EQ(0700u, st.st_mode & 07777);
+}
+
 // --- the recovery folder ---
 
 class Environment {

@@ -11,6 +11,7 @@
 #include "screens/EditorMenu.h"
 #include "screens/LoadDialog.h"
 #include "screens/SaveDialog.h"
+#include "support/ReadOnlyFileSystem.h"
 #include "ui/UiSelectBox.h"
 
 using namespace screentest;
@@ -272,6 +273,25 @@ TEST_F(DialogsTest, RefusedSaveSaysWhy) {
     EXPECT_TRUE(stat(folder.path().c_str(), &st) == 0 && S_ISDIR(st.st_mode)) << "the folder stays";
     chmod(readOnly.path().c_str(), 0644);
     rmdir(folder.path().c_str());
+}
+
+// A file system mounted read-only (which a test cannot mount: the writer's question to the
+// system answers as one would) is named as such, in the dialog and in the log, not as a
+// permission the user could change.
+TEST_F(DialogsTest, ReadOnlyFileSystemIsNamedAsSuch) {
+    enterEditor();
+    ScratchMapFile target("Nurlesen");
+    setFileSystemCallsForTest(readonlyfs::accessRefused());
+    CapturedStdout log;
+    UiWindow* dialog = saveAs(target.name());
+    h.step();
+    const std::string logged = log.finish();
+    setFileSystemCallsForTest(nullptr);
+    ASSERT_EQ(dialog, window("Speichern")) << "the dialog stays open";
+    EXPECT_NE(nullptr, text(dialog, "Speichern fehlgeschlagen:\nDateisystem schreibgesch\xfctzt"));
+    const std::string line = "\nSaving map file: " + target.path() + "...failure: read-only file system";
+    EXPECT_NE(std::string::npos, logged.find(line)) << logged;
+    EXPECT_FALSE(fileExists(target.path()));
 }
 
 // A map that memory cannot hold costs nothing: the open map stays as it was, the log says
