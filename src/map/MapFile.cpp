@@ -145,8 +145,8 @@ void encodeMapVertex(uint8_t* file, size_t count, size_t index, const MapVertex&
 
 namespace {
 
-// What open() would give a new file (rw for all, less the umask), or the mode a file of
-// `mode` gets at `path`: an existing one keeps its own unless it is to be private.
+// The mode the file saved at `path` gets: 0600 when it is to be private, else an existing
+// file's own, or what open() would give a new one (rw for all, less the umask).
 mode_t targetMode(const char* path, SaveMode mode) {
     if (mode == SaveMode::Private) return 0600;
     struct stat st;
@@ -248,7 +248,6 @@ void flushFolder(const std::string& folder) {
 }
 
 }  // namespace
-
 
 std::string overBudget(size_t width, size_t height) {
     const uint64_t model = uint64_t(width) * height * sizeof(MapVertex);
@@ -435,6 +434,8 @@ DurableFile::DurableFile(const char* path, SaveMode mode) {
     }
     mode_ = targetMode(target_.c_str(), mode);
     ok_ = true;
+    // The file gets its temporary name only once it is complete, so a write killed meanwhile
+    // leaves no trace.
     fd_ = writeCalls->createUnnamed(folder_.c_str());
     if (fd_ >= 0) return;
     if (!unsupportedHere(errno)) {
