@@ -162,7 +162,10 @@ public:
     // the pointer, its distance from the pointer scaled as the triangles are.
     void zoomAround(void (*zoom)(MapData*), int x, int y);
     void quickLoad();
-    void quickSave();  // a failure is logged and shown as a notice
+    // A snapshot in the quick-save file, which the game reads: the map's own file, its unsaved
+    // changes and their recovery copies stay as they were. A failure is logged and shown as a
+    // notice.
+    void quickSave();
     void showNotice(const char* text);  // for NOTICE_MS; `text` must outlive it
 
     // --- tools (editor/) ---
@@ -190,6 +193,7 @@ public:
     // A stroke is recorded from the first tool application after a press (or after an undo, a
     // redo or a whole-map action cut it short) until the left button's release.
     void recordApplication();  // the dispatcher, before each application
+    void noteApplication();    // the dispatcher, after each application
     void endStroke();          // the left release
     void undo();               // Q
     void redo();               // A
