@@ -131,6 +131,17 @@ public:
     // openView falling back on the map the editor starts with: 32 x 32 greenland vertices of
     // texture 8 inside a border 4 vertices wide of texture 5.
     bool openViewOrDefault(const char* path);
+    // Opens the map file at `path`; false, with the view and its map left as they were and
+    // `openFailure` and the log saying why, when it cannot be read for any reason (missing,
+    // unreadable, damaged, too large).
+    bool openMapFile(const char* path);
+    // The map file at `path`, or null. A failure that keeps the open map (any failure with
+    // `keepOnAnyFailure`, else a file too large or memory running out) sets `openFailure`
+    // and is logged.
+    MapData* readMapForView(const char* path, bool keepOnAnyFailure);
+    // The view made afresh around `opened`, read from the file `path` or new (null); the old
+    // map is closed first.
+    void showMap(MapData* opened, const char* path);
     void closeView();
     void freeSurfaces();  // view, side bar and frame copies; made again when next drawn
     void loadLandscapeGraphics();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "editor/EditorFixture.h"
 #include "editor/WorldCreation.h"
 #include "screens/EditorMenu.h"
 #include "screens/LoadDialog.h"
@@ -170,6 +171,7 @@ TEST_F(UnsavedChangesTest, TheTitleMarksAStrokeWhileTheButtonIsHeld) {
             ASSERT_TRUE(view()->openView(nullptr, 32, 32, 0, 8, 4, 5));
         }
         view()->maxHeight = c.maxHeight;
+        editortest::primeToolClock(*view());
         const std::string marked = c.changes ? "*" + unmarked : unmarked;
         h.mouseMotion(500, 380);
         h.step();
