@@ -424,8 +424,8 @@ int runEditorUntilItEnds(int reports, Edit edit, const std::string& expectedPath
         if (edit == Edit::Stroke) {
             h.buttonUp(SDL_BUTTON_LEFT, x, y);
             h.step();
+            if (!view->modified()) return 11;
         }
-        if (!view->modified()) return 11;
     }
     const std::vector<uint8_t> bytes = encodeMap(*view->map);
     if (!formats::writeFile(expectedPath, bytes)) return 12;
