@@ -469,15 +469,39 @@ bool writeRecoveryCopyNow(MapEditorView* view) {
     return result.ok;
 }
 
-void forgetRecoveryCopies(const MapEditorView& view) {
-    autosaveFinish();
+namespace {
+
+// The maps whose copies go when the view's map is saved or thrown away: the map as autosave
+// knows it and the file it has now.
+std::vector<std::string> identitiesOf(const MapEditorView& view) {
     std::vector<std::string> identities;
     if (tracked.view == &view) identities.push_back(tracked.identity);
     if (!view.filePath.empty()) identities.push_back(absolutePath(view.filePath));
+    return identities;
+}
+
+void forget(const MapEditorView& view, const std::vector<std::string>& identities) {
     deleteCopiesOf(recoveryFolder(), identities);
     follow(view);
     tracked.copiedState = 0;
     tracked.waiting = false;
+}
+
+}  // namespace
+
+void forgetRecoveryCopies(const MapEditorView& view) {
+    autosaveFinish();
+    forget(view, identitiesOf(view));
+}
+
+void replaceForgettingRecoveryCopies(MapEditorView& view, const std::function<void()>& replace) {
+    autosaveFinish();
+    const std::vector<std::string> identities = identitiesOf(view);
+    const uint64_t opened = view.savedState;
+    if (replace) replace();
+    if (view.savedState == opened) return;  // kept, with its changes: their copies stay
+    autosaveFinish();
+    forget(view, identities);
 }
 
 RecoveryCopyInfo inspectRecoveryCopy(const std::vector<uint8_t>& file) {

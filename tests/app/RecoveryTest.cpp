@@ -21,6 +21,7 @@
 #include "formats/GameFormats.h"
 #include "map/MapFile.h"
 #include "map/TempDir.h"
+#include "screens/QuitQuestion.h"
 #include "support/AppHarness.h"
 #include "support/RecoverySupport.h"
 
@@ -91,7 +92,8 @@ protected:
 
 TEST_F(AutosaveTest, CopiesTheMapTwoMinutesAfterTheFirstUnsavedChangeBesideNothingElse) {
     raise();
-    const uint32_t firstChange = seam::ticks();  // the frame that saw it
+    // The frame that saw it: the press's second, the first after the stroke changed the map.
+    const uint32_t firstChange = seam::ticks() - h.frameMs;
     raise();  // a later change does not put the copy off
     seam::setTicks(firstChange + AUTOSAVE_INTERVAL_MS - 2 * h.frameMs);
     h.step();
@@ -236,6 +238,37 @@ TEST_F(AutosaveTest, ACopyNewerThanItsFileIsOfferedOnceOlderItIsNot) {
     EXPECT_TRUE(findRecoveryCopies().empty());
 }
 
+// The window's close button pressed a second time while its question shows ends the program
+// at once, as a kill does: unsaved changes go into a copy first.
+TEST_F(AutosaveTest, TheCloseButtonPressedTwiceEndsWithACopyOfTheUnsavedChanges) {
+    for (bool edit : {true, false}) {
+        SCOPED_TRACE(edit ? "unsaved changes" : "no changes");
+        open(true);
+        if (edit) raise();
+        h.quit();
+        h.step();
+        ASSERT_TRUE(h.app().running) << "the first press asks";
+        CapturedStdout log;
+        h.quit();
+        h.step();
+        const std::string logged = log.finish();
+        EXPECT_FALSE(h.app().running);
+        quitQuestion(2);  // "no": the question goes for the next round
+        h.app().running = true;
+        const std::vector<std::string> names = copies();
+        if (!edit) {
+            EXPECT_TRUE(names.empty()) << "a copy without changes";
+            EXPECT_EQ("", logged);
+            continue;
+        }
+        ASSERT_EQ(1u, names.size()) << logged;
+        EXPECT_TRUE(newestMapInCopies() == mapInMemory()) << "the copy is not the map in memory";
+        EXPECT_EQ("\nWriting recovery copy: " + state.file(names[0]) + "...", logged);
+        EXPECT_TRUE(readBytes(mapPath) == mapFileBefore) << "the map's own file was touched";
+        std::filesystem::remove_all(state.recovery());
+    }
+}
+
 // --- the recovery folder ---
 
 class Environment {
@@ -362,23 +395,37 @@ TEST_F(AutosaveTest, AFolderThatCannotBeWrittenCostsOneLogLineAndEditingGoesOn) 
 
 // --- ending on a signal, in a child process ---
 
+enum class Edit {
+    None,
+    Stroke,
+    // The first stroke after opening, its button still held when the signal comes. It paints
+    // a texture, which its further applications leave as it is.
+    HeldStroke,
+};
+
 // The child's side: the harness on a map of its own, edited or not, the map's file bytes
 // written where the test reads them, then the real main loop until it ends.
-int runEditorUntilItEnds(int reports, bool edit, const std::string& expectedPath) {
+int runEditorUntilItEnds(int reports, Edit edit, const std::string& expectedPath) {
     installTerminationHandlers();
     AppHarness h;
     MapEditorView* view = h.openMap(64, 64);
     if (!view) return 10;
     h.step();
-    if (edit) {
+    if (edit != Edit::None) {
         primeToolClock(*view);
+        if (edit == Edit::HeldStroke) {
+            view->mode = ModeTexture;
+            view->content = 0x0C;
+        }
         const int x = view->viewWidth / 2, y = view->viewHeight / 2;
         h.mouseMotion(x, y);
         h.buttonDown(SDL_BUTTON_LEFT, x, y);
         h.steps(2);
-        h.buttonUp(SDL_BUTTON_LEFT, x, y);
-        h.step();
-        if (!view->modified()) return 11;
+        if (edit == Edit::Stroke) {
+            h.buttonUp(SDL_BUTTON_LEFT, x, y);
+            h.step();
+            if (!view->modified()) return 11;
+        }
     }
     const std::vector<uint8_t> bytes = encodeMap(*view->map);
     if (!formats::writeFile(expectedPath, bytes)) return 12;
@@ -388,9 +435,16 @@ int runEditorUntilItEnds(int reports, bool edit, const std::string& expectedPath
 }
 
 TEST(Termination, SigtermSighupAndSigintEndTheLoopAtOnceWithACopyOfTheUnsavedChanges) {
+    const struct {
+        Edit edit;
+        const char* name;
+    } edits[] = {{Edit::Stroke, ", unsaved changes"},
+                 {Edit::HeldStroke, ", the first stroke still held"},
+                 {Edit::None, ", no changes"}};
     for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
-        for (bool edit : {true, false}) {
-            SCOPED_TRACE(std::string(strsignal(signalNumber)) + (edit ? ", unsaved changes" : ", no changes"));
+        for (const auto& e : edits) {
+            const Edit edit = e.edit;
+            SCOPED_TRACE(std::string(strsignal(signalNumber)) + e.name);
             StateFolder state;
             const std::string expected = state.path() + "/expected.swd";
             ChildProcess child([&](int reports) { return runEditorUntilItEnds(reports, edit, expected); });
@@ -405,7 +459,7 @@ TEST(Termination, SigtermSighupAndSigintEndTheLoopAtOnceWithACopyOfTheUnsavedCha
             EXPECT_LT(seconds, 1.0);
 
             const std::vector<std::string> names = state.names();
-            if (!edit) {
+            if (edit == Edit::None) {
                 EXPECT_TRUE(names.empty()) << "a copy without changes";
                 continue;
             }
