@@ -25,6 +25,18 @@ bool takesTypedKeys(const UiWindow& window) {
     return false;
 }
 
+// The keys a list moves by go to the list with the focus in a top window, before the map
+// view, which has its own use for them; true when one took the key.
+template <size_t N>
+bool listTakesKey(UiWindow* const (&windows)[N], int32_t top, const SDL_Event& event) {
+    for (UiWindow* window : windows) {
+        if (window && !window->closeRequested && window->focused && window->priority == top &&
+            window->handleListKey(event))
+            return true;
+    }
+    return false;
+}
+
 // SDL 1.2 reports each turn of the wheel as a press and a release of button 4 or 5.
 bool isWheel(uint8_t button) { return button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN; }
 
@@ -84,12 +96,14 @@ void EditorApp::routeKeyDown(const SDL_Event& event) {
         }
     }
     const SDLKey key = event.key.keysym.sym;
-    // Held keys repeat their press; the first press decides where the release goes.
+    const bool listed = !typingWindow && listTakesKey(windows, top, event);
+    // Held keys repeat their press; the first press decides where the release goes (a list's
+    // keys, like typing, never reach the map view).
     if (key >= 0 && key < SDLK_LAST && keyTaker[key] == KeyTaker::None)
-        keyTaker[key] = typingWindow ? KeyTaker::TextField : KeyTaker::Other;
+        keyTaker[key] = typingWindow || listed ? KeyTaker::TextField : KeyTaker::Other;
     if (typingWindow) {
         typingWindow->handleKey(event);
-    } else {
+    } else if (!listed) {
         if (mapView) mapView->handleKey(event);
         for (int i = 0; i < MENU_CAPACITY; ++i)
             if (menus[i] && menus[i]->active && !menus[i]->closeRequested) menus[i]->handleKey(event);

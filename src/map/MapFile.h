@@ -1,6 +1,7 @@
 #pragma once
 // The game's map file ("WORLD_V1.0"): header, 250 pass-through records and 14 blocks of
 // one byte per vertex.
+#include <limits.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
 
@@ -70,6 +71,10 @@ bool writeMapFile(const char* path, int formatCode, const MapData* map);
 
 // The same durable write of bytes already encoded.
 bool writeMapFileBytes(const char* path, const std::vector<uint8_t>& bytes, SaveMode mode = SaveMode::KeepTarget);
+
+// The longest name of a file the writers can save: their temporary file beside it is named
+// after it with seven bytes more, within the file system's NAME_MAX.
+constexpr size_t MAP_SAVE_NAME_MAX = NAME_MAX - 7;
 
 // Both writers save through symbolic links: the file a link leads to (through at most
 // MAX_SAVE_LINKS links) gets the new contents, written and renamed in that file's own
