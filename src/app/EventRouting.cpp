@@ -1,6 +1,7 @@
 // Hands each SDL event to the windows (from the top level down), the map view and the
 // active menus, keeps the application's mouse state and handles the program-wide keys.
 #include "app/EditorApp.h"
+#include "app/Recovery.h"
 #include "map/MapEditorView.h"
 #include "render/VertexGeometry.h"
 #include "screens/DebugConsole.h"
@@ -21,6 +22,18 @@ bool contains(const UiWindow& window, int px, int py) {
 bool takesTypedKeys(const UiWindow& window) {
     for (const UiTextField* field : window.textFields)
         if (field && field->inputActive) return true;
+    return false;
+}
+
+// The keys a list moves by go to the list with the focus in a top window, before the map
+// view, which has its own use for them; true when one took the key.
+template <size_t N>
+bool listTakesKey(UiWindow* const (&windows)[N], int32_t top, const SDL_Event& event) {
+    for (UiWindow* window : windows) {
+        if (window && !window->closeRequested && window->focused && window->priority == top &&
+            window->handleListKey(event))
+            return true;
+    }
     return false;
 }
 
@@ -63,8 +76,11 @@ void EditorApp::routeEvent(const SDL_Event& event) {
         break;
     case SDL_QUIT:
         // The close button would throw the open map away without a word: with a map open it
-        // asks first, as leaving the editor from its menu does. Pressed again, it quits.
+        // asks first, as leaving the editor from its menu does. Pressed again (or when the
+        // question cannot be shown) it quits as a kill does, the unsaved changes kept in a
+        // recovery copy.
         if (mapView && askBeforeQuitting()) break;
+        writeRecoveryCopyNow(mapView);
         running = false;
         break;
     default:
@@ -83,12 +99,14 @@ void EditorApp::routeKeyDown(const SDL_Event& event) {
         }
     }
     const SDLKey key = event.key.keysym.sym;
-    // Held keys repeat their press; the first press decides where the release goes.
+    const bool listed = !typingWindow && listTakesKey(windows, top, event);
+    // Held keys repeat their press; the first press decides where the release goes (a list's
+    // keys, like typing, never reach the map view).
     if (key >= 0 && key < SDLK_LAST && keyTaker[key] == KeyTaker::None)
-        keyTaker[key] = typingWindow ? KeyTaker::TextField : KeyTaker::Other;
+        keyTaker[key] = typingWindow || listed ? KeyTaker::TextField : KeyTaker::Other;
     if (typingWindow) {
         typingWindow->handleKey(event);
-    } else {
+    } else if (!listed) {
         if (mapView) mapView->handleKey(event);
         for (int i = 0; i < MENU_CAPACITY; ++i)
             if (menus[i] && menus[i]->active && !menus[i]->closeRequested) menus[i]->handleKey(event);

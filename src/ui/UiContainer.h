@@ -139,6 +139,25 @@ void passKeyToFields(UiTextField* (&textFields)[T], const SDL_Event& event) {
     }
 }
 
+// The key goes to the select box with the focus; true when that box used it.
+template <size_t S>
+bool passKeyToList(UiSelectBox* (&selectBoxes)[S], const SDL_Event& event) {
+    for (UiSelectBox* box : selectBoxes) {
+        if (box && box->hasFocus) return box->handleKey(event.key.keysym.sym);
+    }
+    return false;
+}
+
+// Each frame: held scroll buttons scroll on; true when a box moved.
+template <size_t S>
+bool tickSelectBoxes(UiSelectBox* (&selectBoxes)[S]) {
+    bool moved = false;
+    for (UiSelectBox* box : selectBoxes) {
+        if (box && box->tick()) moved = true;
+    }
+    return moved;
+}
+
 // Empties the slot holding `widget` and frees it; false when none holds it.
 template <class T, size_t N>
 bool deleteWidget(T* (&slots)[N], T* widget) {

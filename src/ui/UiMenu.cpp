@@ -72,6 +72,7 @@ bool UiMenu::removeStaticPicture(int index) {
 
 bool UiMenu::render() {
     if (background < 0) return false;
+    if (tickSelectBoxes(selectBoxes)) needsRedraw = true;
     if (!needsRedraw) return true;
     needsRedraw = false;
     if (needsSurface) {
@@ -117,4 +118,10 @@ void UiMenu::handleMouseWheel(const SDL_Event& event) {
     needsRedraw = true;
 }
 
-void UiMenu::handleKey(const SDL_Event& event) { passKeyToFields(textFields, event); }
+void UiMenu::handleKey(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN && passKeyToList(selectBoxes, event)) {
+        needsRedraw = true;
+        return;
+    }
+    passKeyToFields(textFields, event);
+}

@@ -158,6 +158,9 @@ void UiWindow::deactivateWindow() {
     for (UiTextField* field : textFields) {
         if (field) field->inputActive = false;
     }
+    for (UiSelectBox* box : selectBoxes) {
+        if (box) box->hasFocus = false;
+    }
 }
 
 void UiWindow::endLostDrag(const SDL_Event& press) {
@@ -331,6 +334,12 @@ void UiWindow::handleKey(const SDL_Event& event) {
     needsRedraw = true;
 }
 
+bool UiWindow::handleListKey(const SDL_Event& event) {
+    if (minimized) return false;
+    needsRedraw = true;
+    return passKeyToList(selectBoxes, event);
+}
+
 bool UiWindow::render() {
     for (UiTextField* field : textFields) {
         if (field && field->redrawn) {
@@ -338,6 +347,7 @@ bool UiWindow::render() {
             needsRedraw = true;
         }
     }
+    if (tickSelectBoxes(selectBoxes)) needsRedraw = true;
     if (!needsRedraw) return true;
     needsRedraw = false;
     if (!refreshSurface(surface, needsSurface, width, height)) return false;

@@ -124,7 +124,9 @@ public:
     // WindowTouched, so a tool window does not take it for a click.
     void handleMouseWheel(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
-    // Loses the focus: inactive, unfocused, no title hover, no text field taking keys.
+    // A key for the select box with the focus (UiSelectBox::handleKey); true when it took it.
+    bool handleListKey(const SDL_Event& event);
+    // Loses the focus: inactive, unfocused, no title hover, no text field or list taking keys.
     void deactivateWindow();
     // Called for every window on each button press, before it is handed out: a move or resize
     // whose release the program never saw (the button let go outside the program's window)
