@@ -167,13 +167,13 @@ intptr_t readAnyFile(const char* path, int type, bool paletteOnly) {
 
 std::string notReadableAs(int type) {
     switch (type) {
-    case FILE_LST: return "damaged, or not an LST archive";
-    case FILE_IDX: return "damaged, or not an IDX archive";
-    case FILE_BBM: return "damaged, or not a BBM palette";
-    case FILE_LBM: return "damaged, or not an LBM picture";
+    case FILE_LST: return "not an LST archive, or damaged";
+    case FILE_IDX: return "not an IDX archive, or damaged";
+    case FILE_BBM: return "not a BBM palette, or damaged";
+    case FILE_LBM: return "not an LBM picture, or damaged";
     case FILE_MAP:
-    case FILE_MAP_QUICK: return "damaged, or not a map file";
-    case FILE_GOU: return "damaged, or not a GOU shading table";
+    case FILE_MAP_QUICK: return "not a map file, or damaged";
+    case FILE_GOU: return "not a GOU shading table, or damaged";
     default: return "the loader has no file type " + std::to_string(type);
     }
 }

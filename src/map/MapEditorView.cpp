@@ -94,7 +94,8 @@ MapData* MapEditorView::readMapForView(const char* path, bool keepOnAnyFailure) 
     // sound map: it does not cost the user the map already open.
     if (error.kind != LoadFailure::TooLarge && error.kind != LoadFailure::OutOfMemory && !keepOnAnyFailure)
         return nullptr;
-    openFailure = error.message.empty() ? damagedReason(path) : error.message;
+    // The loader names the system's reason for the tools; the editor says it in its own words.
+    openFailure = error.kind == LoadFailure::Damaged ? damagedReason(path) : error.message;
     std::printf("\nLoading map file: %s...failure: %s", path, openFailure.c_str());
     std::fflush(stdout);
     return nullptr;

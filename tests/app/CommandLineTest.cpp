@@ -294,7 +294,7 @@ TEST(CommandLine, EveryFailureOfTheCompanionProgramsSaysWhy) {
     const Case cases[] = {
         {tool, {"info"}, 2, "tervala-tool info: needs one FILE, got 0 arguments"},
         {tool, {"info", "@/fehlt.swd"}, 1, "tervala-tool info: could not read @/fehlt.swd: No such file or directory"},
-        {tool, {"info", "@/datei"}, 1, "tervala-tool info: could not read @/datei: damaged, or not a map file"},
+        {tool, {"info", "@/datei"}, 1, "tervala-tool info: could not read @/datei: not a map file, or damaged"},
         {tool, {"info", "@"}, 1, "tervala-tool info: could not read @: not a regular file"},
         {tool, {"new", "0", "32", "0", "8", "4", "5", "@/o.swd"}, 2, "tervala-tool new: W 0: must be 1..65535"},
         {tool, {"new", "32", "32", "300", "8", "4", "5", "@/o.swd"}, 2, "tervala-tool new: TYPE 300: must be 0..255"},
@@ -326,7 +326,7 @@ TEST(CommandLine, EveryFailureOfTheCompanionProgramsSaysWhy) {
         {tool, {"dump", "@/fehlt.lst"}, 1, "tervala-tool dump: could not read @/fehlt.lst: No such file or directory"},
         {tool, {"dump", "--type", "9", "@/datei"}, 1, "tervala-tool dump: could not read @/datei: the loader has no file type 9"},
         {tool, {"dump", "--type", "0", "@/datei"}, 1,
-         "tervala-tool dump: could not read @/datei: damaged, or not an LST archive"},
+         "tervala-tool dump: could not read @/datei: not an LST archive, or damaged"},
         {tool, {"dump", "--type", "x", "@/datei"}, 2, "tervala-tool dump: --type x: must be -1000000..1000000"},
         {datakit, {"@/datei/spiel"}, 1,
          "tervala-datakit: could not write the game folder into @/datei/spiel: @/datei/spiel/GFX/PICS: Not a directory"},
