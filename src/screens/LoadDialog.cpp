@@ -89,6 +89,7 @@ void build() {
     window = registerOrDestroy(new UiWindow(loadDialog, Cancel, int16_t(w / 2 - WIDTH / 2), int16_t(h / 2 - HEIGHT / 2),
                                             WIDTH, HEIGHT, "Laden", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
+    window->makeDialog(LoadMap, Cancel);
     view = theApp->mapView;
     fileField = window->addTextField(10, 10, 21, 1, 5, -1, false);
     if (fileField) {

@@ -37,7 +37,7 @@ protected:
     void retype(UiWindow* w, int k, const std::string& typed) {
         UiTextField* f = field(w, k);
         ASSERT_NE(nullptr, f);
-        click(w->x + f->x + f->width / 2, w->y + f->y + f->height / 2);
+        clickToTheEnd(w, f);
         backspaces(int(std::strlen(f->text())));
         typeInto(w, f, typed);
     }
