@@ -1,6 +1,7 @@
 // Hands each SDL event to the windows (from the top level down), the map view and the
 // active menus, keeps the application's mouse state and handles the program-wide keys.
 #include "app/EditorApp.h"
+#include "app/Recovery.h"
 #include "map/MapEditorView.h"
 #include "render/VertexGeometry.h"
 #include "screens/DebugConsole.h"
@@ -62,8 +63,11 @@ void EditorApp::routeEvent(const SDL_Event& event) {
         break;
     case SDL_QUIT:
         // The close button would throw the open map away without a word: with a map open it
-        // asks first, as leaving the editor from its menu does. Pressed again, it quits.
+        // asks first, as leaving the editor from its menu does. Pressed again (or when the
+        // question cannot be shown) it quits as a kill does, the unsaved changes kept in a
+        // recovery copy.
         if (mapView && askBeforeQuitting()) break;
+        writeRecoveryCopyNow(mapView);
         running = false;
         break;
     default:

@@ -76,6 +76,18 @@ bool makeFolders(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(path.c_str(), W_OK | X_OK) == 0;
 }
 
+bool makePrivateFolder(const std::string& path, std::string& why) {
+    why.clear();
+    if (!makeFolders(path)) return false;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return false;
+    if (info.st_uid != geteuid()) {
+        why = "the folder belongs to another user";
+        return false;
+    }
+    return (info.st_mode & 07777) == 0700 || chmod(path.c_str(), 0700) == 0;
+}
+
 bool isUsableFolder(const std::string& path) {
     struct stat info;
     return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&

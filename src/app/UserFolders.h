@@ -26,5 +26,9 @@ std::string pathForDialogs(const std::string& absolute);
 // Creates every missing folder of the absolute `path`, private to the user; true when it is
 // then a folder the user can write into.
 bool makeFolders(const std::string& path);
+// makeFolders, then the folder itself made private (0700) whatever mode it had. False, with
+// `why` saying so, when it belongs to another user: their folder is not made private for them,
+// and what is written there is theirs to read.
+bool makePrivateFolder(const std::string& path, std::string& why);
 // Whether `path` is a folder the program can list and enter.
 bool isUsableFolder(const std::string& path);

@@ -119,8 +119,8 @@ std::string pathToOpen() {
     return utf8FromLatin1(fileField->text());
 }
 
-// A file that cannot be read gives the editor's starting map instead. With unsaved changes
-// the user is asked first; the dialog stays open until the answer.
+// With unsaved changes the user is asked first; the dialog stays open until the answer, and
+// after it while the file cannot be read.
 void loadMap() {
     // The view the dialog was opened for is used only while it is still the open one.
     if (!view || view != theApp->mapView || !fileField) {
@@ -134,12 +134,12 @@ void loadMap() {
         waitWindow(Open);
         closeToolWindows();
         minimap(Close);
-        // openView replaces the old map only once the new one exists, so even a failure to
-        // make a new map leaves the editor with the map it had.
-        const bool opened = target->openViewOrDefault(path.c_str());
+        // The old map is replaced only once the new one has been read.
+        const bool opened = target->openMapFile(path.c_str());
         waitWindow(WAIT_WINDOW_CLOSE);
         if (!opened) {
-            // A map too large to be read: the dialog stays, so the user can pick another.
+            // A name mistyped, a damaged file, a map too large: the dialog stays, so the user
+            // can pick another, and the log says why.
             if (window && !failureText)
                 failureText = window->addText("Karte nicht lesbar", PREVIEW_X, DETAILS_Y + 28, 9, 2);
             return;

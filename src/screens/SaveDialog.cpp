@@ -121,6 +121,7 @@ const char* failureMessage(MapWriteError error) {
     case MapWriteError::NotAFile: return "Speichern fehlgeschlagen:\nZiel ist keine Datei";
     case MapWriteError::ReadOnlyFile: return "Speichern fehlgeschlagen:\nDatei schreibgesch\xfctzt";
     case MapWriteError::ReadOnlyFolder: return "Speichern fehlgeschlagen:\nOrdner schreibgesch\xfctzt";
+    case MapWriteError::ReadOnlyFileSystem: return "Speichern fehlgeschlagen:\nDateisystem schreibgesch\xfctzt";
     case MapWriteError::DanglingLink: return "Speichern fehlgeschlagen:\nVerkn\xfcpfung ohne Ziel";
     case MapWriteError::LinkLoop: return "Speichern fehlgeschlagen:\nZu viele Verkn\xfcpfungen";
     default: return FAILURE_MESSAGE;

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "app/Recovery.h"
 #include "data/GameFile.h"
 #include "editor/Minimap.h"
 #include "map/MapCatalog.h"
@@ -11,6 +12,8 @@
 #include "screens/EditorMenu.h"
 #include "screens/LoadDialog.h"
 #include "screens/SaveDialog.h"
+#include "support/ReadOnlyFileSystem.h"
+#include "support/RecoverySupport.h"
 #include "ui/UiSelectBox.h"
 
 using namespace screentest;
@@ -131,27 +134,108 @@ TEST_F(DialogsTest, SavedFileIsWhatTheWriterWritesAndLoadsBack) {
     EXPECT_EQ(0x31, view()->map->at(7, 9).objectType);
 }
 
-TEST_F(DialogsTest, LoadingAMissingNameGivesANewMapAndClosesToolWindows) {
+// A name mistyped or a file that is no map costs nothing, even once the unsaved-changes
+// question was answered yes: the open map stays with its changes and their recovery copy, the
+// log says why in one line, and the dialog stays open saying the map could not be read. A
+// map that reads replaces it and closes the tool windows.
+TEST_F(DialogsTest, LoadingAFileThatCannotBeReadKeepsTheOpenMapAndTheDialog) {
+    StateFolder state;
     enterEditor();
     replaceMap(64, 48, 1);
+    view()->map->at(3, 3).h = 30;
+    view()->unrecordedChange();
+    {
+        CapturedStdout quiet;
+        ASSERT_TRUE(writeRecoveryCopyNow(view()));
+    }
+    const std::vector<std::string> copies = state.names();
+    ASSERT_EQ(1u, copies.size());
+    const MapData* open = view()->map.get();
+    const uint64_t mapState = view()->mapState;
+
+    ScratchMapFile damaged("Kaputt");
+    ScratchMapFile folder("Ordner");
+    ScratchMapFile unreadable("Geheim");
+    ScratchMapFile sound("Gut");
+    {
+        std::vector<uint8_t> bytes = encodeMap(*view()->map);
+        bytes.resize(bytes.size() / 2);  // cut off in its blocks
+        std::FILE* f = std::fopen(damaged.path().c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(0, mkdir(folder.path().c_str(), 0700));
+    ASSERT_TRUE(writeMapFile(unreadable.path().c_str(), FILE_MAP, view()->map.get()));
+    ASSERT_EQ(0, chmod(unreadable.path().c_str(), 0));
+    const struct {
+        const char* what;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"a name mistyped", "WORLDS/nirgends.swd", "no such file"},
+        {"a damaged file", damaged.path(), "not a map file, or damaged"},
+        {"a folder", folder.path(), "not a regular file"},
+        {"a file the user may not read", unreadable.path(), "no permission to read the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.path == unreadable.path() && access(c.path.c_str(), R_OK) == 0) continue;  // root reads it
+        UiWindow* dialog = openFromMainMenu("Karte laden", "Laden");
+        ASSERT_NE(nullptr, dialog);
+        retype(dialog, 0, c.path);
+        clickButton(dialog, "Laden");
+        UiWindow* question = window("Ungespeicherte \xc4nderungen");
+        ASSERT_NE(nullptr, question) << "the changes are asked about first";
+        CapturedStdout log;
+        clickButton(question, "Ja");
+        h.step();
+        const std::string logged = log.finish();
+
+        EXPECT_EQ("\nLoading map file: " + c.path + "...failure: " + c.reason, logged);
+        EXPECT_EQ(c.reason, view()->openFailure);
+        EXPECT_EQ(open, view()->map.get()) << "the open map stays";
+        EXPECT_EQ(64, view()->map->width);
+        EXPECT_EQ(30, view()->map->at(3, 3).h);
+        EXPECT_EQ(mapState, view()->mapState) << "with its unsaved changes";
+        EXPECT_TRUE(view()->viewOpen);
+        autosaveFinish();
+        EXPECT_EQ(copies, state.names()) << "the copy of the changes that were kept went";
+        ASSERT_EQ(dialog, window("Laden")) << "the dialog stays open";
+        EXPECT_NE(nullptr, text(dialog, "Karte nicht lesbar"));
+        EXPECT_EQ(nullptr, window("Bitte warten"));
+        clickButton(dialog, "Abbrechen");
+        h.step();
+    }
+    chmod(unreadable.path().c_str(), 0644);
+    rmdir(folder.path().c_str());
+
+    // A map that reads replaces the open one, closes the tool windows, and the copies of the
+    // changes thrown away go.
+    ASSERT_TRUE(writeMapFile(sound.path().c_str(), FILE_MAP, view()->map.get()));
+    editorMenu(Close);  // the tool windows would open over it
+    h.step();
     clickBarIcon(BarTerrain);
     clickBarIcon(BarOverview);
     ASSERT_NE(nullptr, window("Terrain"));
-
-    loadFrom("nirgends.swd");
+    UiWindow* dialog = openFromMainMenu("Karte laden", "Laden");
+    ASSERT_NE(nullptr, dialog);
+    retype(dialog, 0, sound.path());
+    clickButton(dialog, "Laden");
+    {
+        CapturedStdout quiet;
+        clickButton(window("Ungespeicherte \xc4nderungen"), "Ja");
+    }
     h.step();
     EXPECT_EQ(nullptr, window("Laden"));
     EXPECT_EQ(nullptr, window("Terrain"));
     EXPECT_EQ(nullptr, window("\xdc" "bersicht"));
     EXPECT_EQ(nullptr, window("Bitte warten"));
     EXPECT_EQ(0, app().callbackCount) << "the minimap still ticks";
-    ASSERT_TRUE(view()->map);
-    const MapData& map = *view()->map;
-    EXPECT_EQ(32, map.width);
-    EXPECT_EQ(32, map.height);
-    EXPECT_EQ(0, map.type);
-    EXPECT_EQ(5, map.at(0, 0).rsuTexture);
-    EXPECT_EQ(8, map.at(16, 16).rsuTexture);
+    EXPECT_EQ(sound.path(), view()->filePath);
+    EXPECT_FALSE(view()->modified());
+    autosaveFinish();
+    EXPECT_TRUE(state.names().empty()) << "the copy of the changes thrown away stayed";
 }
 
 // A save that fails, or a name that would leave the map folder, keeps the dialog with a
@@ -272,6 +356,25 @@ TEST_F(DialogsTest, RefusedSaveSaysWhy) {
     EXPECT_TRUE(stat(folder.path().c_str(), &st) == 0 && S_ISDIR(st.st_mode)) << "the folder stays";
     chmod(readOnly.path().c_str(), 0644);
     rmdir(folder.path().c_str());
+}
+
+// A file system mounted read-only (which a test cannot mount: the writer's question to the
+// system answers as one would) is named as such, in the dialog and in the log, not as a
+// permission the user could change.
+TEST_F(DialogsTest, ReadOnlyFileSystemIsNamedAsSuch) {
+    enterEditor();
+    ScratchMapFile target("Nurlesen");
+    setFileSystemCallsForTest(readonlyfs::accessRefused());
+    CapturedStdout log;
+    UiWindow* dialog = saveAs(target.name());
+    h.step();
+    const std::string logged = log.finish();
+    setFileSystemCallsForTest(nullptr);
+    ASSERT_EQ(dialog, window("Speichern")) << "the dialog stays open";
+    EXPECT_NE(nullptr, text(dialog, "Speichern fehlgeschlagen:\nDateisystem schreibgesch\xfctzt"));
+    const std::string line = "\nSaving map file: " + target.path() + "...failure: read-only file system";
+    EXPECT_NE(std::string::npos, logged.find(line)) << logged;
+    EXPECT_FALSE(fileExists(target.path()));
 }
 
 // A map that memory cannot hold costs nothing: the open map stays as it was, the log says
