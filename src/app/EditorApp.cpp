@@ -421,6 +421,8 @@ bool EditorApp::unregisterWindow(UiWindow* window) {
                 next->active = true;
                 next->focused = true;
                 next->needsRedraw = true;
+                // A dialog the closed window was asked from shows its caret again at once.
+                if (next->dialog) next->regainFocus();
                 break;
             }
         }

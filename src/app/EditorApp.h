@@ -97,8 +97,8 @@ public:
 private:
     // Who took the press of each key still held: its release goes to the map view only when
     // the press did too, so typing a name with B or H into a dialog does not end a castle
-    // or harbour mode the map view never entered.
-    enum class KeyTaker : uint8_t { None, Other, TextField };
+    // or harbour mode the map view never entered. A press while the key is held is a repeat.
+    enum class KeyTaker : uint8_t { None, Other, Window };
     KeyTaker keyTaker[SDLK_LAST] = {};
     // The button whose press ended the splash, until its release: that release belongs to the
     // same click and reaches nobody, or it would fire the start-menu button under the pointer.
@@ -129,7 +129,9 @@ private:
     void routeMouseWheel(const SDL_Event& event);
     // The topmost window not closing that contains the point; none when there is none.
     UiWindow* topWindowAt(int px, int py) const;
-    void handleFunctionKey(SDLKey key);
+    void handleFunctionKey(SDLKey key, bool dialogOpen);
+    // The open dialog nearest the top (UiWindow::dialog), none when there is none.
+    UiWindow* topDialog() const;
     // F5, F6, F7 and the wheel: the zoom behind the wait window (none: nothing happens). The
     // wheel's event gives the point the view keeps under the pointer.
     void zoomMapView(ZoomFn zoom, const SDL_Event* wheel);

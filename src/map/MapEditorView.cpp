@@ -83,6 +83,18 @@ std::string damagedReason(const char* path) {
     return "not a map file, or damaged";
 }
 
+const char* shownReason(LoadFailure kind, const char* path) {
+    switch (kind) {
+    case LoadFailure::NotAFile: return "Keine gew\xf6hnliche Datei";
+    case LoadFailure::TooLarge: return "Karte zu gro\xdf";
+    case LoadFailure::OutOfMemory: return "Zu wenig Speicher";
+    default: break;
+    }
+    if (access(path, F_OK) != 0) return "Datei nicht gefunden";
+    if (access(path, R_OK) != 0) return "Keine Leseberechtigung";
+    return "Keine Karte oder besch\xe4" "digt";
+}
+
 }  // namespace
 
 MapData* MapEditorView::readMapForView(const char* path, bool keepOnAnyFailure) {
@@ -96,6 +108,7 @@ MapData* MapEditorView::readMapForView(const char* path, bool keepOnAnyFailure) 
         return nullptr;
     // The loader names the system's reason for the tools; the editor says it in its own words.
     openFailure = error.kind == LoadFailure::Damaged ? damagedReason(path) : error.message;
+    openFailureShown = shownReason(error.kind, path);
     std::printf("\nLoading map file: %s...failure: %s", path, openFailure.c_str());
     std::fflush(stdout);
     return nullptr;
@@ -106,6 +119,7 @@ bool MapEditorView::openView(const char* path, int width, int height, int type, 
     // The new map is made before anything of the view is touched, so a failure leaves the
     // view as it was.
     openFailure.clear();
+    openFailureShown = nullptr;
     MapData* opened = path ? readMapForView(path, false) : nullptr;
     if (!openFailure.empty()) return false;
     const bool fileWasRead = opened != nullptr;
@@ -117,6 +131,7 @@ bool MapEditorView::openView(const char* path, int width, int height, int type, 
 
 bool MapEditorView::openMapFile(const char* path) {
     openFailure.clear();
+    openFailureShown = nullptr;
     MapData* opened = readMapForView(path, true);
     if (!opened) return false;
     showMap(opened, path);

@@ -105,6 +105,7 @@ public:
     std::unique_ptr<UndoHistory, UndoHistoryDeleter> history;  // none when it could not be made
     bool viewOpen = false;            // openView succeeded and closeView has not run since
     std::string openFailure;          // why the last openView kept the map it had; else empty
+    const char* openFailureShown = nullptr;  // the same for the user, in a few German words
     // A line shown over the map until the seam's clock passes `noticeUntil`.
     const char* notice = nullptr;
     uint32_t noticeUntil = 0;

@@ -46,6 +46,7 @@ UiFont* sizeText = nullptr;
 UiFont* authorText = nullptr;
 UiFont* playersText = nullptr;
 UiFont* failureText = nullptr;
+UiFont* reasonText = nullptr;
 MapEditorView* view = nullptr;
 MapList maps;
 int32_t chosen = -1;    // the line whose file the field was filled with
@@ -57,7 +58,7 @@ void close() {
     requestClose(window);
     fileField = nullptr;
     list = nullptr;
-    sizeText = authorText = playersText = failureText = nullptr;
+    sizeText = authorText = playersText = failureText = reasonText = nullptr;
     view = nullptr;
     maps.clear();
     chosen = -1;
@@ -95,6 +96,7 @@ void build() {
     window = registerOrDestroy(new UiWindow(loadDialog, Cancel, int16_t(w / 2 - WIDTH / 2), int16_t(h / 2 - HEIGHT / 2),
                                             WIDTH, HEIGHT, "Laden", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
+    window->makeDialog(LoadMap, Cancel);
     view = theApp->mapView;
     fileField = window->addTextField(10, 10, 21, 1, 5, -1, false);
     if (fileField) {
@@ -145,8 +147,12 @@ void loadMap() {
         if (!opened) {
             // A name mistyped, a damaged file, a map too large: the dialog stays, so the user
             // can pick another, and the log says why.
-            if (window && !failureText)
-                failureText = window->addText("Karte nicht lesbar", PREVIEW_X, DETAILS_Y + 36, 9, 2);
+            if (!window) return;
+            if (!failureText) failureText = window->addText("Karte nicht lesbar", PREVIEW_X, DETAILS_Y + 36, 9, 2);
+            if (reasonText) window->removeText(reasonText);
+            reasonText = target->openFailureShown
+                             ? window->addText(target->openFailureShown, PREVIEW_X, DETAILS_Y + 48, 9, 2)
+                             : nullptr;
             return;
         }
         loadDialog(Close);

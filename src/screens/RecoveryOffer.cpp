@@ -63,6 +63,8 @@ void build(const UiWindow* at = nullptr) {
     window = registerOrDestroy(new UiWindow(recoveryOffer, LATER, x, y, WIDTH, height, "Wiederherstellung",
                                             PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
+    // Each row has its own answers, so Return has none to give; Escape decides later.
+    window->makeDialog(std::nullopt, LATER);
     window->addText("Nicht gespeicherte \xc4nderungen von:", 10, 5, 9, 5);
     for (size_t n = 0; n < shown.size(); ++n) {
         const Row& row = rows[shown[n]];

@@ -84,6 +84,7 @@ void build() {
     window = registerOrDestroy(new UiWindow(saveDialog, Cancel, int16_t(w / 2 - WIDTH / 2), int16_t(h / 2 - HEIGHT / 2),
                                             WIDTH, HEIGHT, "Speichern", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
+    window->makeDialog(SaveMap, Cancel);
     view = theApp->mapView;
     window->addText("Dateiname", 100, 2, 9, 5);
     fileField = window->addTextField(10, 13, 21, 1, 5, -1, false);

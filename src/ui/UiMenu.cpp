@@ -102,7 +102,7 @@ bool UiMenu::render() {
 void UiMenu::handleMouseMotion(const SDL_Event& event) {
     DispatchScope scope(dispatching, retiredButtons);
     const UiPosition position{event.motion.x, event.motion.y};
-    dispatchMotion(pictures, buttons, selectBoxes, event, position);
+    dispatchMotion(pictures, buttons, textFields, selectBoxes, event, position);
     needsRedraw = true;
 }
 

@@ -428,7 +428,7 @@ void UiSelectBox::handleMouseButton(const SDL_Event& event, UiPosition position)
     int32_t chosenParam = 0;
 
     if (event.type == SDL_MOUSEBUTTONDOWN) {
-        hasFocus = contains(position);
+        keyFocus = contains(position);
         held = Hold::None;
         dragging = false;
         if (contains(position)) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/UiCallback.h"
+#include "ui/UiFocusable.h"
 #include "ui/UiPosition.h"
 
 class UiButton;
@@ -32,7 +33,7 @@ constexpr uint32_t SELECT_BOX_REPEAT_INTERVAL_MS = 50;
 // The scroll bar's thumb is never shorter, however long the list.
 constexpr int SELECT_BOX_MIN_THUMB = 10;
 
-class UiSelectBox {
+class UiSelectBox : public UiFocusable {
 public:
     SDL_Surface* surface = nullptr;
     UiFont** options = nullptr;  // SELECT_BOX_CAPACITY slots, filled from 0 upwards
@@ -70,8 +71,8 @@ public:
     bool scrollBar = false;
     // Whether the box takes the keys of handleKey. A left press in its container gives it to
     // the box under the pointer and takes it from the others; the container's losing the
-    // focus takes it too.
-    bool hasFocus = false;
+    // focus takes it too. In a dialog the box is also a member of the window's focus order.
+    bool keyFocus = false;
 
     // Shared by every select box: a press went down in a scroll zone.
     static bool scrollUpPressed;
@@ -107,8 +108,15 @@ public:
     // page, or to the first or last line, past lines that cannot be chosen, scrolls it into
     // view and reports it as a click would; a list without a selection scrolls instead. True
     // when the key is one of these, false for any other (left to the caller). Whether the box
-    // has the keys is for the caller to decide (`hasFocus`).
+    // has the keys is for the caller to decide (`keyFocus`).
     bool handleKey(SDLKey key);
+
+    // As a member of a dialog's focus order.
+    bool hasFocus() const override { return keyFocus; }
+    void setFocus(bool focus) override { keyFocus = focus; }
+    bool takeKey(const SDL_Event& event) override {
+        return event.type == SDL_KEYDOWN && handleKey(event.key.keysym.sym);
+    }
 
     bool render();
     void handleMouseMotion(const SDL_Event& event, UiPosition position);
@@ -116,7 +124,7 @@ public:
     // A wheel press (SDL buttons 4 and 5) over the box scrolls it by SELECT_BOX_WHEEL_LINES
     // lines, up to where the scroll buttons stop.
     void handleMouseWheel(const SDL_Event& event, UiPosition position);
-    bool contains(UiPosition position) const;
+    bool contains(UiPosition position) const override;
 
 private:
     enum class Hold { None, Up, Down };

@@ -43,7 +43,7 @@ protected:
     void retype(UiWindow* w, int k, const std::string& typed) {
         UiTextField* f = field(w, k);
         ASSERT_NE(nullptr, f);
-        click(w->x + f->x + f->width / 2, w->y + f->y + f->height / 2);
+        clickToTheEnd(w, f);
         backspaces(int(std::strlen(f->text())));
         typeInto(w, f, typed);
     }
@@ -189,11 +189,12 @@ TEST_F(DialogsTest, LoadingAFileThatCannotBeReadKeepsTheOpenMapAndTheDialog) {
         const char* what;
         std::string path;
         const char* reason;
+        const char* shown;
     } cases[] = {
-        {"a name mistyped", "WORLDS/nirgends.swd", "no such file"},
-        {"a damaged file", damaged.path(), "not a map file, or damaged"},
-        {"a folder", folder.path(), "not a regular file"},
-        {"a file the user may not read", unreadable.path(), "no permission to read the file"},
+        {"a name mistyped", "WORLDS/nirgends.swd", "no such file", "Datei nicht gefunden"},
+        {"a damaged file", damaged.path(), "not a map file, or damaged", "Keine Karte oder besch\xe4" "digt"},
+        {"a folder", folder.path(), "not a regular file", "Keine gew\xf6hnliche Datei"},
+        {"a file the user may not read", unreadable.path(), "no permission to read the file", "Keine Leseberechtigung"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,6 +221,7 @@ TEST_F(DialogsTest, LoadingAFileThatCannotBeReadKeepsTheOpenMapAndTheDialog) {
         EXPECT_EQ(copies, state.names()) << "the copy of the changes that were kept went";
         ASSERT_EQ(dialog, window("Laden")) << "the dialog stays open";
         EXPECT_NE(nullptr, text(dialog, "Karte nicht lesbar"));
+        EXPECT_NE(nullptr, text(dialog, c.shown)) << "and why";
         EXPECT_EQ(nullptr, window("Bitte warten"));
         clickButton(dialog, "Abbrechen");
         h.step();
@@ -443,6 +445,7 @@ TEST_F(DialogsTest, LoadRunningOutOfMemoryKeepsTheOpenMap) {
         EXPECT_EQ(std::string::npos, logged.find('\n', 1)) << "one line: " << logged;
         ASSERT_EQ(dialog, window("Laden")) << "the dialog stays open";
         EXPECT_NE(nullptr, text(dialog, "Karte nicht lesbar"));
+        EXPECT_NE(nullptr, text(dialog, "Zu wenig Speicher")) << "and why";
         EXPECT_EQ(nullptr, window("Bitte warten"));
         clickButton(dialog, "Abbrechen");
         h.step();
@@ -705,7 +708,7 @@ TEST_F(DialogsTest, LoadDialogListTellsTheMapsApart) {
     // The clicked list takes the arrows: from one twin to the other, sorted by file name.
     ASSERT_EQ(two + 1, one) << "\"-\" sorts before \"1\"";
     clickLine(dialog, list, two);
-    EXPECT_TRUE(list->hasFocus);
+    EXPECT_TRUE(list->keyFocus);
     h.keyDown(SDLK_DOWN);
     h.keyUp(SDLK_DOWN);
     h.step();

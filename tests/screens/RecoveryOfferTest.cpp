@@ -276,6 +276,30 @@ TEST_F(RecoveryOfferTest, ADamagedCopyIsListedAsDamagedAndCanOnlyBeDiscarded) {
     }
 }
 
+// Each row has its own answers: Return picks none of them, Escape decides later, as closing
+// does, and the keys typed meanwhile reach no menu.
+TEST_F(RecoveryOfferTest, EscapeLeavesTheCopiesForLaterAndReturnAnswersNothing) {
+    ScratchMapFile file("later");
+    ASSERT_NO_FATAL_FAILURE(editMapFile(file));
+    ASSERT_TRUE(copyNow());
+    dropEditor();
+    UiWindow* offer = start();
+    ASSERT_NE(nullptr, offer);
+    for (SDLKey key : {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE}) {
+        h.keyDown(key);
+        h.keyUp(key);
+    }
+    h.step();
+    EXPECT_EQ(offer, window(OFFER));
+    EXPECT_EQ(nullptr, view()) << "nothing restored";
+    h.keyDown(SDLK_ESCAPE);
+    h.keyUp(SDLK_ESCAPE);
+    h.step();
+    EXPECT_EQ(nullptr, window(OFFER));
+    EXPECT_EQ(1u, state.names().size()) << "the copy waits for the next start";
+    EXPECT_NE(nullptr, activeMenu());
+}
+
 TEST_F(RecoveryOfferTest, NothingIsOfferedWithoutACopyNewerThanItsFile) {
     EXPECT_EQ(nullptr, start()) << "an offer without copies";
     startMenu(1);

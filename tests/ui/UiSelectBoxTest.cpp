@@ -1046,7 +1046,7 @@ TEST_F(SelectBoxKeyRoutingTest, TheFocusedListTakesItsKeysBeforeTheMap) {
     };
 
     clickAt(window->x + box->x + 20, window->y + box->y + 10 + 2 * 14 + 5);
-    EXPECT_TRUE(box->hasFocus);
+    EXPECT_TRUE(box->keyFocus);
     EXPECT_EQ(box->selectedLine, 2);
     const int32_t scrollY = view->scrollY;
     press(SDLK_DOWN);
@@ -1059,7 +1059,7 @@ TEST_F(SelectBoxKeyRoutingTest, TheFocusedListTakesItsKeysBeforeTheMap) {
 
     // The text field takes the focus and the keys; then the list has neither.
     clickAt(window->x + field->x + 5, window->y + field->y + 5);
-    EXPECT_FALSE(box->hasFocus);
+    EXPECT_FALSE(box->keyFocus);
     EXPECT_TRUE(field->inputActive);
     press(SDLK_x, 'x');
     press(SDLK_DOWN);
@@ -1068,10 +1068,10 @@ TEST_F(SelectBoxKeyRoutingTest, TheFocusedListTakesItsKeysBeforeTheMap) {
 
     // Back to the list, then a click on the map takes the window's focus and the list's.
     clickAt(window->x + box->x + 20, window->y + box->y + 15);
-    EXPECT_TRUE(box->hasFocus);
+    EXPECT_TRUE(box->keyFocus);
     EXPECT_FALSE(field->inputActive);
     clickAt(700, 500);
-    EXPECT_FALSE(box->hasFocus);
+    EXPECT_FALSE(box->keyFocus);
     press(SDLK_DOWN);
     EXPECT_NE(view->scrollY, scrollY) << "the map scrolls again";
 }
