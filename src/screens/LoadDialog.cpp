@@ -70,6 +70,20 @@ void replaceText(UiFont*& text, std::string& keep, std::string line, int y) {
     text = window->addText(keep.c_str(), PREVIEW_X, int16_t(y), 9, 5);
 }
 
+void removeText(UiFont*& text) {
+    if (text) window->removeText(text);
+    text = nullptr;
+}
+
+// A load that failed concerns the path in the field, not the map shown: its place under the
+// preview says why instead, until another map is chosen.
+void showFailure(const char* reason) {
+    window->setOwnPicture(0, 0, nullptr);
+    for (UiFont** text : {&sizeText, &authorText, &playersText, &failureText, &reasonText}) removeText(*text);
+    failureText = window->addText("Karte nicht lesbar", PREVIEW_X, DETAILS_Y, 9, 2);
+    if (reason) reasonText = window->addText(reason, PREVIEW_X, DETAILS_Y + 12, 9, 2);
+}
+
 // The preview of the chosen map, centred in its square, with its size, landscape, author and
 // player count.
 void showChosen(const MapCatalogEntry& entry) {
@@ -77,6 +91,8 @@ void showChosen(const MapCatalogEntry& entry) {
     const int w = preview ? preview->w : 0, h = preview ? preview->h : 0;
     window->setOwnPicture(int16_t(PREVIEW_X + (PREVIEW_SIDE - w) / 2), int16_t(PREVIEW_Y + (PREVIEW_SIDE - h) / 2),
                           preview);
+    removeText(failureText);
+    removeText(reasonText);
     replaceText(sizeText, sizeLine, mapSizeLine(entry), DETAILS_Y);
     replaceText(authorText, authorLine, "Author: " + printableLatin1(entry.author), DETAILS_Y + 12);
     replaceText(playersText, playersLine, "Spieler: " + std::to_string(entry.playerCount), DETAILS_Y + 24);
@@ -147,12 +163,7 @@ void loadMap() {
         if (!opened) {
             // A name mistyped, a damaged file, a map too large: the dialog stays, so the user
             // can pick another, and the log says why.
-            if (!window) return;
-            if (!failureText) failureText = window->addText("Karte nicht lesbar", PREVIEW_X, DETAILS_Y + 36, 9, 2);
-            if (reasonText) window->removeText(reasonText);
-            reasonText = target->openFailureShown
-                             ? window->addText(target->openFailureShown, PREVIEW_X, DETAILS_Y + 48, 9, 2)
-                             : nullptr;
+            if (window) showFailure(target->openFailureShown);
             return;
         }
         loadDialog(Close);
