@@ -78,6 +78,10 @@ public:
     bool strokeLost = false;
     std::unordered_map<uint32_t, std::vector<VertexBytes>> tiles;
     HeadquartersRecords strokeRecords{};
+    // The content name the stroke gave the map at its first change, 0 before one, so the
+    // title and a copy written on a signal see the stroke before its release; and the name
+    // the map had before the stroke, for its step or for a stroke that changed nothing after all.
+    uint64_t strokeState = 0, stateBeforeStroke = 0;
 
     // A new step: drops what could have been redone, then the oldest steps while the history
     // is over its budget (or an allocation fails). False when the step could not be kept; the

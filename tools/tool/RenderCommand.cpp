@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr const char* RENDER_USAGE =
-    "usage: tervala-tool render [--data DIR] [--depth 8|32] [--zoom 1..10] [--build-help] MAP OUT.png\n";
-
 struct RenderOptions {
     std::string dataDir = ".";
     int depth = 32;
@@ -46,30 +43,36 @@ bool numberInRange(const char* text, int low, int high, int& value) {
     return true;
 }
 
-bool parseOptions(int argc, char** argv, RenderOptions& options) {
+// What is wrong with the arguments; empty when they are right.
+std::string parseOptions(int argc, char** argv, RenderOptions& options) {
     std::vector<std::string> positional;
     for (int k = 0; k < argc; ++k) {
         const std::string arg = argv[k];
-        const bool hasValue = k + 1 < argc;
-        if (arg == "--data" && hasValue) {
+        const bool valued = arg == "--data" || arg == "--depth" || arg == "--zoom";
+        if (valued && k + 1 >= argc) return arg + " needs a value";
+        if (arg == "--data") {
             options.dataDir = argv[++k];
-        } else if (arg == "--depth" && hasValue) {
-            if (!numberInRange(argv[++k], 8, 32, options.depth) || (options.depth != 8 && options.depth != 32))
-                return false;
-        } else if (arg == "--zoom" && hasValue) {
-            if (!numberInRange(argv[++k], 1, 10, options.zoom)) return false;
+        } else if (arg == "--depth") {
+            const char* value = argv[++k];
+            if (!numberInRange(value, 8, 32, options.depth) || (options.depth != 8 && options.depth != 32))
+                return arg + " " + value + ": must be 8 or 32";
+        } else if (arg == "--zoom") {
+            const char* value = argv[++k];
+            if (!numberInRange(value, 1, 10, options.zoom)) return arg + " " + value + ": must be 1..10";
         } else if (arg == "--build-help") {
             options.buildHelp = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return false;
+            return "unknown option " + arg;
         } else {
             positional.push_back(arg);
         }
     }
-    if (positional.size() != 2) return false;
+    if (positional.empty()) return "needs MAP and OUT.png";
+    if (positional.size() == 1) return "needs OUT.png after " + positional[0];
+    if (positional.size() > 2) return "needs only MAP and OUT.png, got also " + positional[2];
     options.mapPath = positional[0];
     options.outPath = positional[1];
-    return true;
+    return "";
 }
 
 // The map and output paths are given relative to where the tool was started; loading runs
@@ -110,11 +113,11 @@ bool quietly(Load load) {
 
 struct MapRead {
     std::unique_ptr<MapData> map;
-    std::string reason;  // why there is none, when the reader says
+    LoadError error;  // why there is none, as the reader says
 };
 
-// The map file as loadGameFile reads it, but touching none of the picture stores, which the
-// start-up loading fills meanwhile.
+// The map file as loadGameFile reads it, with its reasons for refusing one, but touching none
+// of the picture stores, which the start-up loading fills meanwhile.
 MapRead readMap(const std::string& path) {
     MapRead read;
     setLoadError(LoadFailure::None);
@@ -124,7 +127,9 @@ MapRead readMap(const std::string& path) {
     } catch (const std::bad_alloc&) {
         setLoadError(LoadFailure::OutOfMemory, "out of memory");
     }
-    if (!read.map) read.reason = lastLoadError().message;
+    if (!read.map && lastLoadError().kind == LoadFailure::None)
+        setLoadError(LoadFailure::Damaged, notReadableAs(FILE_MAP));
+    read.error = lastLoadError();
     return read;
 }
 
@@ -132,10 +137,8 @@ MapRead readMap(const std::string& path) {
 
 int renderCommand(int argc, char** argv) {
     RenderOptions options;
-    if (!parseOptions(argc, argv, options)) {
-        std::fputs(RENDER_USAGE, stderr);
-        return 2;
-    }
+    const std::string wrong = parseOptions(argc, argv, options);
+    if (!wrong.empty()) return usageError("render", wrong);
     const std::string mapPath = absolutePath(options.mapPath), outPath = absolutePath(options.outPath);
     if (chdir(options.dataDir.c_str()) != 0) {
         std::fprintf(stderr, "tervala-tool render: no game folder %s: %s\n", options.dataDir.c_str(),
@@ -155,14 +158,16 @@ int renderCommand(int argc, char** argv) {
     const bool loaded = quietly([] { return loadStartupData(); });
     if (reader.joinable()) reader.join();
     if (!loaded) {
-        std::fprintf(stderr, "tervala-tool render: the game folder's pictures could not be loaded\n");
+        std::fprintf(stderr, "tervala-tool render: could not load the pictures of the game folder %s (the log above "
+                     "names the file)\n", options.dataDir.c_str());
         return 1;
     }
     MapEditorView view;
     view.map = std::move(read.map);
     if (!view.map || view.map->vertices.empty()) {
-        std::fprintf(stderr, "tervala-tool render: %s is not a readable map%s%s\n", options.mapPath.c_str(),
-                     read.reason.empty() ? "" : ": ", read.reason.c_str());
+        setLoadError(read.error.kind, read.error.message);  // the reader's, for this thread
+        if (view.map) setLoadError(LoadFailure::Damaged, "the map has no vertices");
+        std::fprintf(stderr, "tervala-tool render: %s\n", couldNotRead(options.mapPath.c_str()).c_str());
         return 1;
     }
     quietly([&view] {

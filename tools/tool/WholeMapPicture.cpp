@@ -32,16 +32,14 @@ bool convertTile(SDL_Surface* s, const RgbConverter& toRgb, int tileX, int w, in
     return true;
 }
 
-// The picture written to `path` by `rows`, which gives the writer every row; a picture that
-// could not be finished is removed.
+// The picture written to `path` by `rows`, which gives the writer every row.
 bool writePicture(const std::string& path, int w, int h, MapWriteError& refusal,
                   const std::function<bool(PngWriter& out)>& rows) {
     PngWriter out(path, w, h, false);
     refusal = out.refusal();
     if (refusal != MapWriteError::None) return false;
-    if (out.ok() && rows(out) && out.finish()) return true;
-    std::remove(out.target().c_str());  // past the refusal, a failure leaves a partial picture
-    return false;
+    // A failure leaves the old picture, or none, never a part of the new one.
+    return out.ok() && rows(out) && out.finish();
 }
 
 // The picture is written in bands of one tile's height.
