@@ -141,7 +141,7 @@ bool writeWholeMap(MapEditorView& view, const std::string& path, MapWriteError& 
     const MapData& map = *view.map;
     const int pw = int(map.pixelWidth), ph = int(map.pixelHeight);
     const int columns = (pw + PICTURE_TILE - 1) / PICTURE_TILE;
-    const int bands = (ph + bandHeight(ph) - 1) / bandHeight(ph);
+    const int bands = ph > 0 ? (ph + bandHeight(ph) - 1) / bandHeight(ph) : 0;
     const unsigned pool = std::min(WorkerPool::machineThreads(), POOL_THREADS);
     unsigned slots = std::min(threads > 0 ? unsigned(threads) : pool, unsigned(std::max(columns, 1)));
     if (!texturesShareable()) slots = 1;
