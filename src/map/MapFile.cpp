@@ -75,6 +75,8 @@ long writeLimitForTest = -1;
 const MapWriteCalls* writeCalls = &REAL_MAP_WRITE_CALLS;
 const FileSystemCalls* fileSystemCalls = &REAL_FILE_SYSTEM_CALLS;
 thread_local MapWriteError writeError = MapWriteError::None;
+thread_local int writeErrno = 0;    // behind the last Failed
+thread_local int resolveErrno = 0;  // behind resolveSaveTarget's last Failed
 
 }  // namespace
 
@@ -400,7 +402,12 @@ const char* mapWriteErrorText(MapWriteError error) {
     case MapWriteError::LinkLoop: return "too many levels of links";
     case MapWriteError::Failed: break;
     }
-    return "the write failed";
+    return writeErrno ? std::strerror(writeErrno) : "the write failed";
+}
+
+void noteFailedWrite(MapWriteError error, int systemError) {
+    writeError = error;
+    writeErrno = error == MapWriteError::Failed ? systemError : 0;
 }
 
 MapWriteError resolveSaveTarget(const char* path, std::string& target) {
@@ -409,7 +416,7 @@ MapWriteError resolveSaveTarget(const char* path, std::string& target) {
     for (int links = 0;; ++links) {
         if (lstat(target.c_str(), &st) != 0) {
             if (errno == ELOOP) return MapWriteError::LinkLoop;  // in a folder of the path
-            if (errno != ENOENT) return MapWriteError::Failed;
+            if (errno != ENOENT) return resolveErrno = errno, MapWriteError::Failed;
             if (links > 0) return MapWriteError::DanglingLink;
             break;  // a new file
         }
@@ -429,7 +436,7 @@ MapWriteError resolveSaveTarget(const char* path, std::string& target) {
     }
     // The rename that puts the new file in place needs the folder written.
     const std::string folder = folderOf(target.c_str());
-    if (stat(folder.c_str(), &st) != 0) return MapWriteError::Failed;
+    if (stat(folder.c_str(), &st) != 0) return resolveErrno = errno, MapWriteError::Failed;
     return writeRefusal(folder.c_str(), st, MapWriteError::ReadOnlyFolder);
 }
 
@@ -444,7 +451,9 @@ void logSaveFailure(const char* path) {
 DurableFile::DurableFile(const char* path, SaveMode mode) {
     if (!path || !*path) return;
     try {
+        resolveErrno = 0;
         error_ = resolveSaveTarget(path, target_);
+        if (error_ == MapWriteError::Failed) systemError_ = resolveErrno;
         if (error_ != MapWriteError::None) return;
         folder_ = folderOf(target_.c_str());
     } catch (const std::bad_alloc&) {
@@ -541,8 +550,10 @@ bool DurableFile::commit() {
 }
 
 void DurableFile::fail(int error) {
-    if (ok_)
+    if (ok_) {
         error_ = onReadOnlyFileSystem(folder_.c_str(), error) ? MapWriteError::ReadOnlyFileSystem : MapWriteError::Failed;
+        systemError_ = error;
+    }
     ok_ = false;
 }
 
@@ -559,14 +570,14 @@ namespace {
 bool writeDurably(const char* path, const void* bytes, size_t size, SaveMode mode) {
     DurableFile file(path, mode);
     const bool saved = file.write(bytes, size) && file.commit();
-    writeError = saved ? MapWriteError::None : file.error();
+    noteFailedWrite(saved ? MapWriteError::None : file.error(), file.systemError());
     return saved;
 }
 
 }  // namespace
 
 bool writeMapFile(const char* path, int formatCode, const MapData* map) {
-    writeError = MapWriteError::Failed;
+    noteFailedWrite(MapWriteError::Failed, 0);
     if (!path || !*path || !map) return false;
     if (formatCode != FILE_MAP && formatCode != FILE_MAP_QUICK) return false;
     if (map->vertices.size() != size_t(map->width) * map->height) return false;
@@ -575,7 +586,10 @@ bool writeMapFile(const char* path, int formatCode, const MapData* map) {
     // the threads that encode them.
     const size_t size = mapFileSize(map->width, map->height);
     const std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
-    if (!bytes) return false;
+    if (!bytes) {
+        noteFailedWrite(MapWriteError::Failed, ENOMEM);
+        return false;
+    }
     encodeMapInto(*map, bytes.get());
     return writeDurably(path, bytes.get(), size, SaveMode::KeepTarget);
 }

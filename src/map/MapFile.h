@@ -97,7 +97,12 @@ enum class MapWriteError {
 // Why the last write of this thread failed (None after a success).
 MapWriteError lastMapWriteError();
 // In words, for the log and the tools: "not a regular file", "no permission to write the file", ...
+// Failed gives the system's reason for this thread's last failed write where it had one ("No
+// space left on device"), else "the write failed".
 const char* mapWriteErrorText(MapWriteError error);
+// Makes a write that failed outside the map writers (DurableFile's own users) this thread's
+// last one, for lastMapWriteError and mapWriteErrorText.
+void noteFailedWrite(MapWriteError error, int systemError);
 // Where a save of `path` writes (the end of its links), or why it is refused; for writers
 // of other files that hold their targets to the same rules.
 MapWriteError resolveSaveTarget(const char* path, std::string& target);
@@ -120,6 +125,8 @@ public:
     bool ok() const { return ok_; }
     // Why it failed: the target's refusal, ReadOnlyFileSystem, or Failed; None while ok().
     MapWriteError error() const { return error_; }
+    // The errno behind Failed, 0 when the system gave none.
+    int systemError() const { return systemError_; }
     // The file written: the end of the path's links.
     const std::string& target() const { return target_; }
     bool write(const void* data, size_t size);
@@ -139,6 +146,7 @@ private:
     uint64_t written_ = 0;
     bool ok_ = false;
     MapWriteError error_ = MapWriteError::Failed;
+    int systemError_ = 0;
 };
 
 // Test seam: when set, the writer fails after `bytes` bytes as a full disk would.

@@ -293,7 +293,7 @@ TEST(SaveTarget, ReadOnlyFileSystemIsNamedAsSuch) {
         {"creating the temporary file says EROFS", true, 0644, nullptr, readonlyfs::creationRefused(), -1, READ_ONLY},
         {"a read-only file on a writable file system", true, 0444, nullptr, nullptr, -1,
          "no permission to write the file"},
-        {"a full disk", true, 0644, nullptr, nullptr, 100, "the write failed"},
+        {"a full disk", true, 0644, nullptr, nullptr, 100, "No space left on device"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -39,7 +39,9 @@ MapWriteError writePng(const std::string& path, SDL_Surface* s) {
     PngWriter png(path, s->w, s->h, true);
     for (int y = 0; y < s->h; ++y) png.writeRow(rgba.data() + size_t(y) * s->w * 4);
     if (png.finish()) return MapWriteError::None;
-    return png.refusal() != MapWriteError::None ? png.refusal() : MapWriteError::Failed;
+    if (png.refusal() != MapWriteError::None) return png.refusal();
+    noteFailedWrite(png.failure() != MapWriteError::None ? png.failure() : MapWriteError::Failed, png.failureErrno());
+    return lastMapWriteError();
 }
 
 bool exportStore(const std::string& dir, const char* prefix, const PictureEntry* store, long count) {

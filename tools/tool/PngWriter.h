@@ -37,6 +37,9 @@ public:
 
     bool ok() const { return ok_; }
     MapWriteError refusal() const { return refusal_; }
+    // Why writing the file failed, and the errno behind it (0: none); None while it has not.
+    MapWriteError failure() const { return failure_; }
+    int failureErrno() const { return failureErrno_; }
     // The file written: the end of the path's links.
     const std::string& target() const { return target_; }
     // `count` rows of width × 3 (RGB) or width × 4 (RGBA) bytes, `stride` bytes apart, top row
@@ -66,6 +69,9 @@ private:
     std::optional<DurableFile> file_;
     bool ok_ = false;
     MapWriteError refusal_ = MapWriteError::None;
+    MapWriteError failure_ = MapWriteError::None;
+    int failureErrno_ = 0;
+    void noteFileFailure();
     std::string target_;
     int height_ = 0, rowsGiven_ = 0;
     size_t rowBytes_ = 0;  // one row as stored: its filter byte and its pixels

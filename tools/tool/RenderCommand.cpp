@@ -181,9 +181,9 @@ int renderCommand(int argc, char** argv) {
 
     MapWriteError refusal = MapWriteError::None;
     if (!writeWholeMap(view, outPath, refusal)) {
-        const bool refused = refusal != MapWriteError::None;
+        const MapWriteError why = refusal != MapWriteError::None ? refusal : lastMapWriteError();
         std::fprintf(stderr, "tervala-tool render: could not write %s%s%s\n", options.outPath.c_str(),
-                     refused ? ": " : "", refused ? mapWriteErrorText(refusal) : "");
+                     why != MapWriteError::None ? ": " : "", why != MapWriteError::None ? mapWriteErrorText(why) : "");
         return 1;
     }
     return 0;

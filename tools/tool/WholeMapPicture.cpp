@@ -39,7 +39,9 @@ bool writePicture(const std::string& path, int w, int h, MapWriteError& refusal,
     refusal = out.refusal();
     if (refusal != MapWriteError::None) return false;
     // A failure leaves the old picture, or none, never a part of the new one.
-    return out.ok() && rows(out) && out.finish();
+    if (out.ok() && rows(out) && out.finish()) return true;
+    noteFailedWrite(out.failure(), out.failureErrno());
+    return false;
 }
 
 // The picture is written in bands of one tile's height.
