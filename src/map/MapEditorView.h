@@ -11,25 +11,9 @@
 
 #include "data/PictureStore.h"
 #include "data/RunLengthCache.h"
+#include "editor/EditorMode.h"
 #include "map/MapData.h"
 #include "map/MapFileImage.h"
-
-enum EditorMode : int32_t {
-    ModeCut = 0,
-    ModeTrees = 1,
-    ModeRaise = 2,
-    ModeLower = 3,
-    ModePlane = 4,
-    ModeCastle = 5,
-    ModeTexture = 6,
-    ModeHarbour = 7,
-    ModeLandscape = 8,
-    ModeSetPlayer = 9,
-    ModeRemovePlayer = 10,
-    ModeRaiseResource = 11,
-    ModeLowerResource = 12,
-    ModeAnimals = 13,
-};
 
 struct CursorEntry {
     int32_t x = 0, y = 0;              // map vertex, wrapped into the map
