@@ -10,7 +10,6 @@
 #include "data/PictureStore.h"
 #include "map/MapFile.h"
 #include "map/NewMap.h"
-#include "render/VertexGeometry.h"
 
 namespace {
 
