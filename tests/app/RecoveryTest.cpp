@@ -402,13 +402,13 @@ TEST_F(AutosaveTest, AFolderThatCannotBeWrittenCostsOneLogLineAndEditingGoesOn) 
          [this] { std::remove((state.path() + "/tervala-mapeditor").c_str()); }},
         {"read-only",
          [] {
-             static MapWriteCalls calls = REAL_MAP_WRITE_CALLS;
+             static FileWriteCalls calls = REAL_FILE_WRITE_CALLS;
              calls.createUnnamed = readOnlyCreateUnnamed;
              calls.create = readOnlyCreate;
              attempts = 0;
-             setMapWriteCallsForTest(&calls);
+             setFileWriteCallsForTest(&calls);
          },
-         [] { setMapWriteCallsForTest(nullptr); }},
+         [] { setFileWriteCallsForTest(nullptr); }},
         {"no folder at all", [] { unsetenv("XDG_STATE_HOME"); unsetenv("HOME"); unsetenv("XDG_CONFIG_HOME"); },
          [this] { setenv("XDG_STATE_HOME", state.path().c_str(), 1); }},
     };

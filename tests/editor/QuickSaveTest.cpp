@@ -191,12 +191,12 @@ TEST(QuickSave, FailureIsLoggedAndShownOnTheMapForAWhile) {
         m.press(300, 300, 6);
         ASSERT_TRUE(m.view->modified());
 
-        setMapWriteLimitForTest(c.writeLimit);
+        setWriteLimitForTest(c.writeLimit);
         CapturedStdout log;
         m.h.click(SDL_BUTTON_LEFT, COLUMN_X, QUICK_SAVE_Y);
         m.h.step();
         const std::string logged = log.finish();
-        setMapWriteLimitForTest(-1);
+        setWriteLimitForTest(-1);
 
         EXPECT_EQ(std::string(c.logged), logged);
         EXPECT_TRUE(m.view->modified()) << "the changes are still unsaved";

@@ -94,13 +94,13 @@ int fakeCreateUnnamed(const char* folder) {
     }
     const bool struck = strikes(Step::CreateUnnamed);
     if (failing(struck, ENOSPC)) return -1;
-    return afterCall(struck, REAL_MAP_WRITE_CALLS.createUnnamed(folder));
+    return afterCall(struck, REAL_FILE_WRITE_CALLS.createUnnamed(folder));
 }
 
 int fakeLink(int fd, const char* name) {
     const bool struck = strikes(Step::Link);
     if (failing(struck, EIO)) return -1;
-    return afterCall(struck, REAL_MAP_WRITE_CALLS.link(fd, name));
+    return afterCall(struck, REAL_FILE_WRITE_CALLS.link(fd, name));
 }
 
 int fakeCreate(char* pathTemplate) {
@@ -143,14 +143,14 @@ int fakeRename(const char* from, const char* to) {
     return afterCall(struck, std::rename(from, to));
 }
 
-const MapWriteCalls FAKE_CALLS = {fakeCreateUnnamed, fakeLink,  fakeCreate, fakeWrite,
+const FileWriteCalls FAKE_CALLS = {fakeCreateUnnamed, fakeLink,  fakeCreate, fakeWrite,
                                   fakeSetMode,       fakeFlush, fakeClose,  fakeRename};
 
 void inject(const Injection& what, Mode how) {
     injection = what;
     mode = how;
     for (int& c : calls) c = 0;
-    setMapWriteCallsForTest(&FAKE_CALLS);
+    setFileWriteCallsForTest(&FAKE_CALLS);
 }
 
 std::string firstDifference(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& got) {
@@ -205,14 +205,14 @@ protected:
         std::remove(dir.file("new.ref").c_str());
         ASSERT_NE(oldBytes.size(), newBytes.size());
         // Unnamed temporary files need a file system that has them (tmpfs, ext4, xfs, btrfs).
-        const int fd = REAL_MAP_WRITE_CALLS.createUnnamed(dir.path().c_str());
+        const int fd = REAL_FILE_WRITE_CALLS.createUnnamed(dir.path().c_str());
         if (fd >= 0) close(fd);
         modes = fd >= 0 ? std::vector<Mode>{Mode::Unnamed, Mode::Named} : std::vector<Mode>{Mode::Named};
     }
-    void TearDown() override { setMapWriteCallsForTest(nullptr); }
+    void TearDown() override { setFileWriteCallsForTest(nullptr); }
 
     void putOldFile() {
-        setMapWriteCallsForTest(nullptr);
+        setFileWriteCallsForTest(nullptr);
         ASSERT_TRUE(formats::writeFile(target(), oldBytes));
     }
     std::string target() const { return dir.file(NAME); }
@@ -243,7 +243,7 @@ TEST_F(DurableSave, EveryFailingStepKeepsTheOldFileAndRemovesTheTemporaryOne) {
             for (const Injection& c : stepsOfASave(how, writes())) {
                 SCOPED_TRACE(testing::Message() << modeName(how) << ", " << stepName(c.step) << " #" << c.nth
                                                 << " fails, " << (hadOldFile ? "over an old file" : "no old file"));
-                setMapWriteCallsForTest(nullptr);
+                setFileWriteCallsForTest(nullptr);
                 std::remove(target().c_str());
                 if (hadOldFile) putOldFile();
                 inject(c, how);
@@ -306,7 +306,7 @@ TEST_F(DurableSave, PrivateSaveIsPrivateWhateverWasThere) {
         for (mode_t before : {mode_t(0), mode_t(0644), mode_t(0666)}) {
             SCOPED_TRACE(testing::Message() << modeName(how) << ", the file's mode before " << std::oct << before
                                             << " (0: no file)");
-            setMapWriteCallsForTest(nullptr);
+            setFileWriteCallsForTest(nullptr);
             std::remove(target().c_str());
             if (before) {
                 putOldFile();

@@ -75,7 +75,7 @@ protected:
     void SetUp() override { zoomReset(nullptr); }
     void TearDown() override {
         zoomReset(nullptr);
-        setMapWriteLimitForTest(-1);
+        setWriteLimitForTest(-1);
     }
     TempDir dir;
 };
@@ -224,12 +224,12 @@ TEST_F(MapFile, FailedSaveLeavesTheOldFileAsItWas) {
     // The disk fills up at these points of the new file.
     for (long limit : {0L, 1L, 2000L, total - 1}) {
         SCOPED_TRACE(testing::Message() << "disk full after " << limit << " bytes");
-        setMapWriteLimitForTest(limit);
+        setWriteLimitForTest(limit);
         EXPECT_FALSE(writeMapFile(path.c_str(), FILE_MAP, newMap.get()));
         expectSameBytes(before, readBytes(path));
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"world.swd"}) << "temporary file left behind";
     }
-    setMapWriteLimitForTest(total);
+    setWriteLimitForTest(total);
     EXPECT_TRUE(writeMapFile(path.c_str(), FILE_MAP, newMap.get()));
     EXPECT_EQ(readBytes(path)[34], 2) << "the complete new file replaces the old one";
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"world.swd"});

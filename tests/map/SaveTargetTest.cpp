@@ -192,7 +192,7 @@ std::vector<Writer> writers() {
              std::unique_ptr<MapData> map(readMapFile(bytes.data(), bytes.size()));
              ToolRun run;
              run.status = writeMapFile(target.c_str(), FILE_MAP, map.get()) ? 0 : 1;
-             if (run.status) run.errors = mapWriteErrorText(lastMapWriteError());
+             if (run.status) run.errors = writeErrorText(lastWriteError());
              return run;
          },
          isNewMap},
@@ -281,7 +281,7 @@ TEST(SaveTarget, ReadOnlyFileSystemIsNamedAsSuch) {
         bool existing;
         mode_t mode;
         const FileSystemCalls* system;
-        const MapWriteCalls* writes;
+        const FileWriteCalls* writes;
         long writeLimit;
         const char* says;
     } cases[] = {
@@ -306,20 +306,20 @@ TEST(SaveTarget, ReadOnlyFileSystemIsNamedAsSuch) {
         const Snapshot before = snapshot(d.path());
         const std::vector<uint8_t> bytes = mapBytes(2);
         setFileSystemCallsForTest(c.system);
-        setMapWriteCallsForTest(c.writes);
-        setMapWriteLimitForTest(c.writeLimit);
+        setFileWriteCallsForTest(c.writes);
+        setWriteLimitForTest(c.writeLimit);
         const bool saved = writeMapFileBytes(target.c_str(), bytes);
-        const MapWriteError error = lastMapWriteError();
+        const WriteError error = lastWriteError();
         CapturedStdout log;
         logSaveFailure(target.c_str());
         const std::string logged = log.finish();
         setFileSystemCallsForTest(nullptr);
-        setMapWriteCallsForTest(nullptr);
-        setMapWriteLimitForTest(-1);
+        setFileWriteCallsForTest(nullptr);
+        setWriteLimitForTest(-1);
 
         EXPECT_FALSE(saved);
-        EXPECT_STREQ(c.says, mapWriteErrorText(error));
-        const std::string reason = error == MapWriteError::Failed ? "" : std::string(": ") + c.says;
+        EXPECT_STREQ(c.says, writeErrorText(error));
+        const std::string reason = error == WriteError::Failed ? "" : std::string(": ") + c.says;
         EXPECT_EQ("\nSaving map file: " + target + "...failure" + reason, logged);
         EXPECT_EQ("", describeDifference(before, snapshot(d.path()), ""));
     }

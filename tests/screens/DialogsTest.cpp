@@ -27,7 +27,7 @@ const char FAILURE_TEXT[] = "Speichern fehlgeschlagen";
 
 class DialogsTest : public ScreenTest {
 protected:
-    void TearDown() override { setMapWriteLimitForTest(-1); }
+    void TearDown() override { setWriteLimitForTest(-1); }
 
     UiWindow* openFromMainMenu(const char* entry, const char* title) {
         clickBarIcon(BarMainMenu);
@@ -291,7 +291,7 @@ TEST_F(DialogsTest, FailedOrRefusedSaveKeepsTheDialogOpenAndSaysSo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        setMapWriteLimitForTest(c.writeLimit);
+        setWriteLimitForTest(c.writeLimit);
         const MapData* mapBefore = view()->map.get();
         CapturedStdout log;
         UiWindow* dialog = saveAs(c.typed ? c.name : "", "Versuch");
@@ -299,7 +299,7 @@ TEST_F(DialogsTest, FailedOrRefusedSaveKeepsTheDialogOpenAndSaysSo) {
         clickButton(dialog, "Speichern");  // a second try shows the message once
         if (UiWindow* question = window("\xdc" "berschreiben?")) clickButton(question, "Ja");
         const std::string logged = log.finish();
-        setMapWriteLimitForTest(-1);
+        setWriteLimitForTest(-1);
         h.step();
 
         ASSERT_EQ(dialog, window("Speichern")) << "the dialog stays open";

@@ -256,14 +256,14 @@ TEST(PngWriter, AFailedWriteLeavesTheOldPictureAndNothingElse) {
                 ASSERT_TRUE(formats::writeFile(path, old));
                 ASSERT_EQ(0, chmod(path.c_str(), 0640));
             }
-            setMapWriteLimitForTest(c.limit);
+            setWriteLimitForTest(c.limit);
             bool finished = true;
             {
                 PngWriter png(path, w, h, false, options);
                 png.writeRows(rgb.data(), h, size_t(w) * 3);
                 finished = png.finish();
             }
-            setMapWriteLimitForTest(-1);
+            setWriteLimitForTest(-1);
             EXPECT_FALSE(finished) << "a failed write reported as success";
             const std::vector<std::string> expected = hadOld ? std::vector<std::string>{"picture.png"}
                                                              : std::vector<std::string>{};
@@ -293,14 +293,14 @@ TEST(PngWriter, NamesAReadOnlyFileSystem) {
     for (bool atCreation : {false, true}) {
         SCOPED_TRACE(atCreation ? "creating the temporary file" : "asking whether the folder may be written");
         setFileSystemCallsForTest(atCreation ? nullptr : readonlyfs::accessRefused());
-        setMapWriteCallsForTest(atCreation ? readonlyfs::creationRefused() : nullptr);
+        setFileWriteCallsForTest(atCreation ? readonlyfs::creationRefused() : nullptr);
         {
             PngWriter png(dir.file("picture.png"), 4, 4, false);
             EXPECT_FALSE(png.ok());
-            EXPECT_EQ(MapWriteError::ReadOnlyFileSystem, png.refusal()) << mapWriteErrorText(png.refusal());
+            EXPECT_EQ(WriteError::ReadOnlyFileSystem, png.refusal()) << writeErrorText(png.refusal());
         }
         setFileSystemCallsForTest(nullptr);
-        setMapWriteCallsForTest(nullptr);
+        setFileWriteCallsForTest(nullptr);
         EXPECT_TRUE(dir.entries().empty());
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/GameFile.h"
+#include "map/MapFile.h"
 #include "map/TempDir.h"
 #include "support/AppHarness.h"
 #include "support/FileBytes.h"
@@ -62,7 +63,7 @@ TEST(WholeMapPicture, SeveralThreadsDrawWhatOneThreadDraws) {
         SCOPED_TRACE(testing::Message() << "depth " << picture.depth << (picture.buildHelp ? ", build help" : ""));
         view.colourDepth = picture.depth;
         view.buildHelpVisible = picture.buildHelp;
-        MapWriteError refusal = MapWriteError::None;
+        WriteError refusal = WriteError::None;
         const std::string single = dir.file("one-thread.png");
         ASSERT_TRUE(writeWholeMap(view, single, refusal, 1));
         const SurfacePtr expected = readPng(single);
