@@ -22,7 +22,8 @@
 #include "map/MapData.h"
 #include "map/MapFile.h"
 #include "map/NewMap.h"
-#include "map/TempDir.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
 #include "render/VertexGeometry.h"
 
 namespace {
@@ -170,12 +171,12 @@ struct Outcome {
     std::vector<std::string> others;
 };
 
-Outcome outcome(const TempDir& dir, const std::string& name) {
+Outcome outcome(const TempFolder& dir, const std::string& name) {
     Outcome o;
     for (const std::string& entry : dir.entries()) {
         if (entry == name) {
             o.present = true;
-            o.bytes = readBytes(dir.file(name));
+            o.bytes = readBytes(dir / name);
         } else {
             o.others.push_back(entry);
         }
@@ -197,12 +198,12 @@ protected:
         ASSERT_TRUE(oldMap && newMap);
         newMap->at(7, 5).h = 33;
         // The bytes each map gives when nothing goes wrong.
-        ASSERT_TRUE(writeMapFile(dir.file("old.ref").c_str(), FILE_MAP, oldMap.get()));
-        ASSERT_TRUE(writeMapFile(dir.file("new.ref").c_str(), FILE_MAP, newMap.get()));
-        oldBytes = readBytes(dir.file("old.ref"));
-        newBytes = readBytes(dir.file("new.ref"));
-        std::remove(dir.file("old.ref").c_str());
-        std::remove(dir.file("new.ref").c_str());
+        ASSERT_TRUE(writeMapFile((dir / "old.ref").c_str(), FILE_MAP, oldMap.get()));
+        ASSERT_TRUE(writeMapFile((dir / "new.ref").c_str(), FILE_MAP, newMap.get()));
+        oldBytes = readBytes(dir / "old.ref");
+        newBytes = readBytes(dir / "new.ref");
+        std::remove((dir / "old.ref").c_str());
+        std::remove((dir / "new.ref").c_str());
         ASSERT_NE(oldBytes.size(), newBytes.size());
         // Unnamed temporary files need a file system that has them (tmpfs, ext4, xfs, btrfs).
         const int fd = REAL_FILE_WRITE_CALLS.createUnnamed(dir.path().c_str());
@@ -215,11 +216,11 @@ protected:
         setFileWriteCallsForTest(nullptr);
         ASSERT_TRUE(formats::writeFile(target(), oldBytes));
     }
-    std::string target() const { return dir.file(NAME); }
+    std::string target() const { return dir / NAME; }
     int writes() const { return int((newBytes.size() + WRITE_CHUNK - 1) / WRITE_CHUNK); }
 
     static constexpr const char* NAME = "world.swd";
-    TempDir dir;
+    TempFolder dir;
     std::unique_ptr<MapData> oldMap, newMap;
     std::vector<uint8_t> oldBytes, newBytes;
     std::vector<Mode> modes;
@@ -325,12 +326,12 @@ TEST_F(DurableSave, PrivateSaveIsPrivateWhateverWasThere) {
 
 // A saving child process is killed; the parent then finds the old file or the new one.
 // `arm` runs in the child just before the save (it installs the kill).
-Outcome killedSave(const TempDir& dir, const char* name, const MapData* map, void (*arm)(long), long argument) {
+Outcome killedSave(const TempFolder& dir, const char* name, const MapData* map, void (*arm)(long), long argument) {
     fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         arm(argument);
-        const bool saved = writeMapFile(dir.file(name).c_str(), FILE_MAP, map);
+        const bool saved = writeMapFile((dir / name).c_str(), FILE_MAP, map);
         _exit(saved ? 0 : 1);
     }
     int status = 0;
@@ -382,7 +383,7 @@ TEST_F(DurableSave, KilledAtEveryStepLeavesOldOrNewFile) {
                                                 << stepName(step.step) << " #" << step.nth);
                 putOldFile();
                 for (const std::string& entry : dir.entries())
-                    if (entry != NAME) std::remove(dir.file(entry).c_str());
+                    if (entry != NAME) std::remove((dir / entry).c_str());
                 const Outcome got =
                     killedSave(dir, NAME, newMap.get(), armInjection, packInjection(how, step.step, step.nth, after));
                 EXPECT_EQ(firstDifference(expectNew ? newBytes : oldBytes, got.bytes), "");
@@ -426,7 +427,7 @@ TEST_F(DurableSave, KilledAtRandomMomentsLeavesOldOrNewFile) {
         newWritten += isNew;
         for (const std::string& entry : got.others) {
             ASSERT_TRUE(isTemporaryOf(entry, NAME)) << "unexpected file " << entry;
-            std::remove(dir.file(entry).c_str());
+            std::remove((dir / entry).c_str());
             ++temporaries;
         }
     }

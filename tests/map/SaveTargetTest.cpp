@@ -24,6 +24,7 @@
 #include "support/AppHarness.h"
 #include "support/FileBytes.h"
 #include "support/ReadOnlyFileSystem.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -31,27 +32,12 @@ namespace fs = std::filesystem;
 
 // A scratch folder with the subfolders "maps" and "other"; removed with everything in it,
 // read-only folders included.
-class Scratch {
+class Scratch : public TempFolder {
 public:
     Scratch() {
-        char pattern[] = "/tmp/tervala-target-XXXXXX";
-        if (mkdtemp(pattern)) root_ = pattern;
-        fs::create_directory(root_ / "maps");
-        fs::create_directory(root_ / "other");
+        fs::create_directory(*this / "maps");
+        fs::create_directory(*this / "other");
     }
-    ~Scratch() {
-        std::error_code ignored;
-        for (const auto& e : fs::recursive_directory_iterator(root_, ignored))
-            if (e.is_directory(ignored) && !e.is_symlink(ignored)) chmod(e.path().c_str(), 0700);
-        fs::remove_all(root_, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    std::string operator/(const std::string& name) const { return (root_ / name).string(); }
-    std::string path() const { return root_.string(); }
-
-private:
-    fs::path root_;
 };
 
 // Everything about each entry under the scratch folder that a save could change.
