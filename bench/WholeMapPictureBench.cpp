@@ -58,7 +58,7 @@ void BM_WholeMapPicture(benchmark::State& state) {
 
     double draw = 0, write = 0, whole = 0;
     bool ok = true;
-    MapWriteError refusal = MapWriteError::None;
+    WriteError refusal = WriteError::None;
     for (auto _ : state) {
         draw += bench::millisecondsOf([&] {
             for (int y = 0; y < ph; y += PICTURE_TILE)

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "data/GameFile.h"
-#include "map/TempDir.h"
+#include "map/MapFile.h"
+#include "support/TempFolder.h"
 #include "support/AppHarness.h"
 #include "support/FileBytes.h"
 #include "support/PngFiles.h"
@@ -53,7 +54,7 @@ TEST(WholeMapPicture, SeveralThreadsDrawWhatOneThreadDraws) {
     ASSERT_GT(ph, PICTURE_TILE) << "more than one row of tiles";
     ASSERT_GT(pw, 3 * PICTURE_TILE) << "more columns of tiles than the fewest threads tried";
 
-    TempDir dir;
+    TempFolder dir;
     const struct {
         int depth;
         bool buildHelp;
@@ -62,14 +63,14 @@ TEST(WholeMapPicture, SeveralThreadsDrawWhatOneThreadDraws) {
         SCOPED_TRACE(testing::Message() << "depth " << picture.depth << (picture.buildHelp ? ", build help" : ""));
         view.colourDepth = picture.depth;
         view.buildHelpVisible = picture.buildHelp;
-        MapWriteError refusal = MapWriteError::None;
-        const std::string single = dir.file("one-thread.png");
+        WriteError refusal = WriteError::None;
+        const std::string single = dir / "one-thread.png";
         ASSERT_TRUE(writeWholeMap(view, single, refusal, 1));
         const SurfacePtr expected = readPng(single);
         ASSERT_TRUE(expected);
         for (int threads : {3, 0}) {
             SCOPED_TRACE(testing::Message() << threads << " threads (0: the pool's)");
-            const std::string several = dir.file("threads.png");
+            const std::string several = dir / "threads.png";
             ASSERT_TRUE(writeWholeMap(view, several, refusal, threads));
             const SurfacePtr got = readPng(several);
             ASSERT_TRUE(got);

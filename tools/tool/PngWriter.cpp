@@ -36,7 +36,7 @@ PngWriter::PngWriter(const std::string& path, int width, int height, bool alpha,
     file_.emplace(path.c_str());
     target_ = file_->target();
     // A failure without a name of its own is no refusal of the target.
-    if (file_->error() != MapWriteError::Failed) refusal_ = file_->error();
+    if (file_->error() != WriteError::Failed) refusal_ = file_->error();
     noteFileFailure();
     if (!file_->ok() || width <= 0 || height <= 0) return;
     height_ = height;
@@ -187,7 +187,7 @@ void PngWriter::writeBytes(const void* data, size_t size) {
 }
 
 void PngWriter::noteFileFailure() {
-    if (failure_ != MapWriteError::None || !file_ || file_->ok()) return;
+    if (failure_ != WriteError::None || !file_ || file_->ok()) return;
     failure_ = file_->error();
     failureErrno_ = file_->systemError();
 }

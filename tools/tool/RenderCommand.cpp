@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +14,7 @@
 
 #include "app/Seam.h"
 #include "app/StartupData.h"
+#include "data/FilePath.h"
 #include "data/GameFile.h"
 #include "data/GameFileReaders.h"
 #include "data/PictureStore.h"
@@ -75,15 +75,6 @@ std::string parseOptions(int argc, char** argv, RenderOptions& options) {
     return "";
 }
 
-// The map and output paths are given relative to where the tool was started; loading runs
-// inside the game folder.
-std::string absolutePath(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return path;
-    char cwd[PATH_MAX];
-    if (!getcwd(cwd, sizeof cwd)) return path;
-    return std::string(cwd) + "/" + path;
-}
-
 // Runs `load` with standard output (the loaders' log) sent to a temporary file; the log is
 // shown on standard error only when loading fails.
 template <typename Load>
@@ -139,6 +130,7 @@ int renderCommand(int argc, char** argv) {
     RenderOptions options;
     const std::string wrong = parseOptions(argc, argv, options);
     if (!wrong.empty()) return usageError("render", wrong);
+    // The paths are given relative to where the tool was started; loading runs inside the game folder.
     const std::string mapPath = absolutePath(options.mapPath), outPath = absolutePath(options.outPath);
     if (chdir(options.dataDir.c_str()) != 0) {
         std::fprintf(stderr, "tervala-tool render: no game folder %s: %s\n", options.dataDir.c_str(),
@@ -179,11 +171,11 @@ int renderCommand(int argc, char** argv) {
     setPictureZoom(*view.map, options.zoom);
     view.computeDerivedValues();
 
-    MapWriteError refusal = MapWriteError::None;
+    WriteError refusal = WriteError::None;
     if (!writeWholeMap(view, outPath, refusal)) {
-        const MapWriteError why = refusal != MapWriteError::None ? refusal : lastMapWriteError();
+        const WriteError why = refusal != WriteError::None ? refusal : lastWriteError();
         std::fprintf(stderr, "tervala-tool render: could not write %s%s%s\n", options.outPath.c_str(),
-                     why != MapWriteError::None ? ": " : "", why != MapWriteError::None ? mapWriteErrorText(why) : "");
+                     why != WriteError::None ? ": " : "", why != WriteError::None ? writeErrorText(why) : "");
         return 1;
     }
     return 0;

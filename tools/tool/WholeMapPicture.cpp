@@ -33,11 +33,11 @@ bool convertTile(SDL_Surface* s, const RgbConverter& toRgb, int tileX, int w, in
 }
 
 // The picture written to `path` by `rows`, which gives the writer every row.
-bool writePicture(const std::string& path, int w, int h, MapWriteError& refusal,
+bool writePicture(const std::string& path, int w, int h, WriteError& refusal,
                   const std::function<bool(PngWriter& out)>& rows) {
     PngWriter out(path, w, h, false);
     refusal = out.refusal();
-    if (refusal != MapWriteError::None) return false;
+    if (refusal != WriteError::None) return false;
     // A failure leaves the old picture, or none, never a part of the new one.
     if (out.ok() && rows(out) && out.finish()) return true;
     noteFailedWrite(out.failure(), out.failureErrno());
@@ -120,7 +120,7 @@ void setPictureZoom(MapData& map, int level) {
 }
 
 bool writeTiledPicture(const std::string& path, int w, int h, const std::function<SDL_Surface*(int x, int y)>& tile,
-                       MapWriteError& refusal) {
+                       WriteError& refusal) {
     return writePicture(path, w, h, refusal, [&](PngWriter& out) {
         const size_t rowBytes = size_t(w) * 3;
         std::vector<uint8_t> rows(rowBytes * bandHeight(h));
@@ -139,7 +139,7 @@ bool writeTiledPicture(const std::string& path, int w, int h, const std::functio
     });
 }
 
-bool writeWholeMap(MapEditorView& view, const std::string& path, MapWriteError& refusal, int threads) {
+bool writeWholeMap(MapEditorView& view, const std::string& path, WriteError& refusal, int threads) {
     const MapData& map = *view.map;
     const int pw = int(map.pixelWidth), ph = int(map.pixelHeight);
     const int columns = (pw + PICTURE_TILE - 1) / PICTURE_TILE;
