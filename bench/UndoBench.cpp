@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "BenchScene.h"
-#include "app/Seam.h"
 #include "editor/Undo.h"
 #include "map/MapFile.h"
+#include "render/Seam.h"
 #include "render/VertexGeometry.h"
 
 namespace {

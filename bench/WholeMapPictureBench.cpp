@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BenchScene.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "render/TerrainRenderer.h"
 #include "tool/WholeMapPicture.h"
 

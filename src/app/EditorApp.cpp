@@ -8,7 +8,6 @@
 
 #include "app/GameFolder.h"
 #include "app/Recovery.h"
-#include "app/Seam.h"
 #include "app/StartupData.h"
 #include "app/Termination.h"
 #include "app/UserFolders.h"
@@ -16,6 +15,7 @@
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"
+#include "render/Seam.h"
 #include "screens/OptionsMenu.h"
 #include "screens/RecoveryOffer.h"
 #include "screens/StartMenu.h"

@@ -4,19 +4,19 @@
 #include <cstdlib>
 
 #include "app/EditorApp.h"
-#include "app/Seam.h"
 #include "data/GameFile.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
 #include "editor/Undo.h"
 #include "editor/WorldCreation.h"
-#include "screens/UnsavedChanges.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/MapGrid.h"
+#include "render/Seam.h"
 #include "render/VertexGeometry.h"
 #include "screens/EditorMenu.h"
 #include "screens/HelpWindow.h"
+#include "screens/UnsavedChanges.h"
 #include "ui/UiCallback.h"
 #include "ui/WaitWindow.h"
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "app/EditorApp.h"
-#include "app/Seam.h"
 #include "data/PictureIndex.h"
 #include "map/MapEditorView.h"
+#include "render/Seam.h"
 #include "render/TextLine.h"
 #include "render/VertexGeometry.h"
 #include "ui/ScreenKit.h"

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "app/EditorApp.h"
-#include "app/Seam.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"
+#include "render/Seam.h"
 #include "render/TerrainRenderer.h"
 #include "render/TextLine.h"
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "app/Seam.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "data/ShadingTable.h"
 #include "map/MapData.h"
-#include "map/MapGrid.h"
 #include "map/MapEditorView.h"
+#include "map/MapGrid.h"
 #include "render/Rasterizer.h"
+#include "render/Seam.h"
 #include "render/VertexGeometry.h"
 
 TerrainAnimation terrainAnimation;

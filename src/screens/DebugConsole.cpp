@@ -5,8 +5,8 @@
 #include <cstring>
 #include <limits>
 
-#include "app/Seam.h"
 #include "map/MapEditorView.h"
+#include "render/Seam.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiFont.h"
 

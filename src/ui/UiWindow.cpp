@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/EditorApp.h"
-#include "app/Seam.h"
 #include "data/PictureIndex.h"
+#include "render/Seam.h"
 #include "ui/UiContainer.h"
 #include "ui/UiDraw.h"
 #include "ui/UiFont.h"

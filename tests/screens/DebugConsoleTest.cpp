@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/Seam.h"
 #include "data/PictureIndex.h"
+#include "render/Seam.h"
 #include "screens/DebugConsole.h"
 
 using namespace screentest;

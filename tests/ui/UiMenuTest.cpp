@@ -2,9 +2,8 @@
 
 #include <vector>
 
-#include "UiTestKit.h"
-#include "app/Seam.h"
 #include "data/PictureStore.h"
+#include "render/Seam.h"
 #include "support/AppHarness.h"
 #include "ui/UiButton.h"
 #include "ui/UiFont.h"
@@ -12,6 +11,7 @@
 #include "ui/UiPicture.h"
 #include "ui/UiSelectBox.h"
 #include "ui/UiTextField.h"
+#include "UiTestKit.h"
 
 namespace {
 

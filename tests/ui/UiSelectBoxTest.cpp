@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "UiTestKit.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "render/VertexGeometry.h"
 #include "support/AppHarness.h"
 #include "ui/UiButton.h"
@@ -13,6 +12,7 @@
 #include "ui/UiSelectBox.h"
 #include "ui/UiTextField.h"
 #include "ui/UiWindow.h"
+#include "UiTestKit.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/Seam.h"
 #include "app/StartupData.h"
 #include "data/FilePath.h"
 #include "data/GameFile.h"
@@ -20,6 +19,7 @@
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
+#include "render/Seam.h"
 #include "tool/Commands.h"
 #include "tool/WholeMapPicture.h"
 

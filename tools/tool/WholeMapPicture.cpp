@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/Seam.h"
 #include "data/PictureStore.h"
 #include "map/RowBands.h"
 #include "map/WorkerPool.h"
+#include "render/Seam.h"
 #include "render/TerrainRenderer.h"
 #include "render/VertexGeometry.h"
 #include "tool/PngWriter.h"
