@@ -29,7 +29,12 @@ namespace {
 constexpr uint32_t HIDDEN_WAIT_MS = 100;
 }  // namespace
 
-EditorApp::EditorApp() { theApp = this; }
+EditorApp::EditorApp() {
+    screenWidth = DEFAULT_SCREEN_WIDTH;
+    screenHeight = DEFAULT_SCREEN_HEIGHT;
+    theApp = this;
+    uiHost = this;
+}
 
 // Everything still registered is owned here; the screens that held it are gone with the run.
 EditorApp::~EditorApp() {
@@ -45,6 +50,7 @@ EditorApp::~EditorApp() {
     delete mapView;
     mapView = nullptr;
     if (theApp == this) theApp = nullptr;
+    if (uiHost == this) uiHost = nullptr;
 }
 
 namespace {

@@ -7,25 +7,21 @@
 
 #include "app/Settings.h"
 #include "ui/UiCallback.h"
+#include "ui/UiHost.h"
 
-class UiMenu;
-class UiWindow;
 class MapEditorView;
 struct MapData;
 using ZoomFn = void (*)(MapData*);
 
-constexpr int MENU_CAPACITY = 20;
-constexpr int WINDOW_CAPACITY = 100;
 constexpr int CALLBACK_CAPACITY = 100;
 
-class EditorApp {
+// The toolkit reaches it as its host (ui/UiHost.h): the display, its size and the registries
+// are fields of that part.
+class EditorApp final : public UiHost {
 public:
-    int32_t screenWidth = DEFAULT_SCREEN_WIDTH;
-    int32_t screenHeight = DEFAULT_SCREEN_HEIGHT;
     bool fullscreen = false;
     bool running = true;
     bool splashShown = false;
-    SDL_Surface* display = nullptr;
     uint32_t frameCounter = 0;
     int32_t callbackCount = 0;
     int32_t windowCount = 0;
@@ -41,8 +37,6 @@ public:
     bool mouseDown = false;
     bool leftButtonDown = false;
     bool rightButtonDown = false;
-    UiMenu* menus[MENU_CAPACITY] = {};
-    UiWindow* windows[WINDOW_CAPACITY] = {};
     UiCallback callbacks[CALLBACK_CAPACITY] = {};
     MapEditorView* mapView = nullptr;
 
@@ -69,11 +63,11 @@ public:
     void renderFrame();
     void cleanup();
 
-    bool registerMenu(UiMenu* menu);
-    bool registerWindow(UiWindow* window);
-    bool unregisterWindow(UiWindow* window);
-    bool registerCallback(UiCallback fn);
-    bool unregisterCallback(UiCallback fn);
+    bool registerMenu(UiMenu* menu) override;
+    bool registerWindow(UiWindow* window) override;
+    bool unregisterWindow(UiWindow* window) override;
+    bool registerCallback(UiCallback fn) override;
+    bool unregisterCallback(UiCallback fn) override;
 
     // Highest priority among registered windows, at least 0.
     int32_t topPriority() const;

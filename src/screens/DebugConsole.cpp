@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "app/EditorApp.h"
 #include "map/MapEditorView.h"
 #include "render/Seam.h"
 #include "ui/ScreenKit.h"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/EditorApp.h"
 #include "data/PictureStore.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiFont.h"

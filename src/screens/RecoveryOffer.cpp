@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/EditorApp.h"
 #include "app/Recovery.h"
 #include "map/MapEditorView.h"
 #include "screens/Question.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/EditorApp.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiButton.h"
 #include "ui/UiDraw.h"
