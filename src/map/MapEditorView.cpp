@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
-#include "app/EditorApp.h"
 #include "data/GameFile.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "map/MapFile.h"
 #include "map/NewMap.h"
+#include "ui/UiHost.h"
 
 namespace {
 
@@ -39,6 +39,25 @@ void logResult(intptr_t result) {
     std::fflush(stdout);
 }
 
+// The marker of each active cursor cell shows what a press does.
+int cursorMarker(int mode) {
+    switch (mode) {
+    case ModeCut: return PIC_MARKER_CUT;
+    case ModeTrees: return PIC_MARKER_TREES;
+    case ModeLower: return PIC_MARKER_LOWER;
+    case ModeCastle: return PIC_MARKER_CASTLE;
+    case ModeTexture: return PIC_MARKER_TEXTURE;
+    case ModeHarbour: return PIC_MARKER_HARBOUR;
+    case ModeLandscape: return PIC_MARKER_LANDSCAPE;
+    case ModeSetPlayer:
+    case ModeRemovePlayer: return PIC_MARKER_PLAYER;
+    case ModeRaiseResource: return PIC_MARKER_RAISE_RESOURCE;
+    case ModeLowerResource: return PIC_MARKER_LOWER_RESOURCE;
+    case ModeAnimals: return PIC_MARKER_ANIMALS;
+    default: return PIC_MARKER_RAISE;  // raise, plane (with a second marker) and unknown modes
+    }
+}
+
 void freeEntries(PictureEntry* first, PictureEntry* end) {
     for (PictureEntry* e = first; e < end; ++e) {
         if (e->surface) SDL_FreeSurface(e->surface);
@@ -59,18 +78,10 @@ std::string MapEditorView::displayName() const {
     return slash == std::string::npos ? filePath : filePath.substr(slash + 1);
 }
 
+// A view can be drawn without ever being opened (tools, tests); its surfaces go with its
+// MapView part.
 MapEditorView::~MapEditorView() {
     if (viewOpen) closeView();
-    // A view can be drawn without ever being opened (tools, tests); its surfaces are its own.
-    freeSurfaces();
-}
-
-void MapEditorView::freeSurfaces() {
-    if (viewSurface) SDL_FreeSurface(viewSurface);
-    if (sideBarSurface) SDL_FreeSurface(sideBarSurface);
-    viewSurface = sideBarSurface = nullptr;
-    frameCache.clear();
-    surfaceStale = true;
 }
 
 namespace {
@@ -143,9 +154,9 @@ void MapEditorView::showMap(MapData* opened, const char* path) {
     freeSurfaces();
     map.reset(opened);
     scrollX = scrollY = 0;
-    if (theApp) {
-        viewWidth = theApp->screenWidth;
-        viewHeight = theApp->screenHeight;
+    if (uiHost) {
+        viewWidth = uiHost->screenWidth;
+        viewHeight = uiHost->screenHeight;
     }
 
     loadLandscapeGraphics();
@@ -167,6 +178,18 @@ void MapEditorView::showMap(MapData* opened, const char* path) {
     scanHeadquarters();
     lockHorizontal = lockVertical = false;
     viewOpen = true;
+}
+
+void MapEditorView::render() {
+    if (uiHost && (viewWidth != uiHost->screenWidth || viewHeight != uiHost->screenHeight)) {
+        viewWidth = uiHost->screenWidth;
+        viewHeight = uiHost->screenHeight;
+        surfaceStale = true;
+    }
+    if (!prepareSurface()) return;
+    if (toolHeld) applyTool();
+    // Planing marks each cell with both the raise and the lower marker.
+    draw(map.get(), {cursorMarker(mode), mode == ModePlane ? PIC_MARKER_LOWER : -1});
 }
 
 bool MapEditorView::openViewOrDefault(const char* path) { return openView(path, 32, 32, 0, 8, 4, 5); }

@@ -10,22 +10,11 @@
 #include <vector>
 
 #include "data/PictureStore.h"
-#include "data/RunLengthCache.h"
 #include "editor/EditorMode.h"
 #include "map/MapData.h"
 #include "map/MapFileImage.h"
+#include "render/MapView.h"
 
-struct CursorEntry {
-    int32_t x = 0, y = 0;              // map vertex, wrapped into the map
-    int32_t screenX = 0, screenY = 0;  // its position relative to the view
-    bool vertexActive = false;
-    bool rsuActive = false;
-    bool usdActive = false;
-};
-
-// 21 cursor rows (dy -10..10); even rows 21 cells (j -10..10), odd rows 20 (j -10..9).
-constexpr int CURSOR_CELLS = 431;
-constexpr int CURSOR_ROWS = 21;
 constexpr int PLAYER_NUMBERS = 16;
 constexpr uint32_t NOTICE_MS = 4000;
 
@@ -46,29 +35,14 @@ struct UndoHistoryDeleter {
     void operator()(UndoHistory* history) const;
 };
 
-// How far the pictures drawn over a vertex reach from its position, in pixels.
-struct OverlayReach {
-    int left = 0, right = 0, up = 0, down = 0;
-};
-
-class MapEditorView {
+// The view draws as its MapView part (render/MapView.h) shows; this class adds the map and
+// the editing.
+class MapEditorView : public MapView {
 public:
-    // Drawing surfaces.
-    SDL_Surface* viewSurface = nullptr;
-    SDL_Surface* sideBarSurface = nullptr;
-    RunLengthCache frameCache;  // the frame pictures, drawn over the whole view every frame
-    bool surfaceStale = true;
-
     std::unique_ptr<MapData> map;
 
     // Editing state.
-    int32_t scrollX = 0, scrollY = 0;
-    int32_t viewWidth = 0, viewHeight = 0;
-    int32_t cursorVertexX = 10, cursorVertexY = 10;
     int32_t cursorScreenX = 0, cursorScreenY = 0;
-    bool buildHelpVisible = false;
-    bool bordersVisible = true;
-    int32_t colourDepth = 32;
     int32_t mode = ModeRaise;
     int32_t savedMode = ModeRaise;
     int32_t content = 0;
@@ -81,19 +55,12 @@ public:
     bool paintRsu = true, paintUsd = true;
     bool randomTriangles = false;
     bool randomVertices = false;
-    std::unique_ptr<CursorEntry[]> cursor;  // CURSOR_CELLS, allocated when the view is built
     uint16_t hqX[PLAYER_NUMBERS] = {};
     uint16_t hqY[PLAYER_NUMBERS] = {};
-    uint8_t maxHeight = 60;
-    uint8_t minHeight = 0;
-    bool lockHorizontal = false, lockVertical = false;
     std::unique_ptr<UndoHistory, UndoHistoryDeleter> history;  // none when it could not be made
     bool viewOpen = false;            // openView succeeded and closeView has not run since
     std::string openFailure;          // why the last openView kept the map it had; else empty
     const char* openFailureShown = nullptr;  // the same for the user, in a few German words
-    // A line shown over the map until the seam's clock passes `noticeUntil`.
-    const char* notice = nullptr;
-    uint32_t noticeUntil = 0;
 
     // Unsaved changes. `mapState` names the map's content: every change gives it a new name,
     // undo and redo give back the names it had; `savedState` is the content last opened,
@@ -129,26 +96,14 @@ public:
     // map is closed first.
     void showMap(MapData* opened, const char* path);
     void closeView();
-    void freeSurfaces();  // view, side bar and frame copies; made again when next drawn
     void loadLandscapeGraphics();
     void unloadLandscapeGraphics();
     // The per-vertex values an opened map gets (vectors, then build, shading and resource of
     // every vertex); needs no graphics, so batch tools use it with scanHeadquarters().
     void computeDerivedValues();
 
-    // --- drawing (render/MapViewRender.cpp) ---
+    // One frame: the held tool applied, then the view drawn (MapView::draw).
     void render();
-    // The vertex's object, resource markers, animal and build-help symbol at (x, y), each the
-    // picture of that index in `pictures` (the store, or copies indexed as it is).
-    void drawVertexOverlays(SDL_Surface* surface, const MapVertex& vertex, int x, int y,
-                            const PictureEntry* pictures = PictureStore) const;
-    // The furthest any picture drawVertexOverlays may draw lies from the vertex.
-    OverlayReach overlayReach() const;
-    // The store indices drawVertexOverlays may draw, as ranges first..last.
-    struct PictureRange {
-        int first, last;
-    };
-    static std::vector<PictureRange> overlayPictures();
 
     // --- input (editor/MapInput.cpp) ---
     void handleKey(const SDL_Event& event);          // key press and release
