@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 #include "app/GameFolder.h"
 #include "app/Recovery.h"
@@ -16,9 +17,12 @@
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"
 #include "render/Seam.h"
+#include "screens/EditorMenu.h"
+#include "screens/HelpWindow.h"
 #include "screens/OptionsMenu.h"
 #include "screens/RecoveryOffer.h"
 #include "screens/StartMenu.h"
+#include "screens/UnsavedChanges.h"
 #include "ui/UiDraw.h"
 #include "ui/UiMenu.h"
 #include "ui/UiWindow.h"
@@ -34,6 +38,7 @@ EditorApp::EditorApp() {
     screenHeight = DEFAULT_SCREEN_HEIGHT;
     theApp = this;
     uiHost = this;
+    editorHost = this;
 }
 
 // Everything still registered is owned here; the screens that held it are gone with the run.
@@ -51,7 +56,12 @@ EditorApp::~EditorApp() {
     mapView = nullptr;
     if (theApp == this) theApp = nullptr;
     if (uiHost == this) uiHost = nullptr;
+    if (editorHost == this) editorHost = nullptr;
 }
+
+void EditorApp::openEditorMenu() { editorMenu(Open); }
+void EditorApp::openHelpWindow() { helpWindow(Open); }
+void EditorApp::askBeforeDiscarding(std::function<void()> goOn) { ::askBeforeDiscarding(std::move(goOn)); }
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "app/Settings.h"
 #include "ui/UiCallback.h"
+#include "editor/EditorHost.h"
 #include "ui/UiHost.h"
 
 class MapEditorView;
@@ -15,9 +16,10 @@ using ZoomFn = void (*)(MapData*);
 
 constexpr int CALLBACK_CAPACITY = 100;
 
-// The toolkit reaches it as its host (ui/UiHost.h): the display, its size and the registries
-// are fields of that part.
-class EditorApp final : public UiHost {
+// The layers below reach it as their host: the toolkit as a UiHost (the display, its size and
+// the registries are fields of that part), the editor as an EditorHost (the map view, and the
+// screens the editor opens).
+class EditorApp final : public EditorHost {
 public:
     bool fullscreen = false;
     bool running = true;
@@ -38,7 +40,6 @@ public:
     bool leftButtonDown = false;
     bool rightButtonDown = false;
     UiCallback callbacks[CALLBACK_CAPACITY] = {};
-    MapEditorView* mapView = nullptr;
 
     // How this run starts (set before run(), from the command line). The settings are read at
     // start-up and hold what the user chose last; every setting is written back when one changes.
@@ -68,6 +69,9 @@ public:
     bool unregisterWindow(UiWindow* window) override;
     bool registerCallback(UiCallback fn) override;
     bool unregisterCallback(UiCallback fn) override;
+    void openEditorMenu() override;
+    void openHelpWindow() override;
+    void askBeforeDiscarding(std::function<void()> goOn) override;
 
     // Highest priority among registered windows, at least 0.
     int32_t topPriority() const;
