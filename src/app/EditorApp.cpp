@@ -39,6 +39,7 @@ EditorApp::EditorApp() {
     theApp = this;
     uiHost = this;
     editorHost = this;
+    screenHost = this;
 }
 
 // Everything still registered is owned here; the screens that held it are gone with the run.
@@ -57,11 +58,21 @@ EditorApp::~EditorApp() {
     if (theApp == this) theApp = nullptr;
     if (uiHost == this) uiHost = nullptr;
     if (editorHost == this) editorHost = nullptr;
+    if (screenHost == this) screenHost = nullptr;
 }
 
 void EditorApp::openEditorMenu() { editorMenu(Open); }
 void EditorApp::openHelpWindow() { helpWindow(Open); }
 void EditorApp::askBeforeDiscarding(std::function<void()> goOn) { ::askBeforeDiscarding(std::move(goOn)); }
+void EditorApp::forgetRecoveryCopies(const MapEditorView& view) { ::forgetRecoveryCopies(view); }
+void EditorApp::replaceForgettingRecoveryCopies(MapEditorView& view, const std::function<void()>& replace) {
+    ::replaceForgettingRecoveryCopies(view, replace);
+}
+std::vector<RecoveryEntry> EditorApp::findRecoveryCopies() { return ::findRecoveryCopies(); }
+bool EditorApp::restoreRecoveryCopy(MapEditorView& view, const RecoveryEntry& entry) {
+    return ::restoreRecoveryCopy(view, entry);
+}
+void EditorApp::discardRecoveryCopies(const RecoveryEntry& entry) { ::discardRecoveryCopies(entry); }
 
 namespace {
 

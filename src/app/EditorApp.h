@@ -4,42 +4,28 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/Settings.h"
 #include "ui/UiCallback.h"
-#include "editor/EditorHost.h"
+#include "screens/ScreenHost.h"
 #include "ui/UiHost.h"
 
 class MapEditorView;
 struct MapData;
 using ZoomFn = void (*)(MapData*);
 
-constexpr int CALLBACK_CAPACITY = 100;
 
 // The layers below reach it as their host: the toolkit as a UiHost (the display, its size and
 // the registries are fields of that part), the editor as an EditorHost (the map view, and the
-// screens the editor opens).
-class EditorApp final : public EditorHost {
+// screens the editor opens), the screens as a ScreenHost (the loop's state, the mouse, the
+// recovery copies).
+class EditorApp final : public ScreenHost {
 public:
-    bool fullscreen = false;
-    bool running = true;
     bool splashShown = false;
-    uint32_t frameCounter = 0;
-    int32_t callbackCount = 0;
-    int32_t windowCount = 0;
-    int32_t menuCount = 0;
-    int32_t frameDelayMs = 0;
-    // Frames per second at most ("Bildrate" in the options, the settings' framerate); 0
-    // draws as often as the loop comes round.
-    int32_t framerateLimit = 0;
     // The window is minimised or hidden (SDL_APPACTIVE lost): nothing is drawn and the loop
     // waits for events instead of spinning.
     bool windowHidden = false;
-    uint16_t mouseX = 0, mouseY = 0;
-    bool mouseDown = false;
-    bool leftButtonDown = false;
-    bool rightButtonDown = false;
-    UiCallback callbacks[CALLBACK_CAPACITY] = {};
 
     // How this run starts (set before run(), from the command line). The settings are read at
     // start-up and hold what the user chose last; every setting is written back when one changes.
@@ -50,8 +36,7 @@ public:
 
     EditorApp();
     ~EditorApp();
-    // After framerateLimit changed: written to the settings file when it differs.
-    void rememberFramerate();
+    void rememberFramerate() override;
     EditorApp(const EditorApp&) = delete;
     EditorApp& operator=(const EditorApp&) = delete;
 
@@ -72,6 +57,11 @@ public:
     void openEditorMenu() override;
     void openHelpWindow() override;
     void askBeforeDiscarding(std::function<void()> goOn) override;
+    void forgetRecoveryCopies(const MapEditorView& view) override;
+    void replaceForgettingRecoveryCopies(MapEditorView& view, const std::function<void()>& replace) override;
+    std::vector<RecoveryEntry> findRecoveryCopies() override;
+    bool restoreRecoveryCopy(MapEditorView& view, const RecoveryEntry& entry) override;
+    void discardRecoveryCopies(const RecoveryEntry& entry) override;
 
     // Highest priority among registered windows, at least 0.
     int32_t topPriority() const;

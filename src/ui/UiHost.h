@@ -14,15 +14,19 @@ class UiWindow;
 
 constexpr int MENU_CAPACITY = 20;
 constexpr int WINDOW_CAPACITY = 100;
+constexpr int CALLBACK_CAPACITY = 100;
 
 class UiHost {
 public:
     // The video mode asked for; the display takes it at the next frame.
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
+    bool fullscreen = false;
     SDL_Surface* display = nullptr;  // none before the first video mode or after one failed
     UiMenu* menus[MENU_CAPACITY] = {};
     UiWindow* windows[WINDOW_CAPACITY] = {};
+    UiCallback callbacks[CALLBACK_CAPACITY] = {};
+    int32_t menuCount = 0, windowCount = 0, callbackCount = 0;
 
     // False when the registry is full; the caller keeps what it could not hand over.
     virtual bool registerMenu(UiMenu* menu) = 0;
