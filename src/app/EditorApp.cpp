@@ -15,7 +15,7 @@
 #include "data/FilePath.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "render/Seam.h"
 #include "screens/EditorMenu.h"
 #include "screens/HelpWindow.h"

@@ -25,7 +25,7 @@
 #include "data/FilePath.h"
 #include "data/GameFile.h"
 #include "editor/Undo.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 
 namespace {

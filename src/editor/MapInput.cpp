@@ -9,7 +9,7 @@
 #include "editor/ToolWindows.h"
 #include "editor/Undo.h"
 #include "editor/WorldCreation.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/MapGrid.h"
 #include "render/Seam.h"

@@ -6,7 +6,7 @@
 
 #include "data/PictureIndex.h"
 #include "editor/EditorHost.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "render/Seam.h"
 #include "render/TextLine.h"
 #include "render/VertexGeometry.h"

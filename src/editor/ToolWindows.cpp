@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "editor/EditorHost.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "render/VertexGeometry.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiButton.h"

@@ -6,7 +6,7 @@
 #include "editor/EditorHost.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiButton.h"
 #include "ui/UiFont.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "render/Seam.h"
 #include "screens/ScreenHost.h"
 #include "ui/ScreenKit.h"

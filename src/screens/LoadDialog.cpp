@@ -9,7 +9,7 @@
 #include "editor/MapPreview.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "screens/MapList.h"
 #include "screens/ScreenHost.h"
 #include "screens/UnsavedChanges.h"

@@ -6,7 +6,7 @@
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
 #include "editor/WorldCreation.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "screens/EditorMenu.h"
 #include "screens/HelpWindow.h"
 #include "screens/LoadDialog.h"

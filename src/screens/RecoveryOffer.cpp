@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "screens/Question.h"
 #include "screens/ScreenHost.h"
 #include "screens/StartMenu.h"

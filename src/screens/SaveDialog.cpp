@@ -9,7 +9,7 @@
 #include "data/FileAccess.h"
 #include "data/GameFile.h"
 #include "data/Latin1.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "screens/MapList.h"
 #include "screens/Question.h"

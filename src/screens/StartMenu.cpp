@@ -1,6 +1,6 @@
 #include "screens/StartMenu.h"
 
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "screens/OptionsMenu.h"
 #include "screens/RecoveryOffer.h"
 #include "screens/ScreenHost.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "data/Latin1.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "screens/Question.h"
 #include "screens/ScreenHost.h"
 

@@ -9,7 +9,7 @@
 
 #include "editor/BuildHelp.h"
 #include "editor/Undo.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/MapGrid.h"
 #include "render/Seam.h"

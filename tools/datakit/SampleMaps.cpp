@@ -15,7 +15,7 @@
 #include "data/GameFile.h"
 #include "editor/BuildHelp.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/MapGrid.h"
 #include "map/NewMap.h"

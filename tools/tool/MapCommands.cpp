@@ -12,7 +12,7 @@
 #include "data/GameFile.h"
 #include "data/GameFileReaders.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/MapSummary.h"
 #include "map/NewMap.h"

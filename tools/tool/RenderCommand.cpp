@@ -17,7 +17,7 @@
 #include "data/GameFile.h"
 #include "data/GameFileReaders.h"
 #include "data/PictureStore.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "render/Seam.h"
 #include "tool/Commands.h"

@@ -7,7 +7,7 @@
 #include "data/FileAccess.h"
 #include "data/GameFile.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "tool/Commands.h"
 

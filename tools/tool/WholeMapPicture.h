@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/FileAccess.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 
 // The renderer draws into surfaces of at most this size, each a view of its part of the map.
 constexpr int PICTURE_TILE = 512;

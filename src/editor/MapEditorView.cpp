@@ -1,13 +1,10 @@
-#include "map/MapEditorView.h"
-
-#include <unistd.h>
+#include "editor/MapEditorView.h"
 
 #include <cstdio>
 
 #include "data/GameFile.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
-#include "map/MapFile.h"
 #include "map/NewMap.h"
 #include "ui/UiHost.h"
 
@@ -67,61 +64,10 @@ void freeEntries(PictureEntry* first, PictureEntry* end) {
 
 }  // namespace
 
-uint64_t MapEditorView::newState() {
-    static uint64_t last = 0;
-    return ++last;
-}
-
-std::string MapEditorView::displayName() const {
-    if (filePath.empty()) return "Neue Karte";
-    const size_t slash = filePath.find_last_of('/');
-    return slash == std::string::npos ? filePath : filePath.substr(slash + 1);
-}
-
 // A view can be drawn without ever being opened (tools, tests); its surfaces go with its
 // MapView part.
 MapEditorView::~MapEditorView() {
     if (viewOpen) closeView();
-}
-
-namespace {
-
-// Why a map file that read as damaged could not be read, as far as the file system tells.
-std::string damagedReason(const char* path) {
-    if (access(path, F_OK) != 0) return "no such file";
-    if (access(path, R_OK) != 0) return "no permission to read the file";
-    return "not a map file, or damaged";
-}
-
-const char* shownReason(LoadFailure kind, const char* path) {
-    switch (kind) {
-    case LoadFailure::NotAFile: return "Keine gew\xf6hnliche Datei";
-    case LoadFailure::TooLarge: return "Karte zu gro\xdf";
-    case LoadFailure::OutOfMemory: return "Zu wenig Speicher";
-    default: break;
-    }
-    if (access(path, F_OK) != 0) return "Datei nicht gefunden";
-    if (access(path, R_OK) != 0) return "Keine Leseberechtigung";
-    return "Keine Karte oder besch\xe4" "digt";
-}
-
-}  // namespace
-
-MapData* MapEditorView::readMapForView(const char* path, bool keepOnAnyFailure) {
-    installMapFileReader();
-    MapData* opened = reinterpret_cast<MapData*>(loadGameFile(path, FILE_MAP, false));
-    if (opened) return opened;
-    const LoadError& error = lastLoadError();
-    // A file too large for the memory a load may take, or for the memory left, may well be a
-    // sound map: it does not cost the user the map already open.
-    if (error.kind != LoadFailure::TooLarge && error.kind != LoadFailure::OutOfMemory && !keepOnAnyFailure)
-        return nullptr;
-    // The loader names the system's reason for the tools; the editor says it in its own words.
-    openFailure = error.kind == LoadFailure::Damaged ? damagedReason(path) : error.message;
-    openFailureShown = shownReason(error.kind, path);
-    std::printf("\nLoading map file: %s...failure: %s", path, openFailure.c_str());
-    std::fflush(stdout);
-    return nullptr;
 }
 
 bool MapEditorView::openView(const char* path, int width, int height, int type, int baseTexture, int borderWidth,
@@ -130,7 +76,7 @@ bool MapEditorView::openView(const char* path, int width, int height, int type, 
     // view as it was.
     openFailure.clear();
     openFailureShown = nullptr;
-    MapData* opened = path ? readMapForView(path, false) : nullptr;
+    MapData* opened = path ? document.readMap(path, false) : nullptr;
     if (!openFailure.empty()) return false;
     const bool fileWasRead = opened != nullptr;
     if (!opened) opened = createNewMap(width, height, type, baseTexture, borderWidth, borderTexture);
@@ -142,7 +88,7 @@ bool MapEditorView::openView(const char* path, int width, int height, int type, 
 bool MapEditorView::openMapFile(const char* path) {
     openFailure.clear();
     openFailureShown = nullptr;
-    MapData* opened = readMapForView(path, true);
+    MapData* opened = document.readMap(path, true);
     if (!opened) return false;
     showMap(opened, path);
     return true;
@@ -152,7 +98,7 @@ void MapEditorView::showMap(MapData* opened, const char* path) {
     if (viewOpen) closeView();
 
     freeSurfaces();
-    map.reset(opened);
+    document.adopt(opened, path);
     scrollX = scrollY = 0;
     if (uiHost) {
         viewWidth = uiHost->screenWidth;
@@ -160,22 +106,8 @@ void MapEditorView::showMap(MapData* opened, const char* path) {
     }
 
     loadLandscapeGraphics();
-    computeDerivedValues();
-    // The map as read or made is its saved content; its file's bytes as derived values give them.
-    mapState = savedState = newState();
-    filePath = path ? path : "";
-    // A new map has no file yet: its bytes are encoded when it is first saved, not while the
-    // user waits for the new world.
-    if (path)
-        fileImage.rebuild(*map);
-    else
-        fileImage.invalidate();
-
     if (!cursor) cursor.reset(new CursorEntry[CURSOR_CELLS]);
     resetEditingState();  // also places and shapes the cursor cells
-    createHistory();
-
-    scanHeadquarters();
     lockHorizontal = lockVertical = false;
     viewOpen = true;
 }
@@ -196,13 +128,9 @@ bool MapEditorView::openViewOrDefault(const char* path) { return openView(path, 
 
 void MapEditorView::closeView() {
     unloadLandscapeGraphics();
-    freeAll();
+    document.close();
     freeSurfaces();
     cursor.reset();
-    map.reset();
-    fileImage = MapFileImage();
-    filePath.clear();
-    mapState = savedState = 0;
     viewOpen = false;
 }
 

@@ -1,45 +1,47 @@
 #pragma once
-// The view of the open map. One class whose operations live where their subsystem is:
-// construction and landscape graphics in map/, drawing in render/, input, tools, undo and
-// whole-map operations in editor/.
+// The view of the open map: its drawing (MapView, render/), its document (the map, its file
+// and history, editor/MapDocument.h) and the editing. The view's operations live where their
+// part of the editor is: construction and landscape graphics in editor/MapEditorView.cpp,
+// input in editor/MapInput.cpp, the tools beside it.
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/PictureStore.h"
 #include "editor/EditorMode.h"
+#include "editor/MapDocument.h"
 #include "map/MapData.h"
 #include "map/MapFileImage.h"
 #include "render/MapView.h"
 
-constexpr int PLAYER_NUMBERS = 16;
 constexpr uint32_t NOTICE_MS = 4000;
-
-// Where each player's headquarters stands (the last found in row order), NO_POSITION where a
-// player has none; the result is how many headquarters the map holds, whoever they belong to.
-int findHeadquarters(const MapData& map, uint16_t (&hqX)[PLAYER_NUMBERS], uint16_t (&hqY)[PLAYER_NUMBERS]);
 
 struct NeighbourEntry {
     int32_t x = 0, y = 0;
     int32_t screenX = 0, screenY = 0;
 };
 
-class UndoHistory;
-struct UndoStep;
-enum class UndoKind : uint8_t;
-// The history lives in editor/; its deleter keeps this header free of its definition.
-struct UndoHistoryDeleter {
-    void operator()(UndoHistory* history) const;
-};
-
-// The view draws as its MapView part (render/MapView.h) shows; this class adds the map and
-// the editing.
-class MapEditorView : public MapView {
+// The view draws as its MapView part (render/MapView.h) shows and edits the map of its
+// document; it keeps the editing state (mode, content, cursor, the held tool) and does what a
+// change of the document means on screen (DocumentHooks).
+class MapEditorView final : public MapView, private DocumentHooks {
 public:
-    std::unique_ptr<MapData> map;
+    MapDocument document{this};
+    // The document's parts under the names the view's callers have always used.
+    std::unique_ptr<MapData>& map = document.map;
+    std::string& filePath = document.filePath;
+    uint64_t& mapState = document.mapState;
+    uint64_t& savedState = document.savedState;
+    MapFileImage& fileImage = document.fileImage;
+    std::unique_ptr<UndoHistory>& history = document.history;
+    uint16_t (&hqX)[PLAYER_NUMBERS] = document.hqX;
+    uint16_t (&hqY)[PLAYER_NUMBERS] = document.hqY;
+    std::string& openFailure = document.openFailure;
+    const char*& openFailureShown = document.openFailureShown;
 
     // Editing state.
     int32_t cursorScreenX = 0, cursorScreenY = 0;
@@ -55,26 +57,14 @@ public:
     bool paintRsu = true, paintUsd = true;
     bool randomTriangles = false;
     bool randomVertices = false;
-    uint16_t hqX[PLAYER_NUMBERS] = {};
-    uint16_t hqY[PLAYER_NUMBERS] = {};
-    std::unique_ptr<UndoHistory, UndoHistoryDeleter> history;  // none when it could not be made
-    bool viewOpen = false;            // openView succeeded and closeView has not run since
-    std::string openFailure;          // why the last openView kept the map it had; else empty
-    const char* openFailureShown = nullptr;  // the same for the user, in a few German words
-
-    // Unsaved changes. `mapState` names the map's content: every change gives it a new name,
-    // undo and redo give back the names it had; `savedState` is the content last opened,
-    // created or saved.
-    uint64_t mapState = 0, savedState = 0;
-    std::string filePath;    // the file the map was read from or last saved as; empty for a new map
-    MapFileImage fileImage;  // the file's bytes in step with the map
+    bool viewOpen = false;  // openView succeeded and closeView has not run since
 
     MapEditorView() = default;
     ~MapEditorView();
     MapEditorView(const MapEditorView&) = delete;
     MapEditorView& operator=(const MapEditorView&) = delete;
 
-    // --- lifecycle (map/MapEditorView.cpp) ---
+    // --- lifecycle (editor/MapEditorView.cpp) ---
     // Opens `path` or, when it is null or unreadable, a new map from the other arguments.
     // False, with the view and its map left as they were, when the file was too large for a
     // load or memory ran out reading it (`openFailure` and the log say why), or when not even
@@ -88,19 +78,13 @@ public:
     // `openFailure` and the log saying why, when it cannot be read for any reason (missing,
     // unreadable, damaged, too large).
     bool openMapFile(const char* path);
-    // The map file at `path`, or null. A failure that keeps the open map (any failure with
-    // `keepOnAnyFailure`, else a file too large or memory running out) sets `openFailure`
-    // and is logged.
-    MapData* readMapForView(const char* path, bool keepOnAnyFailure);
     // The view made afresh around `opened`, read from the file `path` or new (null); the old
     // map is closed first.
     void showMap(MapData* opened, const char* path);
     void closeView();
     void loadLandscapeGraphics();
     void unloadLandscapeGraphics();
-    // The per-vertex values an opened map gets (vectors, then build, shading and resource of
-    // every vertex); needs no graphics, so batch tools use it with scanHeadquarters().
-    void computeDerivedValues();
+    void computeDerivedValues() { document.computeDerivedValues(); }
 
     // One frame: the held tool applied, then the view drawn (MapView::draw).
     void render();
@@ -139,40 +123,44 @@ public:
     void paintTexture(int x, int y, bool rsu, bool usd);
     void placeObject(int x, int y);
     void placeAnimal(int x, int y);
-    void classifyResource(int x, int y);
+    // With the view's mode and content.
+    void classifyResource(int x, int y) { document.classifyResource(x, y, mode, content); }
     void setPlayer(int x, int y);
-    void scanHeadquarters();
+    void scanHeadquarters() { document.scanHeadquarters(); }
 
-    bool modified() const { return mapState != savedState; }
-    // How the questions and the window title name the map: its file's name, or "Neue Karte".
-    std::string displayName() const;
-    void markSaved() { savedState = mapState; }
-    static uint64_t newState();  // a name no content had before
+    bool modified() const { return document.modified(); }
+    std::string displayName() const { return document.displayName(); }
+    void markSaved() { document.markSaved(); }
+    static uint64_t newState() { return MapDocument::newState(); }
 
-    // --- undo (editor/Undo.cpp) ---
-    // A stroke is recorded from the first tool application after a press (or after an undo, a
-    // redo or a whole-map action cut it short) until the left button's release.
-    void recordApplication();  // the dispatcher, before each application
-    void noteApplication();    // the dispatcher, after each application
-    void endStroke();          // the left release
-    void undo();               // Q
-    void redo();               // A
+    // --- undo and the whole-map operations: the document's, at the view's cursor and mode ---
+    void recordApplication() {
+        document.recordApplication(cursorVertexX, cursorVertexY, mode == ModeSetPlayer || mode == ModeRemovePlayer);
+    }
+    void noteApplication() { document.noteApplication(cursorVertexX, cursorVertexY); }
+    void endStroke() { document.endStroke(); }
+    // Q and A; while a press waits for its first application there is nothing of it to undo yet.
+    void undo() {
+        if (!undoSnapshotPending) document.undo();
+    }
+    void redo() {
+        if (!undoSnapshotPending) document.redo();
+    }
     // X, Y, R, G/O/W: the operation as an undo step (`type` for the landscape switch).
-    void wholeMapAction(UndoKind kind, int type = 0);
-    // Positions, vectors, build help, shading and resources after the bytes of these vertices
-    // were written back; the whole map for a large share of it.
-    void recomputeChanged(const std::vector<uint32_t>& vertices);
-    // A change no step records: a new content name, and the file image encoded afresh later.
-    void unrecordedChange();
-    void updateImage(const UndoStep& step);  // after the step was done, undone or redone
-    void clearHistory();
-    void freeAll();
-    void createHistory();
+    void wholeMapAction(UndoKind kind, int type = 0) { document.wholeMapAction(kind, type); }
+    void recomputeChanged(const std::vector<uint32_t>& vertices) { document.recomputeChanged(vertices); }
+    void unrecordedChange() { document.unrecordedChange(); }
+    void clearHistory() { document.clearHistory(); }
+    void freeAll() { document.freeAll(); }
+    void switchLandscape(int type) { document.switchLandscape(type); }
+    void mirrorX() { document.mirrorX(); }
+    void mirrorY() { document.mirrorY(); }
+    bool rotateHalf() { return document.rotateHalf(); }
 
-    // --- whole-map operations (editor/MapTransforms.cpp) ---
-    void switchLandscape(int type);
-    void mirrorX();
-    void mirrorY();
-    bool rotateHalf();
-    void recomputeAll();
+private:
+    // What the document's whole-map work means for the view (editor/MapTransforms.cpp).
+    void whileWaiting(const std::function<void()>& work) override;
+    void landscapeChanging() override;
+    void landscapeChanged() override;
+    void turned() override;
 };
