@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "data/GameFile.h"
 #include "map/MapFile.h"
@@ -17,6 +18,16 @@ std::string MapDocument::displayName() const {
     if (filePath.empty()) return "Neue Karte";
     const size_t slash = filePath.find_last_of('/');
     return slash == std::string::npos ? filePath : filePath.substr(slash + 1);
+}
+
+void MapDocument::takeAsUnsavedChanges(std::string path) {
+    filePath = std::move(path);
+    mapState = newState();
+}
+
+std::shared_ptr<const std::vector<uint8_t>> MapDocument::currentFile() {
+    if (strokeInProgress()) return std::make_shared<const std::vector<uint8_t>>(encodeMap(*map));
+    return fileImage.bytes(*map);
 }
 
 namespace {

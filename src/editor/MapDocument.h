@@ -68,6 +68,12 @@ public:
     std::string displayName() const;
     void markSaved() { savedState = mapState; }
     static uint64_t newState();  // a name no content had before
+    // The map's content from now on counts as unsaved changes to the file `path` (empty: a map
+    // never saved), as a recovery copy is restored.
+    void takeAsUnsavedChanges(std::string path);
+    // The map's file as the map stands now, from the file image; a stroke still being recorded
+    // is not in the image yet, so the map is encoded afresh then. May throw std::bad_alloc.
+    std::shared_ptr<const std::vector<uint8_t>> currentFile();
 
     // --- opening and creating (editor/MapDocument.cpp) ---
     // The map file at `path`, or null. A failure that keeps the open map (any failure with
@@ -108,6 +114,7 @@ public:
     void recordApplication(int32_t cursorX, int32_t cursorY, bool movesHeadquarters);
     void noteApplication(int32_t cursorX, int32_t cursorY);
     void endStroke();  // the left release
+    bool strokeInProgress() const;  // between a stroke's first recorded application and its end
     void undo();
     void redo();
     // A mirror, the half turn or a landscape switch as an undo step (`type` for the switch).

@@ -259,6 +259,8 @@ void MapDocument::recordApplication(int32_t cursorX, int32_t cursorY, bool moves
             if (hqX[p] < m.width && hqY[p] < m.height) cover(hqX[p], hqY[p], 2);
 }
 
+bool MapDocument::strokeInProgress() const { return history && history->recording; }
+
 void MapDocument::noteApplication(int32_t cursorX, int32_t cursorY) {
     if (!history || !history->recording || history->strokeState != 0 || !usable(map.get())) return;
     UndoHistory& h = *history;
