@@ -64,6 +64,7 @@ EditorApp::~EditorApp() {
 void EditorApp::openEditorMenu() { editorMenu(Open); }
 void EditorApp::openHelpWindow() { helpWindow(Open); }
 void EditorApp::askBeforeDiscarding(std::function<void()> goOn) { ::askBeforeDiscarding(std::move(goOn)); }
+void EditorApp::mapSaved(const MapEditorView& view) { ::forgetRecoveryCopies(view); }
 void EditorApp::forgetRecoveryCopies(const MapEditorView& view) { ::forgetRecoveryCopies(view); }
 void EditorApp::replaceForgettingRecoveryCopies(MapEditorView& view, const std::function<void()>& replace) {
     ::replaceForgettingRecoveryCopies(view, replace);

@@ -1,6 +1,6 @@
 #pragma once
-// What the editor needs of the application above it: the map view it shows, and the screens a
-// key or an icon of the map view opens, which live above the editor. The application object is
+// What the editor needs of the application above it: the map view it shows, the screens a key
+// or an icon of the map view opens, which live above the editor, and the news of a save. The application object is
 // the one host (EditorApp derives from it through ScreenHost); `editorHost` points at it while
 // it lives and is null without one, as in tests of a map view alone, where those keys and icons
 // open nothing.
@@ -19,6 +19,8 @@ public:
     // Runs `goOn` at once when the open map has no unsaved changes; otherwise asks first
     // ("Ungespeicherte Änderungen") and runs it on yes.
     virtual void askBeforeDiscarding(std::function<void()> goOn) = 0;
+    // The map view's map was saved as its own file: its recovery copies are no longer needed.
+    virtual void mapSaved(const MapEditorView& view) = 0;
 
 protected:
     EditorHost() = default;

@@ -109,3 +109,15 @@ void MapDocument::close() {
     filePath.clear();
     mapState = savedState = 0;
 }
+
+bool MapDocument::save(const char* path, SaveKind kind) {
+    if (!writeMapFile(path, kind == SaveKind::Snapshot ? FILE_MAP_QUICK : FILE_MAP, map.get())) {
+        logSaveFailure(path);
+        return false;
+    }
+    if (kind == SaveKind::Snapshot) return true;
+    markSaved();
+    filePath = path;
+    if (hooks) hooks->saved();
+    return true;
+}

@@ -33,9 +33,21 @@ public:
     virtual void landscapeChanged() = 0;
     // After the half turn: the map has moved under the view.
     virtual void turned() = 0;
+    // After a save made a file the map's own (SaveKind::OwnFile).
+    virtual void saved() = 0;
 
 protected:
     ~DocumentHooks() = default;
+};
+
+// What a save means for the document.
+enum class SaveKind : uint8_t {
+    // The save dialog: the file becomes the map's own and its content the saved one, and the
+    // hooks hear of it (the editor forgets the map's recovery copies).
+    OwnFile,
+    // The quick save: a snapshot in the file the game reads; the map's own file, its unsaved
+    // changes and their recovery copies stay as they were.
+    Snapshot,
 };
 
 class MapDocument {
@@ -91,6 +103,10 @@ public:
     // not be made.
     bool create(int width, int height, int type, int baseTexture, int borderWidth, int borderTexture);
     void close();  // no map, no file, no history
+    // Writes the map durably as `path` through the map file writer, then does what `kind`
+    // asks; false, with the failure logged and its reason in lastWriteError(), when the write
+    // failed, which leaves a file already at `path` and the document as they were.
+    bool save(const char* path, SaveKind kind);
 
     // --- derived values (editor/Resources.cpp) ---
     // The per-vertex values an opened map gets (vectors, then build, shading and resource of

@@ -5,6 +5,7 @@
 #include "data/GameFile.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
+#include "editor/EditorHost.h"
 #include "map/NewMap.h"
 #include "ui/UiHost.h"
 
@@ -125,6 +126,10 @@ void MapEditorView::render() {
 }
 
 bool MapEditorView::openViewOrDefault(const char* path) { return openView(path, 32, 32, 0, 8, 4, 5); }
+
+void MapEditorView::saved() {
+    if (editorHost) editorHost->mapSaved(*this);
+}
 
 void MapEditorView::closeView() {
     unloadLandscapeGraphics();

@@ -163,4 +163,5 @@ private:
     void landscapeChanging() override;
     void landscapeChanged() override;
     void turned() override;
+    void saved() override;
 };

@@ -3,14 +3,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "data/GameFile.h"
 #include "editor/EditorHost.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
 #include "editor/Undo.h"
 #include "editor/WorldCreation.h"
 #include "editor/MapEditorView.h"
-#include "map/MapFile.h"
 #include "map/MapGrid.h"
 #include "render/Seam.h"
 #include "render/VertexGeometry.h"
@@ -520,8 +518,6 @@ void MapEditorView::showNotice(const char* text) {
 void MapEditorView::quickSave() {
     if (!map) return;
     bool saved = false;
-    withWaitWindow([&] { saved = writeMapFile(QUICKSAVE_PATH, FILE_MAP_QUICK, map.get()); });
-    if (saved) return;
-    logSaveFailure(QUICKSAVE_PATH);
-    showNotice("Schnellspeichern fehlgeschlagen");
+    withWaitWindow([&] { saved = document.save(QUICKSAVE_PATH, SaveKind::Snapshot); });
+    if (!saved) showNotice("Schnellspeichern fehlgeschlagen");
 }

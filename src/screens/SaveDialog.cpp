@@ -7,10 +7,8 @@
 #include <string>
 
 #include "data/FileAccess.h"
-#include "data/GameFile.h"
 #include "data/Latin1.h"
 #include "editor/MapEditorView.h"
-#include "map/MapFile.h"
 #include "screens/MapList.h"
 #include "screens/Question.h"
 #include "screens/ScreenHost.h"
@@ -156,16 +154,12 @@ void write(const std::string& path) {
     storeMapText(map->author, authorField);
     if (std::memcmp(name, map->name, sizeof name) != 0 || std::memcmp(author, map->author, sizeof author) != 0)
         view->mapState = MapEditorView::newState();  // a header change of its own, saved or not
-    const bool written = writeMapFile(path.c_str(), FILE_MAP, map);
+    const bool written = view->document.save(path.c_str(), SaveKind::OwnFile);
     waitWindow(WAIT_WINDOW_CLOSE);
     if (written) {
-        view->markSaved();
-        view->filePath = path;
-        screenHost->forgetRecoveryCopies(*view);
         close();
         return;
     }
-    logSaveFailure(path.c_str());
     showMessage(failureMessage(lastWriteError()));
 }
 
