@@ -1,41 +1,12 @@
 #include "editor/MapEditorView.h"
 
-#include <cstdio>
-
-#include "data/GameFile.h"
+#include "data/LoadOrder.h"
 #include "data/PictureIndex.h"
-#include "data/PictureStore.h"
 #include "editor/EditorHost.h"
 #include "map/NewMap.h"
 #include "ui/UiHost.h"
 
 namespace {
-
-struct LandscapeFiles {
-    const char* archive;
-    const char* palette;
-    const char* archiveLog;  // the paths as the log shows them
-    const char* paletteLog;
-};
-
-const LandscapeFiles& landscapeFiles(int type) {
-    static const LandscapeFiles files[] = {
-        {"./DATA/MAP00.LST", "./GFX/PALETTE/PAL5.BBM", "/DATA/MAP00.LST", "/GFX/PALETTE/PAL5.BBM"},
-        {"./DATA/MAP01.LST", "./GFX/PALETTE/PAL6.BBM", "/DATA/MAP01.LST", "/GFX/PALETTE/PAL6.BBM"},
-        {"./DATA/MAP02.LST", "./GFX/PALETTE/PAL7.BBM", "/DATA/MAP02.LST", "/GFX/PALETTE/PAL7.BBM"},
-    };
-    return files[drawnLandscape(type)];
-}
-
-void logStep(const char* format, const char* path) {
-    std::printf(format, path);
-    std::fflush(stdout);
-}
-
-void logResult(intptr_t result) {
-    if (result == 0) std::printf("failure");
-    std::fflush(stdout);
-}
 
 // The marker of each active cursor cell shows what a press does.
 int cursorMarker(int mode) {
@@ -53,13 +24,6 @@ int cursorMarker(int mode) {
     case ModeLowerResource: return PIC_MARKER_LOWER_RESOURCE;
     case ModeAnimals: return PIC_MARKER_ANIMALS;
     default: return PIC_MARKER_RAISE;  // raise, plane (with a second marker) and unknown modes
-    }
-}
-
-void freeEntries(PictureEntry* first, PictureEntry* end) {
-    for (PictureEntry* e = first; e < end; ++e) {
-        if (e->surface) SDL_FreeSurface(e->surface);
-        *e = PictureEntry();
     }
 }
 
@@ -140,27 +104,9 @@ void MapEditorView::closeView() {
 }
 
 void MapEditorView::loadLandscapeGraphics() {
-    const LandscapeFiles& files = landscapeFiles(map ? map->type : 0);
-    logStep("\nLoading palette from file: %s...", files.archiveLog);
-    logResult(loadGameFile(files.archive, FILE_LST, true));
-    if (nextPalette > PaletteStore) currentPalette = nextPalette - 1;  // the archive's last palette
-
-    logStep("\nLoading file: %s...", files.archiveLog);
-    logResult(loadGameFile(files.archive, FILE_LST, false));
-    // The palette file goes into the next free slot and becomes the current palette.
-    currentPalette = nextPalette < PaletteStore + PALETTE_CAPACITY ? nextPalette : PaletteStore + PALETTE_CAPACITY - 1;
-
-    logStep("\nLoading palette from file: %s...", files.paletteLog);
-    logResult(loadGameFile(files.palette, FILE_BBM, true));
+    loadLandscapeFiles(drawnLandscape(map ? map->type : 0));
     // An 8-bit view surface carries the landscape's palette: a switched landscape needs a new one.
     surfaceStale = true;
 }
 
-void MapEditorView::unloadLandscapeGraphics() {
-    PictureEntry* end = PictureStore + PIC_LANDSCAPE_LAST + 1;
-    if (nextPicture > end) end = nextPicture;  // an archive larger than the range
-    freeEntries(PictureStore + PIC_LANDSCAPE_FIRST, end);
-    // Shadows loaded with the landscape go too, so the next load fills the same slots.
-    if (nextShadow > startupCursors.shadow) freeEntries(startupCursors.shadow, nextShadow);
-    restoreCursors(startupCursors);
-}
+void MapEditorView::unloadLandscapeGraphics() { unloadLandscapeFiles(); }
