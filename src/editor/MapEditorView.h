@@ -158,7 +158,8 @@ public:
     bool rotateHalf() { return document.rotateHalf(); }
 
 private:
-    // What the document's whole-map work means for the view (editor/MapTransforms.cpp).
+    // What the document's whole-map work means for the view (editor/MapTransforms.cpp), and
+    // a save (the application forgets the map's recovery copies; editor/MapEditorView.cpp).
     void whileWaiting(const std::function<void()>& work) override;
     void landscapeChanging() override;
     void landscapeChanged() override;
