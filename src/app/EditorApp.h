@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "app/Settings.h"
-#include "ui/UiCallback.h"
 #include "screens/ScreenHost.h"
+#include "ui/UiCallback.h"
 #include "ui/UiHost.h"
 
 class MapEditorView;
 struct MapData;
 using ZoomFn = void (*)(MapData*);
-
 
 // The layers below reach it as their host: the toolkit as a UiHost (the display, its size and
 // the registries are fields of that part), the editor as an EditorHost (the map view, and the
