@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/EditorFixture.h"
 #include "render/Seam.h"
+#include "editor/EditorFixture.h"
 #include "render/TerrainRenderer.h"
 #include "support/AppHarness.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "render/Seam.h"
 #include "app/Settings.h"
 #include "app/StartupLog.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
-#include "render/Seam.h"
 #include "screens/StartMenu.h"
 #include "support/AppHarness.h"
 #include "ui/UiMenu.h"

@@ -13,17 +13,17 @@
 #include <random>
 
 #include "app/Recovery.h"
+#include "render/Seam.h"
 #include "app/StartupLog.h"
 #include "app/Termination.h"
 #include "data/GameFile.h"
 #include "editor/EditorFixture.h"
 #include "formats/GameFormats.h"
 #include "map/MapFile.h"
-#include "render/Seam.h"
+#include "support/TempFolder.h"
 #include "screens/QuitQuestion.h"
 #include "support/AppHarness.h"
 #include "support/RecoverySupport.h"
-#include "support/TempFolder.h"
 
 namespace {
 

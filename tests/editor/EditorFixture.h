@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "render/Seam.h"
 #include "editor/BuildHelp.h"
 #include "editor/Undo.h"
 #include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/MapGrid.h"
-#include "render/Seam.h"
 #include "render/VertexGeometry.h"
 #include "support/AppHarness.h"
 

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "render/Seam.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "editor/EditorFixture.h"
 #include "editor/MapPreview.h"
 #include "editor/Minimap.h"
-#include "render/Seam.h"
 #include "ui/UiFont.h"
 #include "ui/UiWindow.h"
 

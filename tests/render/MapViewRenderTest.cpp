@@ -4,10 +4,10 @@
 
 #include <sstream>
 
+#include "render/Seam.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "map/MapFile.h"
-#include "render/Seam.h"
 #include "render/TerrainFixture.h"
 #include "render/TerrainRenderer.h"
 #include "render/TextLine.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <sstream>
 
-#include "data/PictureStore.h"
 #include "render/Seam.h"
+#include "data/PictureStore.h"
 #include "render/TerrainFixture.h"
 #include "render/TerrainRenderer.h"
 #include "render/VertexGeometry.h"

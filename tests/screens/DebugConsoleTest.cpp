@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "data/PictureIndex.h"
 #include "render/Seam.h"
+#include "data/PictureIndex.h"
 #include "screens/DebugConsole.h"
 
 using namespace screentest;

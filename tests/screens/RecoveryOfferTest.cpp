@@ -6,15 +6,15 @@
 #include <sys/time.h>
 
 #include "app/Recovery.h"
+#include "render/Seam.h"
 #include "data/GameFile.h"
 #include "editor/EditorFixture.h"
 #include "formats/GameFormats.h"
 #include "map/MapFile.h"
-#include "render/Seam.h"
+#include "ui/UiTextField.h"
 #include "screens/RecoveryOffer.h"
 #include "screens/SaveDialog.h"
 #include "support/RecoverySupport.h"
-#include "ui/UiTextField.h"
 
 using namespace screentest;
 

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "app/Settings.h"
 #include "editor/ToolWindows.h"
 #include "render/Seam.h"
+#include "app/Settings.h"
 #include "screens/OptionsMenu.h"
 #include "screens/QuitQuestion.h"
 

@@ -10,13 +10,13 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include "render/Seam.h"
 #include "app/StartupData.h"
 #include "data/FilePath.h"
 #include "data/PictureStore.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
 #include "editor/WorldCreation.h"
-#include "render/Seam.h"
 #include "render/VertexGeometry.h"
 #include "screens/DebugConsole.h"
 #include "screens/EditorMenu.h"

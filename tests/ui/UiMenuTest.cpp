@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "data/PictureStore.h"
+#include "UiTestKit.h"
 #include "render/Seam.h"
+#include "data/PictureStore.h"
 #include "support/AppHarness.h"
 #include "ui/UiButton.h"
 #include "ui/UiFont.h"
@@ -11,7 +12,6 @@
 #include "ui/UiPicture.h"
 #include "ui/UiSelectBox.h"
 #include "ui/UiTextField.h"
-#include "UiTestKit.h"
 
 namespace {
 

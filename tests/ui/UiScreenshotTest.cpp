@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "render/Seam.h"
 #include "UiTestKit.h"
+#include "render/Seam.h"
 
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "UiTestKit.h"
 #include "render/Seam.h"
 #include "render/VertexGeometry.h"
 #include "support/AppHarness.h"
@@ -12,7 +13,6 @@
 #include "ui/UiSelectBox.h"
 #include "ui/UiTextField.h"
 #include "ui/UiWindow.h"
-#include "UiTestKit.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "UiTestKit.h"
 #include "render/Seam.h"
 #include "ui/UiFont.h"
 #include "ui/UiTextField.h"
-#include "UiTestKit.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "data/PictureIndex.h"
+#include "UiTestKit.h"
 #include "render/Seam.h"
+#include "data/PictureIndex.h"
 #include "support/AppHarness.h"
 #include "ui/UiButton.h"
 #include "ui/UiFocusable.h"
@@ -13,7 +14,6 @@
 #include "ui/UiSelectBox.h"
 #include "ui/UiTextField.h"
 #include "ui/UiWindow.h"
-#include "UiTestKit.h"
 
 // Frame of the test pictures: left border 4, right border 5, title bar 20 high, bottom
 // border 4, corners 10 wide, close and minimize boxes 16 x 20, resize handle 12 x 12,
