@@ -2,6 +2,7 @@
 // in the same iterations: the whole-map steps (mirrors, the half turn, a landscape switch)
 // against the action itself, a short stroke of the height tool against one map-view frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -132,11 +133,59 @@ void BM_UndoStroke(benchmark::State& state) {
     v.clearHistory();
 }
 
+// The process's resident bytes now, from /proc/self/statm; 0 where it cannot be read.
+double residentMegabytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    unsigned long size = 0, resident = 0;
+    const bool read = std::fscanf(f, "%lu %lu", &size, &resident) == 2;
+    std::fclose(f);
+    return read ? double(resident) * double(sysconf(_SC_PAGESIZE)) / double(1 << 20) : 0;
+}
+
+// Fifty whole-map keys, a mix of X, Y, R and the landscape switches, each changing what the ones
+// before it left, then fifty Q. Counters: `steps` the history kept of them, `history_mb` its
+// bytes, `rss_mb` the process's resident memory after the keys and `rss_file` that over the
+// map's file size (target: at most 10), `undone` 1 when the fifty Q gave back the map's bytes.
+// The Time column is the fifty keys.
+void BM_UndoFiftyWholeMapKeys(benchmark::State& state) {
+    MapEditorView* view = largeMap(state);
+    if (!view) return;
+    const bench::Silence quiet;
+    static const SDLKey KEYS[] = {SDLK_x, SDLK_r, SDLK_o, SDLK_y, SDLK_r, SDLK_w, SDLK_x, SDLK_y, SDLK_g};
+    constexpr int COUNT = 50;
+    const double file = double(mapFileSize(view->map->width, view->map->height)) / double(1 << 20);
+    for (auto _ : state) {
+        const std::vector<uint8_t> before = encodeMap(*view->map);
+        const double rssBefore = residentMegabytes();
+        const double keys = millisecondsOf([&] {
+            for (int k = 0; k < COUNT; ++k) {
+                key(*view, KEYS[k % (sizeof KEYS / sizeof KEYS[0])]);
+                endFrame();
+            }
+        });
+        state.SetIterationTime(keys / 1000);
+        const double rss = residentMegabytes();
+        state.counters["steps"] = double(view->history->done);
+        state.counters["history_mb"] = double(view->history->memory) / double(1 << 20);
+        state.counters["rss_before_mb"] = rssBefore;
+        state.counters["rss_mb"] = rss;
+        state.counters["rss_file"] = rss / file;
+        for (int k = 0; k < COUNT; ++k) {
+            key(*view, SDLK_q);
+            endFrame();
+        }
+        state.counters["undone"] = before == encodeMap(*view->map) ? 1 : 0;
+        view->clearHistory();
+    }
+}
+
 // At least two seconds of actions: three half turns, each with its undo and redo.
 BENCHMARK_CAPTURE(BM_UndoWholeMap, mirrorX, SDLK_x)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_UndoWholeMap, mirrorY, SDLK_y)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_UndoWholeMap, halfTurn, SDLK_r)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_UndoWholeMap, wasteland, SDLK_o)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoStroke)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoFiftyWholeMapKeys)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
