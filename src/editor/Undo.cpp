@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "editor/BuildHelp.h"
-#include "editor/UndoPacking.h"
 #include "map/MapEditorView.h"
 #include "map/MapGrid.h"
 #include "render/VertexGeometry.h"
@@ -101,10 +100,8 @@ bool HeadquartersRecords::operator==(const HeadquartersRecords& o) const {
 }
 
 size_t UndoStep::memory() const {
-    size_t bytes = sizeof(UndoStep) + vertices.capacity() * sizeof(uint32_t) +
-                   (before.capacity() + after.capacity()) * sizeof(VertexBytes) + packed.capacity() * sizeof(PackedBand);
-    for (const PackedBand& band : packed) bytes += band.deflated.capacity();
-    return bytes;
+    return sizeof(UndoStep) + vertices.capacity() * sizeof(uint32_t) +
+           (before.capacity() + after.capacity()) * sizeof(VertexBytes) + packed.memory();
 }
 
 void UndoHistory::failAllocationsForTest(int count) { allocationFailures = count; }

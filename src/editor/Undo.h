@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "editor/UndoPacking.h"
 #include "map/MapData.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
@@ -52,21 +53,12 @@ enum class UndoKind : uint8_t {  // declared in map/MapEditorView.h
     Landscape,  // the map type before and after
 };
 
-// One band of a whole-map step's packed bytes: of the vertices first .. first + count - 1, the
-// bytes a recompute cannot give back (all but build help and shading), each XOR the byte the
-// map holds after the action at the vertex's place (after the half turn: at the vertex's place
-// once turned back), one field after the other, as a raw deflate stream.
-struct PackedBand {
-    uint32_t first = 0, count = 0;
-    std::vector<uint8_t> deflated;
-};
-
 struct UndoStep {
     UndoKind kind = UndoKind::Stroke;
     // A stroke's changed vertices, with their bytes.
     std::vector<uint32_t> vertices;
     std::vector<VertexBytes> before, after;
-    std::vector<PackedBand> packed;  // a mirror's or the half turn's map before it
+    PackedMap packed;  // a mirror's or the half turn's map before it
     HeadquartersRecords recordsBefore{}, recordsAfter{};
     uint64_t stateBefore = 0, stateAfter = 0;  // the map's content names (MapEditorView::mapState)
     uint8_t typeBefore = 0, typeAfter = 0;

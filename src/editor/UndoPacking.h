@@ -4,40 +4,63 @@
 // cannot give back are copied out of the vertices; after it, each is XORed with the byte the
 // map then holds at the same place (for the half turn: at the place the vertex returns to when
 // turned back), which leaves zeros wherever the action kept the byte, and deflated. The work is
-// split into bands of rows, one thread each on large maps.
+// split into bands of rows, spread over the threads of a whole-map pass on large maps.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "editor/Undo.h"
 #include "map/MapData.h"
 
-// Bytes needed for the length of one action, in pages mapped for them alone, which go back to
-// the system when freed. From the heap, the megabytes each action copies would stay with the
-// process between actions, held by the allocator around the steps kept meanwhile.
-class Scratch {
+// Bytes of one owner. From `mappedFrom` bytes on they lie in pages mapped for them alone, which
+// go back to the system when freed, and read as zeros when fresh; below, on the heap. The
+// copies of a whole-map action and the larger steps go to pages of their own: on the heap,
+// where the file image is encoded afresh after every such action, they would split the room the
+// freed images leave, and that room would stay with the process.
+class ByteBlock {
 public:
-    Scratch() = default;
-    explicit Scratch(size_t size);  // data() is null without the memory
-    ~Scratch();
-    Scratch(Scratch&& o) noexcept : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)) {}
-    Scratch& operator=(Scratch&& o) noexcept;
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
+    ByteBlock() = default;
+    ByteBlock(size_t size, size_t mappedFrom);  // data() is null without the memory
+    ~ByteBlock();
+    ByteBlock(ByteBlock&& o) noexcept
+        : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)), mapped_(o.mapped_) {}
+    ByteBlock& operator=(ByteBlock&& o) noexcept;
+    ByteBlock(const ByteBlock&) = delete;
+    ByteBlock& operator=(const ByteBlock&) = delete;
 
     uint8_t* data() const { return data_; }
     size_t size() const { return size_; }
+    size_t footprint() const;  // whole pages when mapped
 
 private:
+    void release();
     uint8_t* data_ = nullptr;
     size_t size_ = 0;
+    bool mapped_ = false;
+};
+
+// One band of a packed map: of the vertices first .. first + count - 1, the bytes a recompute
+// cannot give back (all but build help and shading), each XOR the byte the map holds after the
+// action at the vertex's place (after the half turn: at the vertex's place once turned back),
+// one field after the other, as a raw deflate stream at `offset` in the packed bytes. A field
+// with no difference in the band is left out: bit k of `fields` is set when the k-th kept field
+// is in.
+struct PackedBand {
+    uint32_t first = 0, count = 0;
+    uint16_t fields = 0;
+    size_t offset = 0, size = 0;
+};
+
+struct PackedMap {
+    std::vector<PackedBand> bands;
+    ByteBlock bytes;
+    size_t memory() const { return bands.capacity() * sizeof(PackedBand) + bytes.footprint(); }
 };
 
 // The map's bytes between their copy before the action and their packing after it.
 struct WholeMapCapture {
     std::vector<PackedBand> bands;  // first and count of each band
-    std::vector<Scratch> bytes;     // per band, field after field
+    ByteBlock bytes;                // the kept fields of all vertices, field after field
 };
 
 // False without memory for the copy.
@@ -46,10 +69,9 @@ bool captureWholeMap(const MapData& map, WholeMapCapture& capture);
 // Packs the capture against the map after the action into `packed` and frees the capture;
 // `changed` tells whether any byte differs from the one at its own place before. False without
 // memory.
-bool packWholeMap(const MapData& map, bool halfTurn, WholeMapCapture& capture, std::vector<PackedBand>& packed,
-                  bool& changed);
+bool packWholeMap(const MapData& map, bool halfTurn, WholeMapCapture& capture, PackedMap& packed, bool& changed);
 
-// The bytes the map held before the action, written back (the half turn's vertex array turned
-// back first). Everything derived is left to a recompute. False, with the map untouched,
-// without memory to unpack.
-bool unpackWholeMap(MapData& map, bool halfTurn, const std::vector<PackedBand>& packed);
+// The bytes the map held before the action, written back (for the half turn, each vertex's from
+// the vertex it was turned to). Everything else a vertex holds is left to a recompute, which
+// must follow. False, with the map untouched, without memory to unpack.
+bool unpackWholeMap(MapData& map, bool halfTurn, const PackedMap& packed);

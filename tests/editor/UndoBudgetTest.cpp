@@ -52,27 +52,34 @@ TEST(UndoBudget, FiftyWholeMapStepsOnALargeMapStayUndoable) {
     const std::vector<uint8_t> original = encodeMap(*view->map);
     const size_t fileSize = original.size();
 
-    CapturedStdout quiet;  // the landscape graphics are missing here; their log is noise
     constexpr size_t STEPS = 50;
-    std::vector<uint8_t> halfway;
-    for (size_t k = 0; k < STEPS; ++k) {
-        const WholeMapKey& key = KEY_CYCLE[k % KEY_COUNT];
-        view->wholeMapAction(key.kind, key.type);
-        ASSERT_EQ(k + 1, view->history->done) << "key " << k << " (" << key.name << ") left no step of its own";
-        if (k + 1 == STEPS / 2) halfway = encodeMap(*view->map);
-    }
-    const size_t memory = view->history->memory;
-    EXPECT_LE(memory, 2 * fileSize) << "the history takes " << memory << " bytes for " << STEPS
-                                    << " steps, the file " << fileSize;
-    EXPECT_EQ(0u, view->history->oldestDropped);
-
-    for (size_t k = STEPS; k-- > 0;) {
-        view->undo();
-        if (k == STEPS / 2) {
-            ASSERT_TRUE(halfway == encodeMap(*view->map)) << "undone to the middle";
+    std::vector<size_t> kept;  // steps the history holds after each key
+    std::vector<uint8_t> halfway, undoneHalfway;
+    {
+        CapturedStdout quiet;  // the landscape graphics are missing here; their log is noise
+        for (size_t k = 0; k < STEPS; ++k) {
+            const WholeMapKey& key = KEY_CYCLE[k % KEY_COUNT];
+            view->wholeMapAction(key.kind, key.type);
+            kept.push_back(view->history->done);
+            if (k + 1 == STEPS / 2) halfway = encodeMap(*view->map);
         }
     }
-    quiet.finish();
+    size_t first = 0;  // the first key after which the history does not hold every step so far
+    while (first < STEPS && kept[first] == first + 1) ++first;
+    const size_t memory = view->history->memory;
+    EXPECT_LE(memory, 2 * fileSize) << "the history takes " << memory << " bytes for " << kept.back()
+                                    << " steps, the file " << fileSize;
+    ASSERT_EQ(STEPS, first) << "after key " << first << " (" << KEY_CYCLE[first % KEY_COUNT].name << ") the history holds "
+                            << kept[first] << " steps";
+
+    {
+        CapturedStdout quiet;
+        for (size_t k = STEPS; k-- > 0;) {
+            view->undo();
+            if (k == STEPS / 2) undoneHalfway = encodeMap(*view->map);
+        }
+    }
+    EXPECT_TRUE(halfway == undoneHalfway) << "undone to the middle";
     EXPECT_FALSE(view->history->canUndo());
     EXPECT_TRUE(original == encodeMap(*view->map)) << "undone to the map as opened";
     EXPECT_TRUE(derivedAsOpened(*view->map, original));
