@@ -39,16 +39,16 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# dpkg-shlibdeps finds the library packages the programs link (SDL 1.2, libpng, zlib,
-# FreeType, the C++ runtime); without it they are named here. The fonts are read by
-# tervala-datakit at run time and no library names them.
+# dpkg-shlibdeps finds the library packages the programs link (SDL 1.2, zlib, FreeType, the
+# C++ runtime; libpng is the tests' alone); without it they are named here. The fonts are read
+# by tervala-datakit at run time and no library names them.
 find_program(TERVALA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TERVALA_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl1.2debian, libpng16-16, zlib1g, libfreetype6, libstdc++6, libgcc-s1, libc6, fonts-dejavu-core")
+    "libsdl1.2debian, zlib1g, libfreetype6, libstdc++6, libgcc-s1, libc6, fonts-dejavu-core")
 endif()
 set(CPACK_GENERATOR DEB)
 include(CPack)

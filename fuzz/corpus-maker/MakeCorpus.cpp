@@ -233,6 +233,16 @@ void textFieldSeeds() {
     for (uint8_t b : typed("ab", 1)) editing.push_back(b);
     for (uint8_t b : Bytes{1, 13, 1, 13, 1, 8, 1, 8, 3, 45, 1, 45, 0, 97, 5, 44, 37, 97, 1, 13}) editing.push_back(b);
     seed(t, "return-backspace-shift", {}, editing);
+
+    // Typed, selected with Shift, a drag and Ctrl+A, replaced, rendered between.
+    Bytes selecting = {12, 2, 0x1D};
+    for (uint8_t b : typed("abcdefghijklmnop", 1)) selecting.push_back(b);
+    // Shift+Left twice, "x"; a press, drags and the release in the first row; Backspace, Ctrl+A
+    // and "y"; a press in the second row, drags past both ends, the release; Delete.
+    for (uint8_t b : Bytes{11, 20, 11, 20, 5, 120, 0x89, 30, 0x8A, 60, 0x8E, 90, 0x88, 90, 5, 8, 69, 97, 5, 121,
+                           0x91, 40, 0x92, 250, 0x96, 250, 0x92, 0, 0x90, 0, 5, 127})
+        selecting.push_back(b);
+    seed(t, "select-drag-replace", {}, selecting);
 }
 
 }  // namespace

@@ -15,13 +15,15 @@ const char EDITOR_USAGE[] =
     "usage: tervala-mapeditor [--game DIR] [--desktop] [MAP]\n"
     "       tervala-mapeditor --help | --version\n"
     "\n"
-    "  --game DIR   run in the game folder DIR (default: the working directory)\n"
-    "  --desktop    run in the folder named by game= in the settings file; without one,\n"
-    "               in the stand-in data set under $XDG_DATA_HOME/tervala-mapeditor/gamedata,\n"
-    "               written by tervala-datakit on the first such start\n"
-    "  MAP          open this map file straight in the editor: a path, or a name in WORLDS/\n"
-    "  --help       print this text\n"
-    "  --version    print the version\n"
+    "  --game DIR     run in the game folder DIR (default: the working directory)\n"
+    "  --desktop      run in the folder that game= in the settings file names;\n"
+    "                 without one, in the stand-in data set in\n"
+    "                 $XDG_DATA_HOME/tervala-mapeditor/gamedata, written by\n"
+    "                 tervala-datakit on the first such start\n"
+    "  MAP            open this map file straight in the editor: a path, or a name\n"
+    "                 in WORLDS/\n"
+    "  -h, --help     print this text\n"
+    "  -V, --version  print the version\n"
     "\n"
     "Settings: $XDG_CONFIG_HOME/tervala-mapeditor/settings (default ~/.config/...).\n";
 
@@ -56,7 +58,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {
             line.help = true;
-        } else if (argument == "--version") {
+        } else if (argument == "--version" || argument == "-V") {
             line.version = true;
         } else if (argument == "--desktop") {
             line.desktop = true;
@@ -80,12 +82,24 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     return line;
 }
 
+namespace {
+
+// Symbolic links and ".." as the system follows them; by the text alone for what is not there.
+std::string resolvedPath(const std::string& path) {
+    const std::string real = realPath(path);
+    return real.empty() ? absolutePath(path) : real;
+}
+
+}  // namespace
+
 std::string resolveMapArgument(const std::string& map) {
     if (map.empty()) return "";
-    if (isFile(map)) return absolutePath(map);
+    if (isFile(map)) return resolvedPath(map);
     if (map.find('/') == std::string::npos) return "WORLDS/" + map;
     return absolutePath(map);
 }
+
+std::string resolveGameFolder(const std::string& game) { return game.empty() ? std::string() : resolvedPath(game); }
 
 int launchEditor(int argc, char** argv) {
     const CommandLine line = parseCommandLine(argc, argv);
@@ -107,12 +121,18 @@ int launchEditor(int argc, char** argv) {
 
     installTerminationHandlers();  // before SDL starts, so that SDL leaves them alone
     try {
-        EditorApp app;
-        // Both are named from the folder the program was started in, before it changes folder.
-        app.gameFolder = line.game.empty() ? std::string() : absolutePath(line.game);
-        app.desktopStart = line.desktop;
-        app.startMap = resolveMapArgument(line.map);
-        app.run();
+        {
+            EditorApp app;
+            // Both are named from the folder the program was started in, before it changes folder.
+            app.gameFolder = resolveGameFolder(line.game);
+            app.desktopStart = line.desktop;
+            app.startMap = resolveMapArgument(line.map);
+            app.run();
+        }
+        // Each log line begins with its newline, so the last one is ended here: the shell's
+        // prompt then starts on a line of its own.
+        std::fputs("\n", stdout);
+        std::fflush(stdout);
     } catch (...) {
         std::fputs("Unhandled Exception\n", stdout);
         std::fflush(stdout);

@@ -21,9 +21,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv);
 extern const char EDITOR_USAGE[];
 
 // What MAP names, decided in the folder the program was started in: an existing file there
-// (its absolute path, so a later change of folder does not lose it); else a bare name is a
-// map inside WORLDS/ of the game folder; else the path as given, made absolute.
+// (its real path, so a later change of folder does not lose it and a file of the game folder
+// is known as one); else a bare name is a map inside WORLDS/ of the game folder; else the path
+// as given, made absolute by its text.
 std::string resolveMapArgument(const std::string& map);
+// The folder --game names, as the system resolves it from the start folder (the same folder
+// the working directory will be once the editor has changed into it).
+std::string resolveGameFolder(const std::string& game);
 
 // The whole program: the exit status main() returns (0 done, also after a failed start,
 // whose log says which step failed; 2 a usage error).

@@ -170,7 +170,8 @@ void EditorApp::keepFrameRate(uint32_t frameStart) {
 }
 
 bool EditorApp::applyVideoMode() {
-    uint32_t flags = SDL_DOUBLEBUF | (fullscreen ? SDL_FULLSCREEN : 0);
+    // A window the desktop may resize (SDL_VIDEORESIZE says to what); full screen keeps its mode.
+    const uint32_t flags = SDL_DOUBLEBUF | (fullscreen ? SDL_FULLSCREEN : SDL_RESIZABLE);
     display = seam::setVideoMode(screenWidth, screenHeight, 32, flags);
     return display != nullptr;
 }
@@ -205,26 +206,57 @@ void EditorApp::rememberFramerate() {
     saveSettings(settings);
 }
 
+void EditorApp::followWindowSize(int width, int height) {
+    if (fullscreen) return;  // only a window is resized by the desktop
+    screenWidth = std::clamp(int32_t(width), SETTINGS_MIN_WIDTH, SETTINGS_MAX_SIZE);
+    screenHeight = std::clamp(int32_t(height), SETTINGS_MIN_HEIGHT, SETTINGS_MAX_SIZE);
+    if (screenWidth != width || screenHeight != height) reassertVideoMode = true;
+    optionsMenuFollowDisplay();  // as when the size is chosen in the list
+}
+
 // A refused mode would otherwise leave the program without a display (and retry the refused
 // mode every frame): the last usable mode comes back, and the settings with it. The options
 // screen that asked for the refused mode was already rebuilt for it and is built again.
 void EditorApp::checkVideoMode() {
     if (display && display->w == screenWidth && display->h == screenHeight &&
-        ((display->flags & SDL_FULLSCREEN) != 0) == fullscreen)
+        ((display->flags & SDL_FULLSCREEN) != 0) == fullscreen && !reassertVideoMode)
         return;
+    reassertVideoMode = false;
     const bool hadMode = display != nullptr;
     const int previousWidth = hadMode ? display->w : 0;
     const int previousHeight = hadMode ? display->h : 0;
     const bool previousFullscreen = hadMode && (display->flags & SDL_FULLSCREEN) != 0;
     if (applyVideoMode()) {
         rememberDisplayMode();
+        if (display->w != previousWidth || display->h != previousHeight) followDisplaySize();
         return;
     }
+    // Without any display the mode is tried again every frame, unlogged.
     if (!hadMode) return;
+    const int refusedWidth = screenWidth, refusedHeight = screenHeight;
+    const bool refusedFullscreen = fullscreen;
+    char line[256];
+    std::snprintf(line, sizeof line, "\nVideo mode refused (%d x %d%s): %s; %d x %d%s kept", refusedWidth,
+                  refusedHeight, refusedFullscreen ? " full screen" : " in a window", SDL_GetError(), previousWidth,
+                  previousHeight, previousFullscreen ? " full screen" : " in a window");
+    startupLog(line);
     screenWidth = previousWidth;
     screenHeight = previousHeight;
     fullscreen = previousFullscreen;
     applyVideoMode();
+    optionsMenuModeRefused(refusedWidth, refusedHeight, refusedFullscreen);
+}
+
+// The map view takes the new size in its own next render; menus have a surface of the display's
+// size, and windows are kept where they can still be reached.
+void EditorApp::followDisplaySize() {
+    for (UiMenu* menu : menus) {
+        if (!menu) continue;
+        menu->needsSurface = true;
+        menu->needsRedraw = true;
+    }
+    for (UiWindow* window : windows)
+        if (window) window->keepOnDisplay();
     optionsMenuFollowDisplay();
 }
 
@@ -389,6 +421,8 @@ bool EditorApp::unregisterWindow(UiWindow* window) {
                 next->active = true;
                 next->focused = true;
                 next->needsRedraw = true;
+                // A dialog the closed window was asked from shows its caret again at once.
+                if (next->dialog) next->regainFocus();
                 break;
             }
         }

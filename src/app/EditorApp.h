@@ -97,8 +97,8 @@ public:
 private:
     // Who took the press of each key still held: its release goes to the map view only when
     // the press did too, so typing a name with B or H into a dialog does not end a castle
-    // or harbour mode the map view never entered.
-    enum class KeyTaker : uint8_t { None, Other, TextField };
+    // or harbour mode the map view never entered. A press while the key is held is a repeat.
+    enum class KeyTaker : uint8_t { None, Other, Window };
     KeyTaker keyTaker[SDLK_LAST] = {};
     // The button whose press ended the splash, until its release: that release belongs to the
     // same click and reaches nobody, or it would fire the start-menu button under the pointer.
@@ -109,6 +109,14 @@ private:
     // Sleeps what is left of this frame's share of a second under framerateLimit.
     void keepFrameRate(uint32_t frameStart);
     void checkVideoMode();
+    // The desktop resized the window (SDL_VIDEORESIZE): the next frame's display takes the new
+    // size, within the sizes the settings allow.
+    void followWindowSize(int width, int height);
+    // Set when the window was resized past those sizes: the mode is set again even though the
+    // display already has the size, so the window gets it back.
+    bool reassertVideoMode = false;
+    // After the display changed size: what was laid out for the old one follows.
+    void followDisplaySize();
     // A mode the display took is remembered in the settings file.
     void rememberDisplayMode();
     void updateCaption();
@@ -121,7 +129,9 @@ private:
     void routeMouseWheel(const SDL_Event& event);
     // The topmost window not closing that contains the point; none when there is none.
     UiWindow* topWindowAt(int px, int py) const;
-    void handleFunctionKey(SDLKey key);
+    void handleFunctionKey(SDLKey key, bool dialogOpen);
+    // The open dialog nearest the top (UiWindow::dialog), none when there is none.
+    UiWindow* topDialog() const;
     // F5, F6, F7 and the wheel: the zoom behind the wait window (none: nothing happens). The
     // wheel's event gives the point the view keeps under the pointer.
     void zoomMapView(ZoomFn zoom, const SDL_Event* wheel);

@@ -1,12 +1,14 @@
 // Hands each SDL event to the windows (from the top level down), the map view and the
 // active menus, keeps the application's mouse state and handles the program-wide keys.
 #include "app/EditorApp.h"
+#include "app/Recovery.h"
 #include "map/MapEditorView.h"
 #include "render/VertexGeometry.h"
 #include "screens/DebugConsole.h"
 #include "screens/PictureViewer.h"
 #include "screens/QuitQuestion.h"
 #include "ui/UiDraw.h"
+#include "ui/UiFocusable.h"
 #include "ui/UiMenu.h"
 #include "ui/UiTextField.h"
 #include "ui/UiWindow.h"
@@ -18,9 +20,22 @@ bool contains(const UiWindow& window, int px, int py) {
     return insideRect(px, py, window.x, window.y, window.width, window.height);
 }
 
+// A member of its focus order has the focus: a text field taking typed keys, or a list.
 bool takesTypedKeys(const UiWindow& window) {
-    for (const UiTextField* field : window.textFields)
-        if (field && field->inputActive) return true;
+    for (const UiFocusable* member : window.focusOrder)
+        if (member && member->hasFocus()) return true;
+    return false;
+}
+
+// The keys a list moves by go to the list with the focus in a top window, before the map
+// view, which has its own use for them; true when one took the key.
+template <size_t N>
+bool listTakesKey(UiWindow* const (&windows)[N], int32_t top, const SDL_Event& event) {
+    for (UiWindow* window : windows) {
+        if (window && !window->closeRequested && window->focused && window->priority == top &&
+            window->handleListKey(event))
+            return true;
+    }
     return false;
 }
 
@@ -58,10 +73,16 @@ void EditorApp::routeEvent(const SDL_Event& event) {
     case SDL_ACTIVEEVENT:
         if (event.active.state & SDL_APPACTIVE) windowHidden = event.active.gain == 0;
         break;
+    case SDL_VIDEORESIZE:
+        followWindowSize(event.resize.w, event.resize.h);
+        break;
     case SDL_QUIT:
         // The close button would throw the open map away without a word: with a map open it
-        // asks first, as leaving the editor from its menu does. Pressed again, it quits.
+        // asks first, as leaving the editor from its menu does. Pressed again (or when the
+        // question cannot be shown) it quits as a kill does, the unsaved changes kept in a
+        // recovery copy.
         if (mapView && askBeforeQuitting()) break;
+        writeRecoveryCopyNow(mapView);
         running = false;
         break;
     default:
@@ -69,41 +90,64 @@ void EditorApp::routeEvent(const SDL_Event& event) {
     }
 }
 
+UiWindow* EditorApp::topDialog() const {
+    int order[WINDOW_CAPACITY];
+    const int count = windowOrder(order, true);
+    for (int n = 0; n < count; ++n) {
+        UiWindow* window = windows[order[n]];
+        if (window->dialog && !window->closeRequested) return window;
+    }
+    return nullptr;
+}
+
+// An open dialog takes every key, also after a click elsewhere took its focus: it comes back
+// to the top with its field, so what is typed lands where the user sees it. Without one, keys
+// go to the top window while one of its fields takes them, else to the map view and the menus.
 void EditorApp::routeKeyDown(const SDL_Event& event) {
     const int32_t top = topPriority();
-    UiWindow* typingWindow = nullptr;
+    UiWindow* dialog = topDialog();
+    UiWindow* typingWindow = dialog;
     for (UiWindow* window : windows) {
+        if (typingWindow) break;
         if (window && !window->closeRequested && window->focused && window->priority == top &&
             takesTypedKeys(*window)) {
             typingWindow = window;
-            break;
         }
     }
     const SDLKey key = event.key.keysym.sym;
-    // Held keys repeat their press; the first press decides where the release goes.
-    if (key >= 0 && key < SDLK_LAST && keyTaker[key] == KeyTaker::None)
-        keyTaker[key] = typingWindow ? KeyTaker::TextField : KeyTaker::Other;
+    const bool listed = !typingWindow && listTakesKey(windows, top, event);
+    // Held keys repeat their press; the first press decides where the release goes (a list's
+    // keys, like typing, never reach the map view).
+    bool repeat = false;
+    if (key >= 0 && key < SDLK_LAST) {
+        repeat = keyTaker[key] != KeyTaker::None;
+        if (!repeat) keyTaker[key] = typingWindow || listed ? KeyTaker::Window : KeyTaker::Other;
+    }
+    if (dialog && (!dialog->focused || dialog->priority != top)) registerWindow(dialog);
     if (typingWindow) {
-        typingWindow->handleKey(event);
-    } else {
+        typingWindow->handleKey(event, repeat);
+    } else if (!listed) {
         if (mapView) mapView->handleKey(event);
         for (int i = 0; i < MENU_CAPACITY; ++i)
             if (menus[i] && menus[i]->active && !menus[i]->closeRequested) menus[i]->handleKey(event);
     }
-    handleFunctionKey(event.key.keysym.sym);
+    handleFunctionKey(event.key.keysym.sym, dialog != nullptr);
 }
 
 void EditorApp::routeKeyUp(const SDL_Event& event) {
     const SDLKey key = event.key.keysym.sym;
     bool typed = false;
     if (key >= 0 && key < SDLK_LAST) {
-        typed = keyTaker[key] == KeyTaker::TextField;
+        typed = keyTaker[key] == KeyTaker::Window;
         keyTaker[key] = KeyTaker::None;
     }
     if (mapView && !typed) mapView->handleKey(event);
 }
 
-void EditorApp::handleFunctionKey(SDLKey key) {
+// Full screen, the debug console and the picture viewer act in every case; the zoom acts on
+// the map, which an open dialog keeps the keys from.
+void EditorApp::handleFunctionKey(SDLKey key, bool dialogOpen) {
+    if (dialogOpen && (key == SDLK_F5 || key == SDLK_F6 || key == SDLK_F7)) return;
     switch (key) {
     case SDLK_F2:
         fullscreen = !fullscreen;  // the next frame's video mode check applies it
@@ -182,6 +226,9 @@ void EditorApp::routeMouseButtonDown(const SDL_Event& event) {
         routeMouseWheel(event);
         return;
     }
+
+    for (UiWindow* window : windows)
+        if (window) window->endLostDrag(event);
 
     const int32_t top = topPriority();
     int order[WINDOW_CAPACITY];

@@ -267,15 +267,17 @@ struct CopyJob {
 
 struct CopyResult {
     bool ok = false;
-    std::string path;  // the copy, or the folder when it was not reached
+    std::string path;    // the copy, or the folder when it was not reached
+    std::string reason;  // for the log: why it failed, where that is more than a failed write
 };
 
 // The durable write of one copy with its trailer, then the old copies pruned. Runs on the
-// writing thread or, for a termination, on the main thread.
+// writing thread or, for a termination, on the main thread. The copies hold the user's map:
+// the folder and every copy are private, whatever they were before.
 CopyResult writeCopy(CopyJob& job) {
     CopyResult result;
     result.path = job.folder;
-    if (job.folder.empty() || !makeFolders(job.folder)) return result;
+    if (job.folder.empty() || !makePrivateFolder(job.folder, result.reason)) return result;
     std::vector<uint8_t> file;
     try {
         file.reserve(job.bytes->size() + job.identity.size() + TRAILER_FIXED);
@@ -288,8 +290,12 @@ CopyResult writeCopy(CopyJob& job) {
     appendTrailer(file, job.identity);
     result.path = job.folder + "/" + copyName(job.identity, job.stampMs);
     if (result.path == job.ownFile) return result;
-    result.ok = writeMapFileBytes(result.path.c_str(), file);
-    if (!result.ok) return result;
+    result.ok = writeMapFileBytes(result.path.c_str(), file, SaveMode::Private);
+    if (!result.ok) {
+        if (lastMapWriteError() == MapWriteError::ReadOnlyFileSystem)
+            result.reason = mapWriteErrorText(MapWriteError::ReadOnlyFileSystem);
+        return result;
+    }
     flushFolder(job.folder);
     prune(job.folder, job.identity, result.path);
     return result;
@@ -364,8 +370,9 @@ CopyJob makeJob(MapEditorView& view, bool fresh) {
 
 void logCopy(const CopyResult& result, bool alsoSuccess) {
     if (result.ok && !alsoSuccess) return;
-    std::printf("\nWriting recovery copy: %s...%s", result.path.empty() ? "no recovery folder" : result.path.c_str(),
-                result.ok ? "" : "failure");
+    std::printf("\nWriting recovery copy: %s...%s%s%s",
+                result.path.empty() ? "no recovery folder" : result.path.c_str(), result.ok ? "" : "failure",
+                result.reason.empty() ? "" : ": ", result.reason.c_str());
     std::fflush(stdout);
 }
 
@@ -399,12 +406,12 @@ void startWrite(MapEditorView& view) {
     CopyJob job = makeJob(view, false);
     tracked.waiting = false;
     if (job.folder.empty() || !job.bytes) {
-        takeResult(job, CopyResult{false, job.folder}, false);
+        takeResult(job, CopyResult{false, job.folder, {}}, false);
         return;
     }
     auto* w = new (std::nothrow) Writer;
     if (!w) {
-        takeResult(job, CopyResult{false, job.folder}, false);
+        takeResult(job, CopyResult{false, job.folder, {}}, false);
         return;
     }
     w->job = std::move(job);
@@ -414,7 +421,7 @@ void startWrite(MapEditorView& view) {
             w->done.store(true, std::memory_order_release);
         });
     } catch (const std::system_error&) {
-        takeResult(w->job, CopyResult{false, w->job.folder}, false);
+        takeResult(w->job, CopyResult{false, w->job.folder, {}}, false);
         delete w;
         return;
     }
@@ -462,22 +469,46 @@ bool writeRecoveryCopyNow(MapEditorView* view) {
     const bool midStroke = recording(*view);
     if (!midStroke && view->mapState == tracked.copiedState) return true;
     CopyJob job = makeJob(*view, midStroke);
-    CopyResult result{false, job.folder};
+    CopyResult result{false, job.folder, {}};
     if (!job.folder.empty() && job.bytes) result = writeCopy(job);
     if (midStroke) job.state = 0;  // more than the content it names
     takeResult(job, result, true);
     return result.ok;
 }
 
-void forgetRecoveryCopies(const MapEditorView& view) {
-    autosaveFinish();
+namespace {
+
+// The maps whose copies go when the view's map is saved or thrown away: the map as autosave
+// knows it and the file it has now.
+std::vector<std::string> identitiesOf(const MapEditorView& view) {
     std::vector<std::string> identities;
     if (tracked.view == &view) identities.push_back(tracked.identity);
     if (!view.filePath.empty()) identities.push_back(absolutePath(view.filePath));
+    return identities;
+}
+
+void forget(const MapEditorView& view, const std::vector<std::string>& identities) {
     deleteCopiesOf(recoveryFolder(), identities);
     follow(view);
     tracked.copiedState = 0;
     tracked.waiting = false;
+}
+
+}  // namespace
+
+void forgetRecoveryCopies(const MapEditorView& view) {
+    autosaveFinish();
+    forget(view, identitiesOf(view));
+}
+
+void replaceForgettingRecoveryCopies(MapEditorView& view, const std::function<void()>& replace) {
+    autosaveFinish();
+    const std::vector<std::string> identities = identitiesOf(view);
+    const uint64_t opened = view.savedState;
+    if (replace) replace();
+    if (view.savedState == opened) return;  // kept, with its changes: their copies stay
+    autosaveFinish();
+    forget(view, identities);
 }
 
 RecoveryCopyInfo inspectRecoveryCopy(const std::vector<uint8_t>& file) {

@@ -1,8 +1,9 @@
 #pragma once
 // Autosave and recovery of the open map. Owns the recovery folder, the copies in it and the
 // thread that writes them. The main loop calls autosaveTick once per frame; the termination
-// path calls writeRecoveryCopyNow; the save paths call forgetRecoveryCopies after a successful
-// save; the recovery offer at start-up asks findRecoveryCopies and restores or discards.
+// paths call writeRecoveryCopyNow; the save paths call forgetRecoveryCopies after a successful
+// save, the paths that throw unsaved changes away replaceForgettingRecoveryCopies; the recovery
+// offer at start-up asks findRecoveryCopies and restores or discards.
 //
 // The folder is $XDG_STATE_HOME/tervala-mapeditor/recovery, by default
 // ~/.local/state/tervala-mapeditor/recovery; without HOME, $XDG_CONFIG_HOME/tervala-mapeditor/
@@ -17,6 +18,7 @@
 // what follows a map, so a copy also opens as an ordinary map file.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,10 @@ bool writeRecoveryCopyNow(MapEditorView* view);
 // was known before and of the file it was saved as are no longer needed. Deletes them on the
 // main thread, after any copy being written.
 void forgetRecoveryCopies(const MapEditorView& view);
+// Runs `replace`, which opens another map in `view` (its unsaved changes thrown away on
+// purpose) or fails and keeps the map it has. Only once the map was replaced do the copies go
+// that forgetRecoveryCopies would have deleted before; a map kept keeps them with its changes.
+void replaceForgettingRecoveryCopies(MapEditorView& view, const std::function<void()>& replace);
 
 // The recovery folder as the environment names it; empty when there is none.
 std::string recoveryFolder();

@@ -12,6 +12,8 @@ struct Fake {
     uint8_t buttons = 0;
     int x = 0, y = 0;
     int maxWidth = 0, maxHeight = 0;
+    bool noFullscreen = false;
+    VideoModeRequests videoModes;
 };
 Fake fake;
 
@@ -57,7 +59,9 @@ bool waitEvent(uint32_t timeoutMs) {
 }
 
 SDL_Surface* setVideoMode(int width, int height, int bitsPerPixel, uint32_t flags) {
-    if (fake.installed && fake.maxWidth > 0 && (width > fake.maxWidth || height > fake.maxHeight)) {
+    if (fake.installed) fake.videoModes = {fake.videoModes.count + 1, width, height, flags};
+    const bool tooLarge = fake.maxWidth > 0 && (width > fake.maxWidth || height > fake.maxHeight);
+    if (fake.installed && (tooLarge || (fake.noFullscreen && (flags & SDL_FULLSCREEN)))) {
         SDL_SetError("video mode refused by the test seam");
         return nullptr;
     }
@@ -100,9 +104,11 @@ void setMouse(uint8_t buttons, int x, int y) {
     fake.x = x;
     fake.y = y;
 }
-void limitVideoModes(int maxWidth, int maxHeight) {
+void limitVideoModes(int maxWidth, int maxHeight, bool noFullscreen) {
     fake.maxWidth = maxWidth;
     fake.maxHeight = maxHeight;
+    fake.noFullscreen = noFullscreen;
 }
+VideoModeRequests videoModeRequests() { return fake.videoModes; }
 
 }  // namespace seam

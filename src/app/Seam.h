@@ -30,7 +30,14 @@ void setMouse(uint8_t buttons, int x, int y);
 // the state of the event they are handling, as they do when events come one per frame.
 void followEvent(const SDL_Event& event);
 // The fake display refuses modes wider or higher than this, as a real monitor does;
-// 0 × 0 (the default) accepts every size.
-void limitVideoModes(int maxWidth, int maxHeight);
+// 0 × 0 (the default) accepts every size. With `noFullscreen` it refuses full screen too.
+void limitVideoModes(int maxWidth, int maxHeight, bool noFullscreen = false);
+// The video modes asked for while the fake is installed: how many, and the last one.
+struct VideoModeRequests {
+    int count = 0;
+    int width = 0, height = 0;
+    uint32_t flags = 0;
+};
+VideoModeRequests videoModeRequests();
 
 }  // namespace seam

@@ -58,6 +58,14 @@ std::string absolutePath(const std::string& path) {
     return result.empty() ? "/" : result;
 }
 
+std::string realPath(const std::string& path) {
+    char* resolved = path.empty() ? nullptr : realpath(path.c_str(), nullptr);
+    if (!resolved) return "";
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
 std::string pathForDialogs(const std::string& absolute) {
     const std::string here = workingDirectory();
     if (!here.empty() && absolute.size() > here.size() + 1 && absolute.compare(0, here.size(), here) == 0 &&
@@ -74,6 +82,18 @@ bool makeFolders(const std::string& path) {
     }
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+bool makePrivateFolder(const std::string& path, std::string& why) {
+    why.clear();
+    if (!makeFolders(path)) return false;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return false;
+    if (info.st_uid != geteuid()) {
+        why = "the folder belongs to another user";
+        return false;
+    }
+    return (info.st_mode & 07777) == 0700 || chmod(path.c_str(), 0700) == 0;
 }
 
 bool isUsableFolder(const std::string& path) {

@@ -20,11 +20,19 @@ std::string workingDirectory();
 // taken out by the text alone: the file need not exist, and two names of one file in the same
 // folder come out the same.
 std::string absolutePath(const std::string& path);
+// The path the system resolves `path` to, relative ones against the working directory:
+// symbolic links followed and ".." taken as the folder above where a link led (realpath(3));
+// empty when it names nothing that exists.
+std::string realPath(const std::string& path);
 // How the dialogs name a file: inside the working directory (the game folder) by the short
 // name relative to it, elsewhere by the whole absolute path.
 std::string pathForDialogs(const std::string& absolute);
 // Creates every missing folder of the absolute `path`, private to the user; true when it is
 // then a folder the user can write into.
 bool makeFolders(const std::string& path);
+// makeFolders, then the folder itself made private (0700) whatever mode it had. False, with
+// `why` saying so, when it belongs to another user: their folder is not made private for them,
+// and what is written there is theirs to read.
+bool makePrivateFolder(const std::string& path, std::string& why);
 // Whether `path` is a folder the program can list and enter.
 bool isUsableFolder(const std::string& path);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "data/GameFileReaders.h"
@@ -65,14 +66,16 @@ bool readWholeFile(const char* path, std::vector<uint8_t>& bytes) {
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat info;
     if (fd < 0) {
+        const int error = errno;
         // A socket cannot even be opened.
         const bool other = stat(path, &info) == 0 && !S_ISREG(info.st_mode);
-        setLoadError(other ? LoadFailure::NotAFile : LoadFailure::Damaged, other ? "not a regular file" : "");
+        setLoadError(other ? LoadFailure::NotAFile : LoadFailure::Damaged,
+                     other ? "not a regular file" : std::strerror(error));
         return false;
     }
     bool ok = false;
     if (fstat(fd, &info) != 0) {
-        setLoadError(LoadFailure::Damaged);
+        setLoadError(LoadFailure::Damaged, std::strerror(errno));
     } else if (!S_ISREG(info.st_mode)) {
         setLoadError(LoadFailure::NotAFile, "not a regular file");
     } else if (uint64_t(info.st_size) > LOAD_BUDGET_BYTES) {
@@ -94,7 +97,7 @@ bool readWholeFile(const char* path, std::vector<uint8_t>& bytes) {
         const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            setLoadError(LoadFailure::Damaged);
+            setLoadError(LoadFailure::Damaged, std::strerror(errno));
             ok = false;
         }
         if (n <= 0) break;
@@ -162,13 +165,26 @@ intptr_t readAnyFile(const char* path, int type, bool paletteOnly) {
 
 }  // namespace
 
+std::string notReadableAs(int type) {
+    switch (type) {
+    case FILE_LST: return "not an LST archive, or damaged";
+    case FILE_IDX: return "not an IDX archive, or damaged";
+    case FILE_BBM: return "not a BBM palette, or damaged";
+    case FILE_LBM: return "not an LBM picture, or damaged";
+    case FILE_MAP:
+    case FILE_MAP_QUICK: return "not a map file, or damaged";
+    case FILE_GOU: return "not a GOU shading table, or damaged";
+    default: return "the loader has no file type " + std::to_string(type);
+    }
+}
+
 intptr_t loadGameFile(const char* path, int type, bool paletteOnly) {
     setLoadError(LoadFailure::None);
     if (!path || !inStore(nextPicture, PictureStore, PICTURE_CAPACITY) ||
         !inStore(nextShadow, ShadowStore, SHADOW_CAPACITY) ||
         !inStore(nextPalette, PaletteStore, PALETTE_CAPACITY) ||
         !inStore(currentPalette, PaletteStore, PALETTE_CAPACITY)) {
-        setLoadError(LoadFailure::Damaged);
+        setLoadError(LoadFailure::Damaged, path ? "the stores are full" : "");
         return 0;
     }
     // The readers allocate nothing of their own between making an entry's surface and
@@ -181,6 +197,6 @@ intptr_t loadGameFile(const char* path, int type, bool paletteOnly) {
         result = 0;
     }
     if (result != 0) setLoadError(LoadFailure::None);
-    else if (loadError.kind == LoadFailure::None) setLoadError(LoadFailure::Damaged);
+    else if (loadError.kind == LoadFailure::None) setLoadError(LoadFailure::Damaged, notReadableAs(type));
     return result;
 }

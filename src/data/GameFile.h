@@ -43,6 +43,9 @@ const LoadError& lastLoadError();
 void setLoadError(LoadFailure kind, std::string message = std::string());
 // "could not read PATH", with ": " and the message when there is one.
 std::string couldNotRead(const char* path);
+// The message of a file of `type` whose reader refused its bytes ("not a map file, or
+// damaged"), or of a type the loader does not know.
+std::string notReadableAs(int type);
 // Megabytes (of 2^20 bytes), rounded up, for the messages that name a size.
 std::string mebibytes(uint64_t bytes);
 

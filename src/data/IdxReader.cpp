@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/GameFile.h"
 #include "data/GameFileReaders.h"
 
 namespace {
@@ -14,7 +15,11 @@ bool readIdxArchive(const char* path, ByteReader& idx, bool paletteOnly) {
     if (length < 3) return false;
     const std::string datPath = std::string(path, length - 3) + "DAT";
     std::vector<uint8_t> datBytes;
-    if (!readWholeFile(datPath.c_str(), datBytes)) return false;
+    if (!readWholeFile(datPath.c_str(), datBytes)) {
+        const LoadError error = lastLoadError();  // names the DAT, not the IDX the caller asked for
+        setLoadError(error.kind, datPath + (error.message.empty() ? "" : ": " + error.message));
+        return false;
+    }
     ByteReader dat(datBytes.data(), datBytes.size());
 
     // The end state only appears after a read has failed, and the skips clear it again. So

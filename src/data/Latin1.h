@@ -40,3 +40,14 @@ inline std::string latin1FromUtf8(const std::string& utf8) {
     }
     return out;
 }
+
+// The text with every control byte (below 0x20, 0x7F, 0x80..0x9F) shown as '?': a map's
+// header or a file name may hold any byte, and the fonts would draw a newline as the start of
+// another line over the next one.
+inline std::string printableLatin1(std::string text) {
+    for (char& c : text) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F)) c = '?';
+    }
+    return text;
+}

@@ -61,6 +61,7 @@ void MapEditorView::applyTool() {
     case ModeAnimals: forEachActiveCell(*this, [this](const CursorEntry& c) { placeAnimal(c.x, c.y); }); break;
     default: break;
     }
+    noteApplication();
 }
 
 int MapEditorView::neighbourhood(int x, int y, int radius, NeighbourEntry out[19]) const {

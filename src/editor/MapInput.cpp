@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "app/EditorApp.h"
-#include "app/Recovery.h"
 #include "app/Seam.h"
 #include "data/GameFile.h"
 #include "editor/Minimap.h"
@@ -521,11 +520,7 @@ void MapEditorView::quickSave() {
     if (!map) return;
     bool saved = false;
     withWaitWindow([&] { saved = writeMapFile(QUICKSAVE_PATH, FILE_MAP_QUICK, map.get()); });
-    if (!saved) {
-        logSaveFailure(QUICKSAVE_PATH);
-        showNotice("Schnellspeichern fehlgeschlagen");
-        return;
-    }
-    markSaved();
-    forgetRecoveryCopies(*this);
+    if (saved) return;
+    logSaveFailure(QUICKSAVE_PATH);
+    showNotice("Schnellspeichern fehlgeschlagen");
 }

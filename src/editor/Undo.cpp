@@ -64,8 +64,34 @@ void forEachWrappedRun(int32_t start, int32_t count, int32_t size, Fn fn) {
     }
 }
 
+// Calls fn(key, tx, ty) for every tile of UNDO_TILE x UNDO_TILE vertices within `reach` of
+// the vertex (cx, cy), wrapped; a tile may come more than once.
+template <typename Fn>
+void forEachTileAround(const MapData& m, int32_t cx, int32_t cy, int32_t reach, Fn fn) {
+    const int32_t tilesWide = (m.width + UNDO_TILE - 1) / UNDO_TILE;
+    forEachWrappedRun(cy - reach, 2 * reach + 1, m.height, [&](int32_t firstRow, int32_t rows) {
+        for (int32_t ty = firstRow / UNDO_TILE; ty <= (firstRow + rows - 1) / UNDO_TILE; ++ty)
+            forEachWrappedRun(cx - reach, 2 * reach + 1, m.width, [&](int32_t firstColumn, int32_t columns) {
+                for (int32_t tx = firstColumn / UNDO_TILE; tx <= (firstColumn + columns - 1) / UNDO_TILE; ++tx)
+                    fn(uint32_t(ty) * uint32_t(tilesWide) + uint32_t(tx), tx, ty);
+            });
+    });
+}
+
+// Calls fn(column, row) for the vertices of tile (tx, ty) in the order its bytes are kept.
+template <typename Fn>
+void forEachTileVertex(const MapData& m, int32_t tx, int32_t ty, Fn fn) {
+    for (int32_t r = ty * UNDO_TILE; r < std::min<int32_t>((ty + 1) * UNDO_TILE, m.height); ++r)
+        for (int32_t c = tx * UNDO_TILE; c < std::min<int32_t>((tx + 1) * UNDO_TILE, m.width); ++c) fn(c, r);
+}
+
 void writeBytes(MapData& map, const std::vector<uint32_t>& vertices, const std::vector<VertexBytes>& bytes) {
     for (size_t k = 0; k < vertices.size(); ++k) setFileBytes(map.vertices[vertices[k]], bytes[k]);
+}
+
+// Compared in place: a copy of the vertex's bytes on the stack first would stall every load.
+bool sameBytes(const MapVertex& v, const VertexBytes& b) {
+    return std::memcmp(fileBytesOf(v), b.bytes, sizeof b.bytes) == 0;
 }
 
 // Pushes the view's new step; the first time the history lets old steps go for it, the user is
@@ -179,41 +205,52 @@ void MapEditorView::recordApplication() {
         h.recording = true;
         h.tiles.clear();
         h.strokeRecords = recordsOf(*this);
+        h.strokeState = 0;
+        h.stateBeforeStroke = mapState;
     }
     // The tiles this application can reach keep their bytes from before the stroke touched
     // them, so the stroke's changes can be told when the button is released.
-    const int32_t tilesWide = (m.width + UNDO_TILE - 1) / UNDO_TILE;
     auto cover = [&](int32_t cx, int32_t cy, int32_t reach) {
-        forEachWrappedRun(cy - reach, 2 * reach + 1, m.height, [&](int32_t firstRow, int32_t rows) {
-            for (int32_t ty = firstRow / UNDO_TILE; ty <= (firstRow + rows - 1) / UNDO_TILE; ++ty)
-                forEachWrappedRun(cx - reach, 2 * reach + 1, m.width, [&](int32_t firstColumn, int32_t columns) {
-                    for (int32_t tx = firstColumn / UNDO_TILE; tx <= (firstColumn + columns - 1) / UNDO_TILE; ++tx) {
-                        if (!h.recording) return;
-                        const uint32_t key = uint32_t(ty) * uint32_t(tilesWide) + uint32_t(tx);
-                        if (h.tiles.count(key)) continue;
-                        std::vector<VertexBytes> bytes;
-                        try {
-                            if (UndoHistory::allocationFails()) throw std::bad_alloc();
-                            for (int32_t r = ty * UNDO_TILE; r < std::min<int32_t>((ty + 1) * UNDO_TILE, m.height); ++r)
-                                for (int32_t c = tx * UNDO_TILE; c < std::min<int32_t>((tx + 1) * UNDO_TILE, m.width); ++c)
-                                    bytes.push_back(fileBytes(m.at(c, r)));
-                            h.tiles.emplace(key, std::move(bytes));
-                        } catch (const std::bad_alloc&) {
-                            // The stroke cannot be told apart any more; older steps would no
-                            // longer fit the map it leaves.
-                            h.clear();
-                            h.strokeLost = true;
-                            unrecordedChange();
-                            return;
-                        }
-                    }
-                });
+        forEachTileAround(m, cx, cy, reach, [&](uint32_t key, int32_t tx, int32_t ty) {
+            if (!h.recording) return;
+            if (h.tiles.count(key)) return;
+            std::vector<VertexBytes> bytes;
+            try {
+                if (UndoHistory::allocationFails()) throw std::bad_alloc();
+                forEachTileVertex(m, tx, ty, [&](int32_t c, int32_t r) { bytes.push_back(fileBytes(m.at(c, r))); });
+                h.tiles.emplace(key, std::move(bytes));
+            } catch (const std::bad_alloc&) {
+                // The stroke cannot be told apart any more; older steps would no longer fit
+                // the map it leaves.
+                h.clear();
+                h.strokeLost = true;
+                unrecordedChange();
+            }
         });
     };
     cover(cursorVertexX, cursorVertexY, CURSOR_CELL_REACH + EDIT_REACH);
     if (mode == ModeSetPlayer || mode == ModeRemovePlayer)  // a headquarters moves away from its old place
         for (int p = 0; p < PLAYER_NUMBERS && h.recording; ++p)
             if (hqX[p] < m.width && hqY[p] < m.height) cover(hqX[p], hqY[p], 2);
+}
+
+void MapEditorView::noteApplication() {
+    if (!history || !history->recording || history->strokeState != 0 || !usable(map.get())) return;
+    UndoHistory& h = *history;
+    const MapData& m = *map;
+    // Until the stroke's first change the map holds the bytes the tiles kept, and this
+    // application changed nothing outside the tiles it covered.
+    bool changed = !(recordsOf(*this) == h.strokeRecords);
+    forEachTileAround(m, cursorVertexX, cursorVertexY, CURSOR_CELL_REACH + EDIT_REACH,
+                      [&](uint32_t key, int32_t tx, int32_t ty) {
+                          const auto tile = h.tiles.find(key);
+                          if (changed || tile == h.tiles.end()) return;
+                          const VertexBytes* old = tile->second.data();
+                          forEachTileVertex(m, tx, ty,
+                                            [&](int32_t c, int32_t r) { changed |= !sameBytes(m.at(c, r), *old++); });
+                      });
+    if (!changed) return;
+    h.strokeState = mapState = newState();
 }
 
 void MapEditorView::endStroke() {
@@ -243,14 +280,15 @@ void MapEditorView::endStroke() {
             const std::vector<VertexBytes>& old = h.tiles[key];
             const int32_t tx = int32_t(key % uint32_t(tilesWide)), ty = int32_t(key / uint32_t(tilesWide));
             size_t k = 0;
-            for (int32_t r = ty * UNDO_TILE; r < std::min<int32_t>((ty + 1) * UNDO_TILE, m.height); ++r)
-                for (int32_t c = tx * UNDO_TILE; c < std::min<int32_t>((tx + 1) * UNDO_TILE, m.width); ++c, ++k) {
-                    const VertexBytes now = fileBytes(m.at(c, r));
-                    if (now == old[k]) continue;
+            forEachTileVertex(m, tx, ty, [&](int32_t c, int32_t r) {
+                const VertexBytes now = fileBytes(m.at(c, r));
+                if (now != old[k]) {
                     step.vertices.push_back(uint32_t(r) * m.width + uint32_t(c));
                     step.before.push_back(old[k]);
                     step.after.push_back(now);
                 }
+                ++k;
+            });
         }
     } catch (const std::bad_alloc&) {
         h.clear();
@@ -258,9 +296,14 @@ void MapEditorView::endStroke() {
         return;
     }
     h.tiles.clear();
-    if (step.vertices.empty() && step.recordsBefore == step.recordsAfter) return;  // the press changed nothing
+    // The name the stroke gave the map stands for its content only while nothing renamed it since.
+    const uint64_t before = h.strokeState != 0 && mapState == h.strokeState ? h.stateBeforeStroke : mapState;
+    if (step.vertices.empty() && step.recordsBefore == step.recordsAfter) {  // the press changed nothing
+        mapState = before;
+        return;
+    }
     fileImage.update(m, step.vertices);
-    step.stateBefore = mapState;
+    step.stateBefore = before;
     step.stateAfter = mapState = newState();
     keepStep(*this, std::move(step));
 }

@@ -81,6 +81,10 @@ public:
     bool strokeLost = false;
     std::unordered_map<uint32_t, std::vector<VertexBytes>> tiles;
     HeadquartersRecords strokeRecords{};
+    // The content name the stroke gave the map at its first change, 0 before one, so the
+    // title and a copy written on a signal see the stroke before its release; and the name
+    // the map had before the stroke, for its step or for a stroke that changed nothing after all.
+    uint64_t strokeState = 0, stateBeforeStroke = 0;
 
     // Oldest steps `push` let go of since the history was made; clear() keeps the count, so the
     // view can tell the user once per map.

@@ -51,7 +51,7 @@ int compareNoCase(const std::string& a, const std::string& b) {
 }
 
 const std::string& sortName(const MapCatalogEntry& entry) {
-    return entry.damaged || entry.name.empty() ? entry.fileName : entry.name;
+    return !entry.opens() || entry.name.empty() ? entry.fileName : entry.name;
 }
 
 // The header of an open map file. A file is damaged when it is shorter than its header and
@@ -77,6 +77,7 @@ void readHeader(int fd, MapCatalogEntry& entry) {
     entry.width = map.width;
     entry.height = map.height;
     entry.damaged = !mapFileComplete(map.width, map.height, uint64_t(info.st_size));
+    entry.tooLarge = !entry.damaged && !overBudget(map.width, map.height).empty();
 }
 
 MapCatalogEntry entryAt(int folderFd, const std::string& fileName) {

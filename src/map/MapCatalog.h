@@ -12,12 +12,16 @@ struct MapCatalogEntry {
     int height = 0;
     int type = 0;  // landscape
     int playerCount = 0;
-    bool damaged = false;  // shorter than its header and blocks promise: not a readable map
+    bool damaged = false;   // shorter than its header and blocks promise: not a readable map
+    bool tooLarge = false;  // whole, but its vertices would take more than a load may (overBudget)
+
+    // Whether the editor can open it: neither damaged nor too large.
+    bool opens() const { return !damaged && !tooLarge; }
 };
 
 struct MapCatalog {
-    // Sorted by the map's name without regard to case (a damaged file by its file name), then
-    // by file name.
+    // Sorted by the map's name without regard to case (a file that does not open by its file
+    // name), then by file name.
     std::vector<MapCatalogEntry> entries;
     bool unreadable = false;  // the folder itself could not be read
 };

@@ -1,5 +1,7 @@
 #include "map/MapEditorView.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "app/EditorApp.h"
@@ -72,28 +74,71 @@ void MapEditorView::freeSurfaces() {
     surfaceStale = true;
 }
 
+namespace {
+
+// Why a map file that read as damaged could not be read, as far as the file system tells.
+std::string damagedReason(const char* path) {
+    if (access(path, F_OK) != 0) return "no such file";
+    if (access(path, R_OK) != 0) return "no permission to read the file";
+    return "not a map file, or damaged";
+}
+
+const char* shownReason(LoadFailure kind, const char* path) {
+    switch (kind) {
+    case LoadFailure::NotAFile: return "Keine gew\xf6hnliche Datei";
+    case LoadFailure::TooLarge: return "Karte zu gro\xdf";
+    case LoadFailure::OutOfMemory: return "Zu wenig Speicher";
+    default: break;
+    }
+    if (access(path, F_OK) != 0) return "Datei nicht gefunden";
+    if (access(path, R_OK) != 0) return "Keine Leseberechtigung";
+    return "Keine Karte oder besch\xe4" "digt";
+}
+
+}  // namespace
+
+MapData* MapEditorView::readMapForView(const char* path, bool keepOnAnyFailure) {
+    installMapFileReader();
+    MapData* opened = reinterpret_cast<MapData*>(loadGameFile(path, FILE_MAP, false));
+    if (opened) return opened;
+    const LoadError& error = lastLoadError();
+    // A file too large for the memory a load may take, or for the memory left, may well be a
+    // sound map: it does not cost the user the map already open.
+    if (error.kind != LoadFailure::TooLarge && error.kind != LoadFailure::OutOfMemory && !keepOnAnyFailure)
+        return nullptr;
+    // The loader names the system's reason for the tools; the editor says it in its own words.
+    openFailure = error.kind == LoadFailure::Damaged ? damagedReason(path) : error.message;
+    openFailureShown = shownReason(error.kind, path);
+    std::printf("\nLoading map file: %s...failure: %s", path, openFailure.c_str());
+    std::fflush(stdout);
+    return nullptr;
+}
+
 bool MapEditorView::openView(const char* path, int width, int height, int type, int baseTexture, int borderWidth,
                              int borderTexture) {
     // The new map is made before anything of the view is touched, so a failure leaves the
     // view as it was.
-    MapData* opened = nullptr;
     openFailure.clear();
-    if (path) {
-        installMapFileReader();
-        opened = reinterpret_cast<MapData*>(loadGameFile(path, FILE_MAP, false));
-        const LoadError& error = opened ? LoadError() : lastLoadError();
-        // A file too large for the memory a load may take, or for the memory left, may well be
-        // a sound map: it does not cost the user the map already open.
-        if (error.kind == LoadFailure::TooLarge || error.kind == LoadFailure::OutOfMemory) {
-            openFailure = error.message;
-            std::printf("\nLoading map file: %s...failure: %s", path, error.message.c_str());
-            std::fflush(stdout);
-            return false;
-        }
-    }
+    openFailureShown = nullptr;
+    MapData* opened = path ? readMapForView(path, false) : nullptr;
+    if (!openFailure.empty()) return false;
     const bool fileWasRead = opened != nullptr;
     if (!opened) opened = createNewMap(width, height, type, baseTexture, borderWidth, borderTexture);
     if (!opened) return false;
+    showMap(opened, fileWasRead ? path : nullptr);
+    return true;
+}
+
+bool MapEditorView::openMapFile(const char* path) {
+    openFailure.clear();
+    openFailureShown = nullptr;
+    MapData* opened = readMapForView(path, true);
+    if (!opened) return false;
+    showMap(opened, path);
+    return true;
+}
+
+void MapEditorView::showMap(MapData* opened, const char* path) {
     if (viewOpen) closeView();
 
     freeSurfaces();
@@ -108,10 +153,10 @@ bool MapEditorView::openView(const char* path, int width, int height, int type, 
     computeDerivedValues();
     // The map as read or made is its saved content; its file's bytes as derived values give them.
     mapState = savedState = newState();
-    filePath = fileWasRead ? path : "";
+    filePath = path ? path : "";
     // A new map has no file yet: its bytes are encoded when it is first saved, not while the
     // user waits for the new world.
-    if (fileWasRead)
+    if (path)
         fileImage.rebuild(*map);
     else
         fileImage.invalidate();
@@ -123,7 +168,6 @@ bool MapEditorView::openView(const char* path, int width, int height, int type, 
     scanHeadquarters();
     lockHorizontal = lockVertical = false;
     viewOpen = true;
-    return true;
 }
 
 bool MapEditorView::openViewOrDefault(const char* path) { return openView(path, 32, 32, 0, 8, 4, 5); }

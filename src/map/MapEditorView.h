@@ -105,6 +105,7 @@ public:
     std::unique_ptr<UndoHistory, UndoHistoryDeleter> history;  // none when it could not be made
     bool viewOpen = false;            // openView succeeded and closeView has not run since
     std::string openFailure;          // why the last openView kept the map it had; else empty
+    const char* openFailureShown = nullptr;  // the same for the user, in a few German words
     // A line shown over the map until the seam's clock passes `noticeUntil`.
     const char* notice = nullptr;
     uint32_t noticeUntil = 0;
@@ -131,6 +132,17 @@ public:
     // openView falling back on the map the editor starts with: 32 x 32 greenland vertices of
     // texture 8 inside a border 4 vertices wide of texture 5.
     bool openViewOrDefault(const char* path);
+    // Opens the map file at `path`; false, with the view and its map left as they were and
+    // `openFailure` and the log saying why, when it cannot be read for any reason (missing,
+    // unreadable, damaged, too large).
+    bool openMapFile(const char* path);
+    // The map file at `path`, or null. A failure that keeps the open map (any failure with
+    // `keepOnAnyFailure`, else a file too large or memory running out) sets `openFailure`
+    // and is logged.
+    MapData* readMapForView(const char* path, bool keepOnAnyFailure);
+    // The view made afresh around `opened`, read from the file `path` or new (null); the old
+    // map is closed first.
+    void showMap(MapData* opened, const char* path);
     void closeView();
     void freeSurfaces();  // view, side bar and frame copies; made again when next drawn
     void loadLandscapeGraphics();
@@ -162,7 +174,10 @@ public:
     // the pointer, its distance from the pointer scaled as the triangles are.
     void zoomAround(void (*zoom)(MapData*), int x, int y);
     void quickLoad();
-    void quickSave();  // a failure is logged and shown as a notice
+    // A snapshot in the quick-save file, which the game reads: the map's own file, its unsaved
+    // changes and their recovery copies stay as they were. A failure is logged and shown as a
+    // notice.
+    void quickSave();
     void showNotice(const char* text);  // for NOTICE_MS; `text` must outlive it
 
     // --- tools (editor/) ---
@@ -190,6 +205,7 @@ public:
     // A stroke is recorded from the first tool application after a press (or after an undo, a
     // redo or a whole-map action cut it short) until the left button's release.
     void recordApplication();  // the dispatcher, before each application
+    void noteApplication();    // the dispatcher, after each application
     void endStroke();          // the left release
     void undo();               // Q
     void redo();               // A

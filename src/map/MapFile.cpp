@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,6 +73,7 @@ struct ByteSink {
 
 long writeLimitForTest = -1;
 const MapWriteCalls* writeCalls = &REAL_MAP_WRITE_CALLS;
+const FileSystemCalls* fileSystemCalls = &REAL_FILE_SYSTEM_CALLS;
 thread_local MapWriteError writeError = MapWriteError::None;
 
 }  // namespace
@@ -143,9 +145,10 @@ void encodeMapVertex(uint8_t* file, size_t count, size_t index, const MapVertex&
 
 namespace {
 
-// Mode for a new file as open() would give it (rw for all, less the umask); an existing
-// map keeps its own mode.
-mode_t targetMode(const char* path) {
+// The mode the file saved at `path` gets: 0600 when it is to be private, else an existing
+// file's own, or what open() would give a new one (rw for all, less the umask).
+mode_t targetMode(const char* path, SaveMode mode) {
+    if (mode == SaveMode::Private) return 0600;
     struct stat st;
     if (stat(path, &st) == 0) return st.st_mode & 07777;
     // umask can only be read by setting it: read once, so that a save and an autosave writing
@@ -158,20 +161,25 @@ mode_t targetMode(const char* path) {
     return 0666 & ~mask;
 }
 
-bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
-    size_t total = bytes.size();
-    bool limited = writeLimitForTest >= 0 && size_t(writeLimitForTest) < total;
-    if (limited) total = size_t(writeLimitForTest);
+// `size` bytes more into a file that holds `written` so far; the test limit counts the file's
+// bytes, as a full disk would.
+bool writeAll(int fd, const void* data, size_t size, uint64_t& written) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    size_t total = size;
+    const bool limited = writeLimitForTest >= 0 && uint64_t(writeLimitForTest) < written + size;
+    if (limited) total = uint64_t(writeLimitForTest) > written ? size_t(uint64_t(writeLimitForTest) - written) : 0;
     size_t done = 0;
     while (done < total) {
-        ssize_t n = writeCalls->write(fd, bytes.data() + done, total - done);
+        ssize_t n = writeCalls->write(fd, bytes + done, total - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         if (n == 0) return false;
         done += size_t(n);
+        written += uint64_t(n);
     }
+    if (limited) errno = ENOSPC;
     return !limited;
 }
 
@@ -198,53 +206,11 @@ std::string temporaryName(const char* path, unsigned attempt) {
     return name;
 }
 
-// The contents complete on disk: every byte, the target's permissions, flushed.
-bool writeContents(int fd, const std::vector<uint8_t>& bytes, mode_t mode) {
-    return writeAll(fd, bytes) && writeCalls->setMode(fd, mode) == 0 && writeCalls->flush(fd) == 0;
-}
-
-// Closes the complete temporary file `temp` and moves it over `path`; on failure it goes.
-bool replaceTarget(int fd, bool ok, const std::string& temp, const char* path) {
-    ok = (writeCalls->close(fd) == 0) && ok;
-    ok = ok && writeCalls->rename(temp.c_str(), path) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
-}
-
-enum class SaveResult { Saved, Failed, Unsupported };
-
 // File systems without unnamed files or hard links (and systems without /proc) say so with
 // these; the named temporary file then does the job.
 bool unsupportedHere(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT || error == EPERM ||
            error == EXDEV || error == ENOSYS;
-}
-
-// The file gets its temporary name only once it is complete, so a save killed while writing
-// leaves no trace.
-SaveResult saveThroughUnnamedFile(const char* path, const std::vector<uint8_t>& bytes, mode_t mode) {
-    const int fd = writeCalls->createUnnamed(folderOf(path).c_str());
-    if (fd < 0) return unsupportedHere(errno) ? SaveResult::Unsupported : SaveResult::Failed;
-    if (!writeContents(fd, bytes, mode)) {
-        writeCalls->close(fd);
-        return SaveResult::Failed;
-    }
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = temporaryName(path, attempt);
-        if (writeCalls->link(fd, temp.c_str()) == 0)
-            return replaceTarget(fd, true, temp, path) ? SaveResult::Saved : SaveResult::Failed;
-        if (errno != EEXIST) break;
-    }
-    const int error = errno;
-    writeCalls->close(fd);
-    return unsupportedHere(error) ? SaveResult::Unsupported : SaveResult::Failed;
-}
-
-SaveResult saveThroughNamedFile(const char* path, const std::vector<uint8_t>& bytes, mode_t mode) {
-    std::string temp = std::string(path) + ".XXXXXX";
-    const int fd = writeCalls->create(&temp[0]);
-    if (fd < 0) return SaveResult::Failed;
-    return replaceTarget(fd, writeContents(fd, bytes, mode), temp, path) ? SaveResult::Saved : SaveResult::Failed;
 }
 
 // Whether the permission bits of the class the user falls into (owner, group, others) let
@@ -258,7 +224,20 @@ bool bitsAllowWriting(const struct stat& st) {
     return st.st_mode & (inGroup ? S_IWGRP : S_IWOTH);
 }
 
-bool mayWrite(const char* path, const struct stat& st) { return access(path, W_OK) == 0 && bitsAllowWriting(st); }
+// A call refused with EROFS, or a file system that says it is mounted read-only: no change
+// of permissions would help, so the user is told which it is.
+bool onReadOnlyFileSystem(const char* path, int error) {
+    if (error == EROFS) return true;
+    struct statvfs info;
+    return fileSystemCalls->statFileSystem(path, &info) == 0 && (info.f_flag & ST_RDONLY);
+}
+
+// Why the user may not write `path` (`denied`, or a read-only file system); None when they may.
+MapWriteError writeRefusal(const char* path, const struct stat& st, MapWriteError denied) {
+    const int error = fileSystemCalls->access(path, W_OK) == 0 ? 0 : errno;
+    if (error == 0 && bitsAllowWriting(st)) return MapWriteError::None;
+    return onReadOnlyFileSystem(path, error) ? MapWriteError::ReadOnlyFileSystem : denied;
+}
 
 // The rename on disk, not only the file's contents.
 void flushFolder(const std::string& folder) {
@@ -367,8 +346,9 @@ void setMapWriteLimitForTest(long bytes) { writeLimitForTest = bytes; }
 
 namespace {
 
-// An unnamed file in `folder`: a save cut off before the file gets a name leaves nothing.
-int createUnnamed(const char* folder) { return open(folder, O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600); }
+// An unnamed file in `folder`: a save cut off before the file gets a name leaves nothing. It is
+// opened for reading too, so that where it cannot be named its bytes can be copied out.
+int createUnnamed(const char* folder) { return open(folder, O_RDWR | O_TMPFILE | O_CLOEXEC, 0600); }
 
 int linkUnnamed(int fd, const char* path) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -382,6 +362,12 @@ const MapWriteCalls REAL_MAP_WRITE_CALLS = {createUnnamed, linkUnnamed, mkstemp,
 
 void setMapWriteCallsForTest(const MapWriteCalls* calls) { writeCalls = calls ? calls : &REAL_MAP_WRITE_CALLS; }
 
+const FileSystemCalls REAL_FILE_SYSTEM_CALLS = {::access, ::statvfs};
+
+void setFileSystemCallsForTest(const FileSystemCalls* calls) {
+    fileSystemCalls = calls ? calls : &REAL_FILE_SYSTEM_CALLS;
+}
+
 MapWriteError lastMapWriteError() { return writeError; }
 
 const char* mapWriteErrorText(MapWriteError error) {
@@ -390,6 +376,7 @@ const char* mapWriteErrorText(MapWriteError error) {
     case MapWriteError::NotAFile: return "not a regular file";
     case MapWriteError::ReadOnlyFile: return "no permission to write the file";
     case MapWriteError::ReadOnlyFolder: return "no permission to write its folder";
+    case MapWriteError::ReadOnlyFileSystem: return "read-only file system";
     case MapWriteError::DanglingLink: return "the link leads to no file";
     case MapWriteError::LinkLoop: return "too many levels of links";
     case MapWriteError::Failed: break;
@@ -409,7 +396,8 @@ MapWriteError resolveSaveTarget(const char* path, std::string& target) {
         }
         if (!S_ISLNK(st.st_mode)) {
             if (!S_ISREG(st.st_mode)) return MapWriteError::NotAFile;
-            if (!mayWrite(target.c_str(), st)) return MapWriteError::ReadOnlyFile;
+            const MapWriteError refusal = writeRefusal(target.c_str(), st, MapWriteError::ReadOnlyFile);
+            if (refusal != MapWriteError::None) return refusal;
             break;
         }
         if (links == MAX_SAVE_LINKS) return MapWriteError::LinkLoop;
@@ -423,8 +411,7 @@ MapWriteError resolveSaveTarget(const char* path, std::string& target) {
     // The rename that puts the new file in place needs the folder written.
     const std::string folder = folderOf(target.c_str());
     if (stat(folder.c_str(), &st) != 0) return MapWriteError::Failed;
-    if (!mayWrite(folder.c_str(), st)) return MapWriteError::ReadOnlyFolder;
-    return MapWriteError::None;
+    return writeRefusal(folder.c_str(), st, MapWriteError::ReadOnlyFolder);
 }
 
 void logSaveFailure(const char* path) {
@@ -433,6 +420,119 @@ void logSaveFailure(const char* path) {
     else
         std::printf("\nSaving map file: %s...failure: %s", path, mapWriteErrorText(writeError));
     std::fflush(stdout);
+}
+
+DurableFile::DurableFile(const char* path, SaveMode mode) {
+    if (!path || !*path) return;
+    try {
+        error_ = resolveSaveTarget(path, target_);
+        if (error_ != MapWriteError::None) return;
+        folder_ = folderOf(target_.c_str());
+    } catch (const std::bad_alloc&) {
+        error_ = MapWriteError::Failed;
+        return;
+    }
+    mode_ = targetMode(target_.c_str(), mode);
+    ok_ = true;
+    // The file gets its temporary name only once it is complete, so a write killed meanwhile
+    // leaves no trace.
+    fd_ = writeCalls->createUnnamed(folder_.c_str());
+    if (fd_ >= 0) return;
+    if (!unsupportedHere(errno)) {
+        fail(errno);
+        return;
+    }
+    createNamed();
+}
+
+DurableFile::~DurableFile() { abandon(); }
+
+bool DurableFile::createNamed() {
+    std::string name = target_ + ".XXXXXX";
+    fd_ = writeCalls->create(&name[0]);
+    if (fd_ < 0) {
+        fail(errno);
+        return false;
+    }
+    temporary_ = name;
+    written_ = 0;
+    return true;
+}
+
+bool DurableFile::write(const void* data, size_t size) {
+    if (ok_ && !writeAll(fd_, data, size, written_)) fail(errno);
+    return ok_;
+}
+
+// The complete unnamed file gets a temporary name beside the target.
+bool DurableFile::nameUnnamed() {
+    int error = EEXIST;
+    for (unsigned attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        std::string name = temporaryName(target_.c_str(), attempt);
+        if (writeCalls->link(fd_, name.c_str()) == 0) {
+            temporary_ = name;
+            return true;
+        }
+        error = errno;
+    }
+    if (!unsupportedHere(error)) {
+        fail(error);
+        return false;
+    }
+    return copyIntoNamedFile();
+}
+
+// Where an unnamed file cannot be named (no hard links, no /proc), its bytes go into a named
+// temporary file instead: the pieces written so far are no longer in memory.
+bool DurableFile::copyIntoNamedFile() {
+    const int unnamed = fd_;
+    fd_ = -1;
+    if (createNamed()) {
+        uint8_t buffer[16384];
+        for (off_t at = 0; ok_;) {
+            const ssize_t n = pread(unnamed, buffer, sizeof buffer, at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) fail(errno);
+            if (n <= 0) break;
+            write(buffer, size_t(n));
+            at += n;
+        }
+    }
+    writeCalls->close(unnamed);
+    if (ok_ && (writeCalls->setMode(fd_, mode_) != 0 || writeCalls->flush(fd_) != 0)) fail(errno);
+    return ok_;
+}
+
+bool DurableFile::commit() {
+    if (ok_ && (writeCalls->setMode(fd_, mode_) != 0 || writeCalls->flush(fd_) != 0)) fail(errno);
+    if (ok_ && temporary_.empty()) nameUnnamed();
+    if (ok_) {
+        const int closed = writeCalls->close(fd_);
+        fd_ = -1;  // a failing close releases the descriptor all the same
+        if (closed != 0) fail(errno);
+    }
+    if (ok_ && writeCalls->rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
+    if (!ok_) {
+        abandon();
+        return false;
+    }
+    temporary_.clear();  // it is the target now
+    flushFolder(folder_);
+    return true;
+}
+
+void DurableFile::fail(int error) {
+    if (ok_)
+        error_ = onReadOnlyFileSystem(folder_.c_str(), error) ? MapWriteError::ReadOnlyFileSystem : MapWriteError::Failed;
+    ok_ = false;
+}
+
+void DurableFile::abandon() {
+    if (fd_ >= 0) writeCalls->close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) std::remove(temporary_.c_str());
+    temporary_.clear();
+    ok_ = false;
 }
 
 bool writeMapFile(const char* path, int formatCode, const MapData* map) {
@@ -450,22 +550,9 @@ bool writeMapFile(const char* path, int formatCode, const MapData* map) {
     return writeMapFileBytes(path, bytes);
 }
 
-bool writeMapFileBytes(const char* path, const std::vector<uint8_t>& bytes) {
-    writeError = MapWriteError::Failed;
-    if (!path || !*path) return false;
-    std::string target;
-    try {
-        writeError = resolveSaveTarget(path, target);
-    } catch (const std::bad_alloc&) {
-        writeError = MapWriteError::Failed;
-    }
-    if (writeError != MapWriteError::None) return false;
-    writeError = MapWriteError::Failed;
-    const mode_t mode = targetMode(target.c_str());
-    SaveResult result = saveThroughUnnamedFile(target.c_str(), bytes, mode);
-    if (result == SaveResult::Unsupported) result = saveThroughNamedFile(target.c_str(), bytes, mode);
-    if (result != SaveResult::Saved) return false;
-    flushFolder(folderOf(target.c_str()));
-    writeError = MapWriteError::None;
-    return true;
+bool writeMapFileBytes(const char* path, const std::vector<uint8_t>& bytes, SaveMode mode) {
+    DurableFile file(path, mode);
+    const bool saved = file.write(bytes.data(), bytes.size()) && file.commit();
+    writeError = saved ? MapWriteError::None : file.error();
+    return saved;
 }

@@ -24,6 +24,7 @@ const HelpLine HELP_LINES[] = {
     {"Hilfe-Menu", 104, "F1"},
     {"Fenster/Vollbild", 95, "F2"},
     {"Zoom in/normal/out (experimentell)", 64, "F5/F6/F7"},
+    {"Zoom in/out", 98, "Mausrad"},
     {"Scrollen", 108, "Pfeiltasten"},
     {"Cursorgr\xf6sse 1-9 (von 11)", 81, "1-9"},
     {"Cursor vergr\xf6ssern/verkleinern", 66, "+/-"},

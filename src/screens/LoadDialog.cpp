@@ -1,5 +1,7 @@
 #include "screens/LoadDialog.h"
 
+#include <limits.h>
+
 #include <cstdio>
 #include <string>
 
@@ -33,27 +35,30 @@ constexpr int LIST_X = 10, LIST_Y = 40, LIST_WIDTH = 250, LIST_HEIGHT = 230;
 constexpr int PREVIEW_X = 275, PREVIEW_Y = 10, PREVIEW_SIDE = 150;
 constexpr int DETAILS_Y = PREVIEW_Y + PREVIEW_SIDE + 6;
 constexpr int BUTTONS_X = 305, LOAD_Y = 215, CANCEL_Y = 240;
-// "WORLDS/" and the longest name the save dialog writes, or a path typed by hand.
-constexpr size_t PATH_LIMIT = 240;
+// "WORLDS/" and the longest name a file in it can have (its Latin-1 characters are at most
+// its bytes), so every listed file can be chosen; or a path typed by hand.
+constexpr size_t PATH_LIMIT = sizeof MAP_FOLDER - 1 + NAME_MAX;
 
 UiWindow* window = nullptr;
 UiTextField* fileField = nullptr;
 UiSelectBox* list = nullptr;
+UiFont* sizeText = nullptr;
 UiFont* authorText = nullptr;
 UiFont* playersText = nullptr;
 UiFont* failureText = nullptr;
+UiFont* reasonText = nullptr;
 MapEditorView* view = nullptr;
 MapList maps;
 int32_t chosen = -1;    // the line whose file the field was filled with
 std::string chosenText;  // what the field then said
 // The texts under the preview; their widgets keep pointers to them.
-std::string authorLine, playersLine;
+std::string sizeLine, authorLine, playersLine;
 
 void close() {
     requestClose(window);
     fileField = nullptr;
     list = nullptr;
-    authorText = playersText = failureText = nullptr;
+    sizeText = authorText = playersText = failureText = reasonText = nullptr;
     view = nullptr;
     maps.clear();
     chosen = -1;
@@ -65,19 +70,37 @@ void replaceText(UiFont*& text, std::string& keep, std::string line, int y) {
     text = window->addText(keep.c_str(), PREVIEW_X, int16_t(y), 9, 5);
 }
 
-// The preview of the chosen map, centred in its square, with its author and player count.
+void removeText(UiFont*& text) {
+    if (text) window->removeText(text);
+    text = nullptr;
+}
+
+// A load that failed concerns the path in the field, not the map shown: its place under the
+// preview says why instead, until another map is chosen.
+void showFailure(const char* reason) {
+    window->setOwnPicture(0, 0, nullptr);
+    for (UiFont** text : {&sizeText, &authorText, &playersText, &failureText, &reasonText}) removeText(*text);
+    failureText = window->addText("Karte nicht lesbar", PREVIEW_X, DETAILS_Y, 9, 2);
+    if (reason) reasonText = window->addText(reason, PREVIEW_X, DETAILS_Y + 12, 9, 2);
+}
+
+// The preview of the chosen map, centred in its square, with its size, landscape, author and
+// player count.
 void showChosen(const MapCatalogEntry& entry) {
     SDL_Surface* preview = makeMapPreview(MAP_FOLDER + entry.fileName, PREVIEW_SIDE);
     const int w = preview ? preview->w : 0, h = preview ? preview->h : 0;
     window->setOwnPicture(int16_t(PREVIEW_X + (PREVIEW_SIDE - w) / 2), int16_t(PREVIEW_Y + (PREVIEW_SIDE - h) / 2),
                           preview);
-    replaceText(authorText, authorLine, "Author: " + entry.author, DETAILS_Y);
-    replaceText(playersText, playersLine, "Spieler: " + std::to_string(entry.playerCount), DETAILS_Y + 12);
+    removeText(failureText);
+    removeText(reasonText);
+    replaceText(sizeText, sizeLine, mapSizeLine(entry), DETAILS_Y);
+    replaceText(authorText, authorLine, "Author: " + printableLatin1(entry.author), DETAILS_Y + 12);
+    replaceText(playersText, playersLine, "Spieler: " + std::to_string(entry.playerCount), DETAILS_Y + 24);
 }
 
 void choose(int32_t line) {
     const MapCatalogEntry* entry = maps.entry(line);
-    if (!entry || entry->damaged || !fileField) return;
+    if (!entry || !entry->opens() || !fileField) return;
     chosen = line;
     chosenText = MAP_FOLDER + shownFileName(*entry);
     fileField->setText(chosenText.c_str());
@@ -89,6 +112,7 @@ void build() {
     window = registerOrDestroy(new UiWindow(loadDialog, Cancel, int16_t(w / 2 - WIDTH / 2), int16_t(h / 2 - HEIGHT / 2),
                                             WIDTH, HEIGHT, "Laden", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
+    window->makeDialog(LoadMap, Cancel);
     view = theApp->mapView;
     fileField = window->addTextField(10, 10, 21, 1, 5, -1, false);
     if (fileField) {
@@ -103,7 +127,7 @@ void build() {
 
     // The open map's own file is chosen to begin with.
     const int32_t line = maps.lineOfFile(nameInMapFolder(view ? view->filePath : ""));
-    if (list && maps.entry(line) && !maps.entry(line)->damaged) {
+    if (list && maps.entry(line) && maps.entry(line)->opens()) {
         list->selectLine(line);
         list->scrollToLine(line);
         choose(line);
@@ -118,8 +142,8 @@ std::string pathToOpen() {
     return utf8FromLatin1(fileField->text());
 }
 
-// A file that cannot be read gives the editor's starting map instead. With unsaved changes
-// the user is asked first; the dialog stays open until the answer.
+// With unsaved changes the user is asked first; the dialog stays open until the answer, and
+// after it while the file cannot be read.
 void loadMap() {
     // The view the dialog was opened for is used only while it is still the open one.
     if (!view || view != theApp->mapView || !fileField) {
@@ -133,14 +157,13 @@ void loadMap() {
         waitWindow(Open);
         closeToolWindows();
         minimap(Close);
-        // openView replaces the old map only once the new one exists, so even a failure to
-        // make a new map leaves the editor with the map it had.
-        const bool opened = target->openViewOrDefault(path.c_str());
+        // The old map is replaced only once the new one has been read.
+        const bool opened = target->openMapFile(path.c_str());
         waitWindow(WAIT_WINDOW_CLOSE);
         if (!opened) {
-            // A map too large to be read: the dialog stays, so the user can pick another.
-            if (window && !failureText)
-                failureText = window->addText("Karte nicht lesbar", PREVIEW_X, DETAILS_Y + 28, 9, 2);
+            // A name mistyped, a damaged file, a map too large: the dialog stays, so the user
+            // can pick another, and the log says why.
+            if (window) showFailure(target->openFailureShown);
             return;
         }
         loadDialog(Close);

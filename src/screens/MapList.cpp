@@ -1,10 +1,10 @@
 #include "screens/MapList.h"
 
-#include <climits>
 #include <cstdio>
 
 #include "data/Latin1.h"
 #include "editor/WorldCreation.h"
+#include "map/MapFile.h"
 #include "ui/UiSelectBox.h"
 
 void MapList::fill(UiSelectBox* box, UiCallback callback, int32_t firstLineParam, int32_t doubleClickParam) {
@@ -12,6 +12,7 @@ void MapList::fill(UiSelectBox* box, UiCallback callback, int32_t firstLineParam
     if (!box) return;
     box->clear();
     box->keepsSelection = true;
+    box->scrollBar = true;
     box->doubleClickParam = doubleClickParam;
     if (catalog.unreadable) {
         box->addLine("Ordner WORLDS/ nicht lesbar", nullptr, -1, true);
@@ -19,7 +20,7 @@ void MapList::fill(UiSelectBox* box, UiCallback callback, int32_t firstLineParam
     }
     for (size_t k = 0; k < catalog.entries.size(); ++k) {
         const MapCatalogEntry& e = catalog.entries[k];
-        box->addLine(mapListLine(e).c_str(), callback, firstLineParam + int32_t(k), e.damaged);
+        box->addLine(mapListLine(e).c_str(), callback, firstLineParam + int32_t(k), !e.opens());
     }
 }
 
@@ -43,19 +44,26 @@ std::string nameInMapFolder(const std::string& path) {
 std::string shownFileName(const MapCatalogEntry& entry) { return latin1FromUtf8(entry.fileName); }
 
 std::string mapListLine(const MapCatalogEntry& entry) {
-    if (entry.damaged) return shownFileName(entry) + "  (besch\xe4" "digt)";
-    char details[64];
-    std::snprintf(details, sizeof details, "  (%d x %d, %s)", entry.width, entry.height, landscapeName(entry.type));
-    return (entry.name.empty() ? shownFileName(entry) : entry.name) + details;
+    const std::string file = printableLatin1(shownFileName(entry));
+    if (entry.damaged) return file + "  (besch\xe4" "digt)";
+    if (entry.tooLarge) return file + "  (zu gro\xdf)";
+    return entry.name.empty() ? file : printableLatin1(entry.name) + " (" + file + ")";
 }
 
-bool mapSavePath(const std::string& typedName, std::string& path) {
-    if (typedName.empty() || typedName[0] == '.' || typedName.find('/') != std::string::npos ||
-        typedName.find("..") != std::string::npos)
-        return false;
+std::string mapSizeLine(const MapCatalogEntry& entry) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%d x %d, %s", entry.width, entry.height, landscapeName(entry.type));
+    return line;
+}
+
+SaveNameFault mapSavePath(const std::string& typedName, std::string& path) {
+    if (typedName.empty()) return SaveNameFault::Empty;
+    if (typedName.find('/') != std::string::npos) return SaveNameFault::Slash;
+    if (typedName.find("..") != std::string::npos) return SaveNameFault::DotDot;
+    if (typedName[0] == '.') return SaveNameFault::LeadingDot;
     std::string name = utf8FromLatin1(typedName);
     if (typedName.find('.') == std::string::npos) name += ".swd";
-    if (name.size() > NAME_MAX) return false;  // umlauts take two bytes each on disk
+    if (name.size() > MAP_SAVE_NAME_MAX) return SaveNameFault::TooLong;  // umlauts take two bytes each on disk
     path = MAP_FOLDER + name;
-    return true;
+    return SaveNameFault::None;
 }

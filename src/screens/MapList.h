@@ -1,6 +1,7 @@
 #pragma once
 // The list of the maps in the map folder that the load and save dialogs show: one line a map
-// with its name, size and landscape, damaged files greyed, the folder read once per filling.
+// with its name and file name, files the editor cannot open greyed, the folder read once per
+// filling.
 #include <cstdint>
 #include <string>
 
@@ -28,9 +29,12 @@ private:
     MapCatalog catalog;
 };
 
-// A line of the list, Latin-1: "name  (W x H, landscape)", or the file's name when it is
-// damaged or the map has no name.
+// A line of the list, Latin-1: "name (file name)", so maps of one name are told apart; the
+// file's name alone when the map has no name, with "  (beschädigt)" or "  (zu groß)" when it
+// cannot be opened. Control bytes show as '?'.
 std::string mapListLine(const MapCatalogEntry& entry);
+// "W x H, landscape".
+std::string mapSizeLine(const MapCatalogEntry& entry);
 
 // The name of the file at `path` when it lies directly in the map folder, else empty.
 std::string nameInMapFolder(const std::string& path);
@@ -38,8 +42,12 @@ std::string nameInMapFolder(const std::string& path);
 // The file name as the dialogs' text fields show it (Latin-1).
 std::string shownFileName(const MapCatalogEntry& entry);
 
+// Why the save dialog refuses a typed file name; None for a name it takes.
+enum class SaveNameFault { None, Empty, Slash, DotDot, LeadingDot, TooLong };
+
 // Where the save dialog writes a map given the typed file name (Latin-1): inside the map
-// folder, ".swd" appended when the name has no extension. False for a name that would leave
-// the folder or hide the file (empty, holding "/" or "..", or beginning with ".") and for one
-// longer than a file name may be.
-bool mapSavePath(const std::string& typedName, std::string& path);
+// folder, ".swd" appended when the name has no extension. A name that would leave the folder
+// or hide the file (empty, holding "/" or "..", or beginning with ".") is refused, the first
+// of these faults it has named, and so is one longer than the writer can save
+// (MAP_SAVE_NAME_MAX bytes) once it is UTF-8, where an umlaut takes two, with its extension.
+SaveNameFault mapSavePath(const std::string& typedName, std::string& path);

@@ -90,6 +90,20 @@ UiSelectBox* resolutionBox = nullptr;
 // The texts live here: a text or a button keeps the caller's string.
 char resolutionText[80];
 char framerateText[40];
+// Said after the display refused the mode chosen here, until the next choice.
+char refusalText[80];
+
+// The mode the open screen shows and is laid out for.
+struct ShownMode {
+    int32_t width = 0, height = 0;
+    bool fullscreen = false;
+    bool operator==(const ShownMode& other) const {
+        return width == other.width && height == other.height && fullscreen == other.fullscreen;
+    }
+};
+ShownMode shownMode;
+
+ShownMode requestedMode() { return {theApp->screenWidth, theApp->screenHeight, theApp->fullscreen}; }
 
 void forgetWidgets() {
     resolutionLine = nullptr;
@@ -117,6 +131,8 @@ void build() {
     // The caption names the mode the button switches to.
     UiButton* toggle = built->addButton(optionsMenu, ToggleFullscreen, uint16_t(w / 2 - 100), 190, 200, 20,
                                         colourScheme(1), theApp->fullscreen ? "WINDOW" : "FULLSCREEN", -1);
+    // Below the panel the background draws around the widgets above.
+    if (refusalText[0]) built->addText(refusalText, int16_t(w / 2 - 100), 232, 11);
     // Above the back button, clear of the panel the background draws around the other
     // widgets, and inside the display even at 640 x 480. The caption names the rate in use.
     if (theApp->framerateLimit > 0)
@@ -129,6 +145,7 @@ void build() {
 
     menu = registerOrDestroy(built);
     if (!menu) return;
+    shownMode = requestedMode();
     resolutionLine = line;
     fullscreenButton = toggle;
     resolutionBox = box;
@@ -146,6 +163,7 @@ int32_t optionsMenu(int32_t code) {
     if (!theApp) return 0;
     forgetUnlessRegistered(menu);
     if (!menu) forgetWidgets();
+    if (code != Open && code != Rebuild) refusalText[0] = '\0';
     if (code >= FirstResolution && code < FirstResolution + RESOLUTION_COUNT) {
         theApp->screenWidth = RESOLUTIONS[code - FirstResolution].width;
         theApp->screenHeight = RESOLUTIONS[code - FirstResolution].height;
@@ -176,5 +194,14 @@ int32_t optionsMenu(int32_t code) {
 void optionsMenuFollowDisplay() {
     if (!theApp) return;
     forgetUnlessRegistered(menu);
-    if (menu) rebuild();
+    if (menu && !(shownMode == requestedMode())) rebuild();
+}
+
+void optionsMenuModeRefused(int32_t width, int32_t height, bool fullscreen) {
+    if (!theApp) return;
+    forgetUnlessRegistered(menu);
+    if (!menu) return;
+    std::snprintf(refusalText, sizeof refusalText, "Modus nicht m\xf6glich: %d x %d%s", int(width), int(height),
+                  fullscreen ? " Vollbild" : "");
+    rebuild();
 }

@@ -24,6 +24,7 @@ void build() {
                                             280, 120, texts[current].title.c_str(), PIC_WINDOW_BACKGROUND,
                                             WINDOW_CLOSABLE));
     if (!window) return;
+    window->makeDialog(QUESTION_YES, QUESTION_NO);
     window->addText(texts[current].text.c_str(), 10, 6, 9, 5);
     window->addButton(questionWindow, QUESTION_YES, 30, 65, 90, 20, colourScheme(0), "Ja", -1);
     window->addButton(questionWindow, QUESTION_NO, 150, 65, 90, 20, colourScheme(1), "Nein", -1);

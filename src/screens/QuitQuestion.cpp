@@ -44,6 +44,7 @@ void build() {
                                unsaved ? 150 : 110, "Beenden?", PIC_WINDOW_BACKGROUND, 0);
     window = registerOrDestroy(built);
     if (!window) return;
+    window->makeDialog(LeaveEditor, KeepEditing);  // Escape keeps editing, as "no" does
     window->addButton(quitQuestion, LeaveEditor, 0, 0, 100, 80, colourScheme(3), nullptr, PIC_QUIT_YES);
     window->addButton(quitQuestion, KeepEditing, 100, 0, 100, 80, colourScheme(1), nullptr, PIC_QUIT_NO);
     if (unsaved) {

@@ -6,6 +6,7 @@
 
 #include "app/Recovery.h"
 #include "map/MapEditorView.h"
+#include "screens/Question.h"
 #include "screens/StartMenu.h"
 #include "ui/ScreenKit.h"
 
@@ -62,6 +63,8 @@ void build(const UiWindow* at = nullptr) {
     window = registerOrDestroy(new UiWindow(recoveryOffer, LATER, x, y, WIDTH, height, "Wiederherstellung",
                                             PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
+    // Each row has its own answers, so Return has none to give; Escape decides later.
+    window->makeDialog(std::nullopt, LATER);
     window->addText("Nicht gespeicherte \xc4nderungen von:", 10, 5, 9, 5);
     for (size_t n = 0; n < shown.size(); ++n) {
         const Row& row = rows[shown[n]];
@@ -98,6 +101,24 @@ void restore(size_t index) {
     rebuild();
 }
 
+// Deleting copies cannot be taken back: "Verwerfen" asks first. The answer finds its row
+// again by its files, and acts only while the offer still shows it (restoring a map or
+// closing the offer meanwhile keeps the copies).
+void askToDiscard(const Row& asked) {
+    const std::vector<std::string> files = asked.entry.files;
+    askQuestion("Verwerfen?", "Die Kopien von\n" + asked.name + "\nwirklich l\xf6schen?", [files] {
+        forgetUnlessRegistered(window);
+        if (!window) return;
+        for (Row& row : rows) {
+            if (row.gone || row.entry.files != files) continue;
+            discardRecoveryCopies(row.entry);
+            row.gone = true;
+            rebuild();
+            return;
+        }
+    });
+}
+
 }  // namespace
 
 int32_t recoveryOffer(int32_t code) {
@@ -116,13 +137,10 @@ int32_t recoveryOffer(int32_t code) {
         if (code < FIRST_ROW || !window) break;
         const size_t index = size_t(code - FIRST_ROW) / 2;
         if (index >= rows.size() || rows[index].gone) break;
-        if ((code - FIRST_ROW) % 2 == Restore) {
+        if ((code - FIRST_ROW) % 2 == Restore)
             restore(index);
-        } else {
-            discardRecoveryCopies(rows[index].entry);
-            rows[index].gone = true;
-            rebuild();
-        }
+        else
+            askToDiscard(rows[index]);
         break;
     }
     }

@@ -33,7 +33,6 @@ constexpr int LIST_X = 270, LIST_Y = 10, LIST_WIDTH = 235, LIST_HEIGHT = 158;
 constexpr int MESSAGE_X = 10, MESSAGE_Y = 113;
 
 const char FAILURE_MESSAGE[] = "Speichern fehlgeschlagen";
-const char REFUSED_MESSAGE[] = "Name nicht erlaubt:\nkein / oder .., kein . vorn";
 
 // The map's name and author fields are 20 bytes with their terminator.
 constexpr size_t TEXT_LIMIT = sizeof(MapData::name) - 1;
@@ -85,6 +84,7 @@ void build() {
     window = registerOrDestroy(new UiWindow(saveDialog, Cancel, int16_t(w / 2 - WIDTH / 2), int16_t(h / 2 - HEIGHT / 2),
                                             WIDTH, HEIGHT, "Speichern", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
+    window->makeDialog(SaveMap, Cancel);
     view = theApp->mapView;
     window->addText("Dateiname", 100, 2, 9, 5);
     fileField = window->addTextField(10, 13, 21, 1, 5, -1, false);
@@ -120,10 +120,24 @@ const char* failureMessage(MapWriteError error) {
     case MapWriteError::NotAFile: return "Speichern fehlgeschlagen:\nZiel ist keine Datei";
     case MapWriteError::ReadOnlyFile: return "Speichern fehlgeschlagen:\nDatei schreibgesch\xfctzt";
     case MapWriteError::ReadOnlyFolder: return "Speichern fehlgeschlagen:\nOrdner schreibgesch\xfctzt";
+    case MapWriteError::ReadOnlyFileSystem: return "Speichern fehlgeschlagen:\nDateisystem schreibgesch\xfctzt";
     case MapWriteError::DanglingLink: return "Speichern fehlgeschlagen:\nVerkn\xfcpfung ohne Ziel";
     case MapWriteError::LinkLoop: return "Speichern fehlgeschlagen:\nZu viele Verkn\xfcpfungen";
     default: return FAILURE_MESSAGE;
     }
+}
+
+// Why a typed name is refused, in lines short enough to end before the buttons.
+const char* refusalMessage(SaveNameFault fault) {
+    switch (fault) {
+    case SaveNameFault::Empty: return "Dateiname fehlt";
+    case SaveNameFault::Slash: return "Name nicht erlaubt:\nkein / im Namen";
+    case SaveNameFault::DotDot: return "Name nicht erlaubt:\nkein .. im Namen";
+    case SaveNameFault::LeadingDot: return "Name nicht erlaubt:\nkein . vorn";
+    case SaveNameFault::TooLong: return "Name zu lang:\n\xe4, \xdf, \xe9 usw. z\xe4hlen doppelt";
+    case SaveNameFault::None: break;
+    }
+    return nullptr;
 }
 
 // A failed write keeps the dialog open with a message, so the user knows the map is not on
@@ -163,8 +177,9 @@ void saveMap() {
         return;
     }
     std::string path;
-    if (!mapSavePath(fileField->text(), path)) {
-        showMessage(REFUSED_MESSAGE);
+    const SaveNameFault fault = mapSavePath(fileField->text(), path);
+    if (fault != SaveNameFault::None) {
+        showMessage(refusalMessage(fault));
         return;
     }
     struct stat info;

@@ -19,8 +19,11 @@ void askBeforeDiscarding(std::function<void()> goOn) {
     askQuestion("Ungespeicherte \xc4nderungen",
                 "Die ungespeicherten \xc4nderungen an\n" + latin1FromUtf8(view->displayName()) + "\ngehen verloren.",
                 [goOn = std::move(goOn)] {
-                    // The user chose to lose the changes: their autosaved copies go with them.
-                    if (theApp && theApp->mapView) forgetRecoveryCopies(*theApp->mapView);
-                    if (goOn) goOn();
+                    // The user chose to lose the changes: their autosaved copies go with them,
+                    // unless the map stays after all (another that cannot be read).
+                    if (theApp && theApp->mapView)
+                        replaceForgettingRecoveryCopies(*theApp->mapView, goOn);
+                    else if (goOn)
+                        goOn();
                 });
 }

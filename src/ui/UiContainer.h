@@ -87,14 +87,17 @@ bool clearStaticPicture(StaticPicture (&slots)[N], int index) {
 }
 
 // Each slot is read again after every call, so a callback that empties a later slot is seen.
-template <size_t P, size_t B, size_t S>
-void dispatchMotion(UiPicture* (&pictures)[P], UiButton* (&buttons)[B],
+template <size_t P, size_t B, size_t T, size_t S>
+void dispatchMotion(UiPicture* (&pictures)[P], UiButton* (&buttons)[B], UiTextField* (&textFields)[T],
                     UiSelectBox* (&selectBoxes)[S], const SDL_Event& event, UiPosition position) {
     for (size_t i = 0; i < P; ++i) {
         if (pictures[i]) pictures[i]->handleMouseMotion(event, position);
     }
     for (size_t i = 0; i < B; ++i) {
         if (buttons[i]) buttons[i]->handleMouseMotion(event, position);
+    }
+    for (size_t i = 0; i < T; ++i) {
+        if (textFields[i]) textFields[i]->handleMouseMotion(event, position);
     }
     for (size_t i = 0; i < S; ++i) {
         if (selectBoxes[i]) selectBoxes[i]->handleMouseMotion(event, position);
@@ -114,8 +117,11 @@ void dispatchButton(UiPicture* (&pictures)[P], UiButton* (&buttons)[B],
     for (size_t i = 0; i < T; ++i) {
         UiTextField* field = textFields[i];
         if (!field) continue;
-        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-            field->handlePress(position);
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                field->handlePress(position);
+            else
+                field->handleRelease();
         }
         field->needsRedraw = true;
     }
@@ -137,6 +143,25 @@ void passKeyToFields(UiTextField* (&textFields)[T], const SDL_Event& event) {
     for (UiTextField* field : textFields) {
         if (field && field->inputActive) field->handleKey(event);
     }
+}
+
+// The key goes to the select box with the focus; true when that box used it.
+template <size_t S>
+bool passKeyToList(UiSelectBox* (&selectBoxes)[S], const SDL_Event& event) {
+    for (UiSelectBox* box : selectBoxes) {
+        if (box && box->keyFocus) return box->handleKey(event.key.keysym.sym);
+    }
+    return false;
+}
+
+// Each frame: held scroll buttons scroll on; true when a box moved.
+template <size_t S>
+bool tickSelectBoxes(UiSelectBox* (&selectBoxes)[S]) {
+    bool moved = false;
+    for (UiSelectBox* box : selectBoxes) {
+        if (box && box->tick()) moved = true;
+    }
+    return moved;
 }
 
 // Empties the slot holding `widget` and frees it; false when none holds it.

@@ -120,6 +120,22 @@ void drawBevel(SDL_Surface* dest, bool pressed) {
     }
 }
 
+void invertRect(SDL_Surface* dest, int x, int y, int width, int height) {
+    if (!dest || dest->format->BytesPerPixel != 4) return;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + width, dest->w), y1 = std::min(y + height, dest->h);
+    if (x0 >= x1 || y0 >= y1 || SDL_LockSurface(dest) != 0) return;
+    for (int row = y0; row < y1; ++row) {
+        auto* pixel = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(dest->pixels) + row * dest->pitch) + x0;
+        for (int column = x0; column < x1; ++column, ++pixel) {
+            Uint8 r, g, b;
+            SDL_GetRGB(*pixel, dest->format, &r, &g, &b);
+            *pixel = SDL_MapRGB(dest->format, Uint8(255 - r), Uint8(255 - g), Uint8(255 - b));
+        }
+    }
+    SDL_UnlockSurface(dest);
+}
+
 void fillBlack(SDL_Surface* dest) {
     if (dest) SDL_FillRect(dest, nullptr, SDL_MapRGB(dest->format, 0, 0, 0));
 }

@@ -43,6 +43,8 @@ void drawFieldGround(SDL_Surface* dest, int32_t innerPicture, int32_t framePictu
 // The two-pixel black bevel: raised (right and bottom) or pressed (left and top).
 void drawBevel(SDL_Surface* dest, bool pressed);
 void fillBlack(SDL_Surface* dest);
+// Inverts the colours of [x, x + width) × [y, y + height), cut at the edges; 32-bit surfaces only.
+void invertRect(SDL_Surface* dest, int x, int y, int width, int height);
 
 struct ButtonScheme {
     int32_t inner;

@@ -61,6 +61,24 @@ int fontLineGap(int32_t fontSize) {
 
 int fontLineHeight(int32_t fontSize) { return effectiveFontSize(fontSize) + fontLineGap(fontSize); }
 
+int textWidth(const char* text, int32_t fontSize, int32_t colour) {
+    int width = 0;
+    for (const char* p = text; p && *p; ++p) width += glyphWidth(fontSize, colour, static_cast<uint8_t>(*p));
+    return width;
+}
+
+std::string cutToWidth(const std::string& text, int maxWidth, int32_t fontSize, int32_t colour) {
+    if (textWidth(text.c_str(), fontSize, colour) <= maxWidth) return text;
+    static const char MARK[] = "...";
+    int room = maxWidth - textWidth(MARK, fontSize, colour);
+    size_t kept = 0;
+    for (; kept < text.size(); ++kept) {
+        room -= glyphWidth(fontSize, colour, static_cast<uint8_t>(text[kept]));
+        if (room < 0) break;
+    }
+    return text.substr(0, kept) + MARK;
+}
+
 int glyphIndex(int32_t fontSize, int32_t colour, uint8_t byte) {
     return fontBase(fontSize) + FONT_COLOURS * glyphSlot(byte) + colour;
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 #include "ui/UiCallback.h"
 #include "ui/UiPosition.h"
@@ -20,6 +21,11 @@ int32_t effectiveFontSize(int32_t fontSize);
 // Pixels from one line's top to the next: size plus the size's line gap.
 int fontLineHeight(int32_t fontSize);
 int fontLineGap(int32_t fontSize);
+// The width of the surface a one-line `text` renders to.
+int textWidth(const char* text, int32_t fontSize, int32_t colour);
+// `text` when it renders at most `maxWidth` pixels wide, else as much of it as fits followed
+// by "...", so a cut is seen as one.
+std::string cutToWidth(const std::string& text, int maxWidth, int32_t fontSize, int32_t colour);
 
 class UiFont {
 public:

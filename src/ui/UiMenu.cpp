@@ -72,6 +72,7 @@ bool UiMenu::removeStaticPicture(int index) {
 
 bool UiMenu::render() {
     if (background < 0) return false;
+    if (tickSelectBoxes(selectBoxes)) needsRedraw = true;
     if (!needsRedraw) return true;
     needsRedraw = false;
     if (needsSurface) {
@@ -101,7 +102,7 @@ bool UiMenu::render() {
 void UiMenu::handleMouseMotion(const SDL_Event& event) {
     DispatchScope scope(dispatching, retiredButtons);
     const UiPosition position{event.motion.x, event.motion.y};
-    dispatchMotion(pictures, buttons, selectBoxes, event, position);
+    dispatchMotion(pictures, buttons, textFields, selectBoxes, event, position);
     needsRedraw = true;
 }
 
@@ -117,4 +118,10 @@ void UiMenu::handleMouseWheel(const SDL_Event& event) {
     needsRedraw = true;
 }
 
-void UiMenu::handleKey(const SDL_Event& event) { passKeyToFields(textFields, event); }
+void UiMenu::handleKey(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN && passKeyToList(selectBoxes, event)) {
+        needsRedraw = true;
+        return;
+    }
+    passKeyToFields(textFields, event);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // A scrollable list of text lines, each possibly a clickable option, with two scroll buttons
-// at the right edge.
+// at the right edge (held, they scroll on), a scroll bar between them where the screen asks
+// for one, and keys for the box that has the focus.
 //
 // Lines lie one line height apart from y 10 on; the box keeps how far the list has been
 // scrolled (`scrollOffset`) and places every line from its index, so lists far longer than
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ui/UiCallback.h"
+#include "ui/UiFocusable.h"
 #include "ui/UiPosition.h"
 
 class UiButton;
@@ -24,8 +26,14 @@ constexpr int SELECT_BOX_SCROLL_STEP = 10;
 constexpr int SELECT_BOX_WHEEL_LINES = 3;
 // Two presses on the same line at most this far apart make a double click.
 constexpr uint32_t SELECT_BOX_DOUBLE_CLICK_MS = 500;
+// A scroll button held down scrolls on by itself: a step this long after the press, then one
+// every interval while the pointer stays on the button.
+constexpr uint32_t SELECT_BOX_REPEAT_DELAY_MS = 400;
+constexpr uint32_t SELECT_BOX_REPEAT_INTERVAL_MS = 50;
+// The scroll bar's thumb is never shorter, however long the list.
+constexpr int SELECT_BOX_MIN_THUMB = 10;
 
-class UiSelectBox {
+class UiSelectBox : public UiFocusable {
 public:
     SDL_Surface* surface = nullptr;
     UiFont** options = nullptr;  // SELECT_BOX_CAPACITY slots, filled from 0 upwards
@@ -56,6 +64,16 @@ public:
     int32_t selectedColour = 2;  // the pressed look of an option, kept while it is chosen
     int32_t greyedColour = 6;    // lines added greyed: listed, never pressed or chosen
 
+    // A list with a scroll bar (set before lines are added): between the scroll buttons a
+    // thumb as long as the share of the list on show, dragged to scroll; a press on the bar
+    // beside it scrolls a page. The bar's strip is no part of any line, and a line of addLine
+    // too wide for the room left of it is cut to end in "..." there.
+    bool scrollBar = false;
+    // Whether the box takes the keys of handleKey. A left press in its container gives it to
+    // the box under the pointer and takes it from the others; the container's losing the
+    // focus takes it too. In a dialog the box is also a member of the window's focus order.
+    bool keyFocus = false;
+
     // Shared by every select box: a press went down in a scroll zone.
     static bool scrollUpPressed;
     static bool scrollDownPressed;
@@ -82,15 +100,39 @@ public:
     // Scrolls as little as possible to show line `index` whole (within the scroll limits).
     void scrollToLine(int32_t index);
 
+    // Called once a frame by the container: a scroll button held down scrolls on (the clock
+    // and the buttons are read through the seam, so a release lost outside the window ends
+    // the hold). True when the list moved.
+    bool tick();
+    // Up, Down, Page Up, Page Down, Home, End. A chooser moves its selection by one line, a
+    // page, or to the first or last line, past lines that cannot be chosen, scrolls it into
+    // view and reports it as a click would; a list without a selection scrolls instead. True
+    // when the key is one of these, false for any other (left to the caller). Whether the box
+    // has the keys is for the caller to decide (`keyFocus`).
+    bool handleKey(SDLKey key);
+
+    // As a member of a dialog's focus order.
+    bool hasFocus() const override { return keyFocus; }
+    void setFocus(bool focus) override { keyFocus = focus; }
+    bool takeKey(const SDL_Event& event) override {
+        return event.type == SDL_KEYDOWN && handleKey(event.key.keysym.sym);
+    }
+
     bool render();
     void handleMouseMotion(const SDL_Event& event, UiPosition position);
     void handleMouseButton(const SDL_Event& event, UiPosition position);
     // A wheel press (SDL buttons 4 and 5) over the box scrolls it by SELECT_BOX_WHEEL_LINES
     // lines, up to where the scroll buttons stop.
     void handleMouseWheel(const SDL_Event& event, UiPosition position);
-    bool contains(UiPosition position) const;
+    bool contains(UiPosition position) const override;
 
 private:
+    enum class Hold { None, Up, Down };
+    struct ThumbSpan {
+        int top = 0;  // box coordinates
+        int length = 0;
+    };
+
     struct LineRange {
         int32_t first = 0;
         int32_t end = 0;
@@ -107,6 +149,13 @@ private:
     bool pressIsSecondClick = false;
     int32_t lastClickLine = -1;
     uint32_t lastClickTicks = 0;
+    Hold held = Hold::None;  // the scroll button this box's press went down on
+    bool pointerOnHeld = false;
+    uint32_t nextRepeatTicks = 0;
+    bool repeated = false;  // the hold has scrolled on by itself
+    std::unique_ptr<UiButton> thumb;  // drawn and pressed while the scroll bar is on
+    bool dragging = false;
+    int dragGrip = 0;  // where on the thumb the drag holds it
 
     int lineStep() const;
     int32_t lineTop(int32_t index) const;
@@ -122,4 +171,14 @@ private:
     int32_t rowAt(UiPosition position) const;
     void pressLine(UiPosition position);
     bool releaseLine(UiPosition position, UiCallback& callback, int32_t& param);
+    bool scrollStep(Hold direction);
+    int pageLines() const;
+    int32_t nextChoosable(int32_t from, int step) const;
+    bool inScrollStrip(UiPosition position) const;
+    bool onScrollBar(UiPosition position) const;
+    int trackLength() const;
+    ThumbSpan thumbSpan() const;
+    void pressScrollBar(UiPosition position);
+    void dragThumb(int boxY);
+    void drawScrollBar();
 };

@@ -56,10 +56,52 @@ bool UiTextField::contains(UiPosition position) const {
 }
 
 void UiTextField::handlePress(UiPosition position) {
-    inputActive = contains(position);
-    if (!inputActive) return;
+    const bool inside = contains(position);
+    if (inside) {
+        keepCaretShown();
+        // Found in the field as it is drawn now, before the press changes its look.
+        caret = anchor = indexAt(position, false);
+        keepCaretShown();
+        needsRedraw = true;
+    }
+    inputActive = inside;
+    dragging = inside;
+}
+
+void UiTextField::handleMouseMotion(const SDL_Event& event, UiPosition position) {
+    if (!dragging) return;
+    if (!(event.motion.state & SDL_BUTTON_LMASK)) {
+        dragging = false;  // the release happened where the field did not see it
+        return;
+    }
+    const size_t to = indexAt(position, true);
+    if (to == caret) return;
+    caret = to;
+    keepCaretShown();
+    needsRedraw = true;
+}
+
+void UiTextField::selectAll() {
+    anchor = 0;
     caret = length();
     keepCaretShown();
+    needsRedraw = true;
+}
+
+void UiTextField::setFocus(bool focus) {
+    if (!focus) dragging = false;
+    if (inputActive == focus) return;
+    inputActive = focus;
+    needsRedraw = true;
+}
+
+bool UiTextField::takeKey(const SDL_Event& event) {
+    const SDLKey sym = event.key.keysym.sym;
+    if (sym == SDLK_TAB || sym == SDLK_ESCAPE) return false;
+    // Return starts a row where there are rows to start; a one-row field leaves it to the window.
+    if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && rows == 1) return false;
+    handleKey(event);
+    return true;
 }
 
 void UiTextField::setText(const char* text) {
@@ -80,7 +122,7 @@ void UiTextField::setText(const char* text) {
         ++column;
     }
     buffer[out] = '\0';
-    caret = out;
+    caret = anchor = out;
     keepCaretShown();
     needsRedraw = true;
 }
@@ -104,6 +146,7 @@ bool UiTextField::insertAt(size_t index, char byte) {
     std::memmove(buffer + index + 1, buffer + index, n - index + 1);
     buffer[index] = byte;
     if (index <= caret) ++caret;
+    if (index <= anchor) ++anchor;
     return true;
 }
 
@@ -117,6 +160,21 @@ bool UiTextField::removeAt(size_t index) {
     }
     std::memmove(buffer + index, buffer + index + 1, n - index);
     if (index < caret) --caret;
+    if (index < anchor) --anchor;
+    return true;
+}
+
+bool UiTextField::removeSelection() {
+    const size_t n = length();
+    const size_t start = std::min(anchor, caret), end = std::min(std::max(anchor, caret), n);
+    if (start >= end) return false;
+    // As with a single newline, rows too long together stay apart.
+    if (rows > 1 && std::memchr(buffer + start, '\n', end - start)) {
+        const Line first = lineAround(start), last = lineAround(end);
+        if ((start - first.start) + (last.end - end) > columns) return false;
+    }
+    std::memmove(buffer + start, buffer + end, n - end + 1);
+    caret = anchor = start;
     return true;
 }
 
@@ -158,11 +216,12 @@ uint8_t translateKey(SDLKey sym, SDLMod mod) {
 // on come keys that are none (arrows, function keys, modifiers).
 constexpr SDLKey FIRST_NON_CHARACTER_KEY = SDLK_KP0;
 
-enum class Edit { None, RemoveBefore, RemoveAfter, NewLine, Left, Right, Home, End };
+enum class Edit { None, RemoveBefore, RemoveAfter, NewLine, Left, Right, Home, End, SelectAll };
 
 // What a key means to the field apart from typing; such keys act whatever character the
 // driver reports with them (Backspace, Return and Delete report control characters).
 Edit editingKey(const SDL_keysym& key) {
+    if ((key.mod & KMOD_CTRL) && key.sym == SDLK_a) return Edit::SelectAll;
     switch (key.sym) {
     case SDLK_BACKSPACE: return Edit::RemoveBefore;
     case SDLK_DELETE: return Edit::RemoveAfter;
@@ -189,15 +248,23 @@ Edit editingKey(const SDL_keysym& key) {
 }  // namespace
 
 bool UiTextField::typeKey(const SDL_keysym& key) {
+    uint8_t byte = 0;
     if (key.unicode != 0) {
         // The character the key gives on the user's layout, in UTF-16: below 0x100 it is
         // Latin-1. Characters without a glyph are dropped, not shown as underscores.
         if (key.unicode >= 0x100 || !fontHasGlyph(static_cast<uint8_t>(key.unicode))) return false;
-        return typeByte(static_cast<uint8_t>(key.unicode));
+        byte = static_cast<uint8_t>(key.unicode);
+    } else {
+        byte = translateKey(key.sym, key.mod);
+        if (!byte && key.sym >= FIRST_NON_CHARACTER_KEY) return false;
     }
-    const uint8_t byte = translateKey(key.sym, key.mod);
-    if (!byte && key.sym >= FIRST_NON_CHARACTER_KEY) return false;
-    return typeByte(byte);
+    // A character replaces the selection; a key that types none leaves it.
+    bool removed = false;
+    if (byte && hasSelection()) {
+        if (!removeSelection()) return false;
+        removed = true;
+    }
+    return typeByte(byte) || removed;
 }
 
 void UiTextField::handleKey(const SDL_Event& event) {
@@ -205,23 +272,36 @@ void UiTextField::handleKey(const SDL_Event& event) {
     const SDL_keysym& key = event.key.keysym;
     const size_t n = length();
     if (caret > n) caret = n;
-    const size_t caretBefore = caret;
+    if (anchor > n) anchor = n;
+    const size_t caretBefore = caret, anchorBefore = anchor;
+    // Shift moves the caret and keeps the anchor, so the text passed over is selected; without
+    // it a selection collapses, Left and Right to its start and end.
+    const bool extend = (key.mod & KMOD_SHIFT) != 0;
+    const bool selected = hasSelection();
+    const size_t selectionStart = std::min(anchor, caret), selectionEnd = std::max(anchor, caret);
+    const auto moveTo = [&](size_t to) {
+        caret = to;
+        if (!extend) anchor = to;
+    };
     bool changed = false;
     switch (editingKey(key)) {
-    case Edit::RemoveBefore: changed = caret > 0 && removeAt(caret - 1); break;
-    case Edit::RemoveAfter: changed = removeAt(caret); break;
-    case Edit::NewLine: changed = lineCount() < rows && insertAt(caret, '\n'); break;
-    case Edit::Left:
-        if (caret > 0) --caret;
+    case Edit::RemoveBefore: changed = selected ? removeSelection() : caret > 0 && removeAt(caret - 1); break;
+    case Edit::RemoveAfter: changed = selected ? removeSelection() : removeAt(caret); break;
+    case Edit::NewLine:
+        if (rows == 1 || (selected && !removeSelection())) break;
+        changed = (lineCount() < rows && insertAt(caret, '\n')) || selected;
         break;
-    case Edit::Right:
-        if (caret < n) ++caret;
+    case Edit::Left: moveTo(selected && !extend ? selectionStart : caret > 0 ? caret - 1 : 0); break;
+    case Edit::Right: moveTo(selected && !extend ? selectionEnd : std::min(caret + 1, n)); break;
+    case Edit::Home: moveTo(lineAround(caret).start); break;
+    case Edit::End: moveTo(lineAround(caret).end); break;
+    case Edit::SelectAll:
+        anchor = 0;
+        caret = n;
         break;
-    case Edit::Home: caret = lineAround(caret).start; break;
-    case Edit::End: caret = lineAround(caret).end; break;
     case Edit::None: changed = typeKey(key); break;
     }
-    if (!changed && caret == caretBefore) return;  // a refused key redraws nothing
+    if (!changed && caret == caretBefore && anchor == anchorBefore) return;  // a refused key redraws nothing
     keepCaretShown();
     needsRedraw = true;
 }
@@ -229,6 +309,7 @@ void UiTextField::handleKey(const SDL_Event& event) {
 void UiTextField::keepCaretShown() {
     const size_t n = length();
     if (caret > n) caret = n;
+    if (anchor > n) anchor = n;
     if (rows > 1) {
         firstShown = 0;
         return;
@@ -288,17 +369,81 @@ bool UiTextField::render() {
     delete textObject;
     textObject = nullptr;
     keepCaretShown();  // the caret may have been set from outside
-    const size_t n = length();
-    shown.assign(buffer + firstShown, rows > 1 ? n : std::min<size_t>(n - firstShown, columns));
-    // While the field is active the caret keeps a cell of its own, so the text after it
-    // stays put as the ">" blinks; at the end of the text the cell only shows with the ">".
-    const size_t cell = caret - firstShown;
-    const bool caretCell = inputActive && (blinkOn || caret < n);
-    if (caretCell) shown.insert(cell, 1, '>');
+    size_t caretCell;
+    shown = drawnText(caretCell);
     textObject = new UiFont(shown.c_str(), x, y, FIELD_FONT_SIZE, textColour);
-    if (caretCell && !blinkOn) blankGlyph(*textObject, shown, cell);
+    if (caretCell != std::string::npos && !blinkOn) blankGlyph(*textObject, shown, caretCell);
 
     blitSurface(surface, textObject->surface, 2, 2);
+    if (inputActive && hasSelection()) invertSelection(caretCell);
     redrawn = true;
     return true;
+}
+
+std::string UiTextField::drawnText(size_t& caretCell) const {
+    const size_t n = length();
+    const size_t first = std::min(firstShown, n);
+    std::string drawn(buffer + first, rows > 1 ? n - first : std::min<size_t>(n - first, columns));
+    // While the field is active the caret keeps a cell of its own, so the text after it
+    // stays put as the ">" blinks; at the end of the text the cell only shows with the ">".
+    caretCell = std::string::npos;
+    if (inputActive && (blinkOn || caret < n) && caret >= first && caret - first <= drawn.size()) {
+        caretCell = caret - first;
+        drawn.insert(caretCell, 1, '>');
+    }
+    return drawn;
+}
+
+// Each selected glyph's cell, a line high, is inverted on the field: light on dark becomes
+// dark on light, on every colour scheme.
+void UiTextField::invertSelection(size_t caretCell) {
+    const size_t shownEnd = firstShown + shown.size() - (caretCell == std::string::npos ? 0 : 1);
+    const size_t start = std::max(std::min(anchor, caret), firstShown);
+    const size_t end = std::min(std::max(anchor, caret), shownEnd);
+    if (start >= end) return;
+    // Where text index i is drawn: the caret's cell comes before the character at the caret.
+    const auto cellOf = [&](size_t i) { return i - firstShown + (caretCell != std::string::npos && i >= caret); };
+    const size_t from = cellOf(start), to = cellOf(end - 1) + 1;
+    const int lineHeight = fontLineHeight(FIELD_FONT_SIZE);
+    int left = 0, top = 0;
+    for (size_t k = 0; k < to && k < shown.size(); ++k) {
+        if (shown[k] == '\n') {
+            left = 0;
+            top += lineHeight;
+            continue;
+        }
+        const int advance = glyphAdvance(FIELD_FONT_SIZE, textColour, static_cast<uint8_t>(shown[k]));
+        if (k >= from && k != caretCell) invertRect(surface, 2 + left, 2 + top, advance, lineHeight);
+        left += advance;
+    }
+}
+
+size_t UiTextField::indexAt(UiPosition position, bool dragged) const {
+    const int px = int(position.x) - x - 2, py = int(position.y) - y - 2;
+    const size_t n = length();
+    const size_t first = std::min(firstShown, n);
+    size_t caretCell;
+    const std::string drawn = drawnText(caretCell);
+    if (rows == 1 && dragged) {
+        // A drag past either end of the field pulls the next hidden character into view.
+        const size_t shownEnd = first + std::min<size_t>(n - first, columns);
+        if (px < -2) return first > 0 ? first - 1 : 0;
+        if (px >= width - 2) return std::min(n, shownEnd + 1);
+    }
+    // The pointer's line, the last one below the text.
+    const size_t line = py < 0 ? 0 : static_cast<size_t>(py / fontLineHeight(FIELD_FONT_SIZE));
+    size_t k = 0, index = first;  // k walks the drawn text, index the text itself
+    for (size_t l = 0; l < line; ++l) {
+        const size_t newline = drawn.find('\n', k);
+        if (newline == std::string::npos) break;
+        for (; k <= newline; ++k) index += k != caretCell;
+    }
+    int pen = 0;
+    for (; k < drawn.size() && drawn[k] != '\n'; ++k) {
+        const int advance = glyphAdvance(FIELD_FONT_SIZE, textColour, static_cast<uint8_t>(drawn[k]));
+        if (px < pen + advance / 2) return index;
+        pen += advance;
+        index += k != caretCell;
+    }
+    return index;
 }

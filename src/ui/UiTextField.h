@@ -2,17 +2,20 @@
 // The toolkit's text input: a grid of rows and columns edited at a caret, which a blinking ">"
 // marks while the field is active. Keys type the Latin-1 character they produce on the user's
 // layout when the fonts carry it. A one-row field may hold more than its columns and then shows
-// the stretch around the caret.
+// the stretch around the caret. The text between the caret and its anchor is selected (Shift
+// with the caret keys, a drag, Ctrl+A), drawn inverted while the field is active; typing
+// replaces it, Backspace and Delete remove it.
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
 
+#include "ui/UiFocusable.h"
 #include "ui/UiPosition.h"
 
 class UiFont;
 
-class UiTextField {
+class UiTextField : public UiFocusable {
 public:
     SDL_Surface* surface = nullptr;
     UiFont* textObject = nullptr;
@@ -33,7 +36,9 @@ public:
     bool redrawn = false;
     bool framed = false;
     size_t caret = 0;       // index into the text: typing inserts here
+    size_t anchor = 0;      // the selection's other end; equal to the caret: nothing selected
     size_t firstShown = 0;  // a one-row field shows columns characters from here
+    bool dragging = false;  // a left press in the field is held: motion moves the caret, selecting
 
     // One blink state for every field; the clock starts at the first render of any field.
     static bool blinkOn;
@@ -42,19 +47,33 @@ public:
 
     UiTextField(int16_t x, int16_t y, uint16_t columns, uint16_t rows, int32_t textColour,
                 int32_t colourScheme, bool framed);
-    ~UiTextField();
+    ~UiTextField() override;
     UiTextField(const UiTextField&) = delete;
     UiTextField& operator=(const UiTextField&) = delete;
 
-    // Replaces the text, wrapped into the rows and cut at capacity(); the caret goes to its end.
+    // Replaces the text, wrapped into the rows and cut at capacity(); the caret goes to its end,
+    // nothing selected.
     void setText(const char* text);
     const char* text() const { return buffer; }
     bool render();
     void handleKey(const SDL_Event& event);
     // A left press in the container: the field takes the keys when the press is inside it,
-    // with the caret at the end of the text.
+    // with the caret at the glyph boundary nearest the pointer and a drag beginning there.
     void handlePress(UiPosition position);
-    bool contains(UiPosition position) const;
+    // While a drag is held the caret follows the pointer and the text from the press on is
+    // selected; past either end of a one-row field the shown stretch scrolls one character.
+    void handleMouseMotion(const SDL_Event& event, UiPosition position);
+    void handleRelease() { dragging = false; }
+    bool contains(UiPosition position) const override;
+    bool hasSelection() const { return anchor != caret; }
+    void selectAll();
+
+    // Focus: the focus is inputActive. Tab, Escape and Return in a one-row field are left to
+    // the window; every other key is the field's.
+    bool hasFocus() const override { return inputActive; }
+    void setFocus(bool focus) override;
+    void focusedByTab() override { selectAll(); }
+    bool takeKey(const SDL_Event& event) override;
     // The longest text the field holds: the grid (every row full, newlines between them)
     // unless the screen set a length of its own.
     size_t capacity() const { return limit; }
@@ -76,7 +95,16 @@ private:
     size_t lineCount() const;
     bool insertAt(size_t index, char byte);
     bool removeAt(size_t index);
+    // Removes the selection; refused when it would join two rows into one wider than the field.
+    bool removeSelection();
     bool typeByte(uint8_t byte);
     bool typeKey(const SDL_keysym& key);
     void keepCaretShown();
+    // What render shows: the shown stretch of the text, with the caret's cell at `caretCell`
+    // (npos when it has none).
+    std::string drawnText(size_t& caretCell) const;
+    // The index of the text at the glyph boundary nearest `position` (window coordinates), as
+    // the field is drawn now.
+    size_t indexAt(UiPosition position, bool dragged) const;
+    void invertSelection(size_t caretCell);
 };

@@ -130,16 +130,61 @@ void UiWindow::setOwnPicture(int16_t x, int16_t y, SDL_Surface* picture) {
 UiTextField* UiWindow::addTextField(int16_t x, int16_t y, uint16_t columns, uint16_t rows,
                                     int32_t textColour, int32_t colourScheme, bool framed) {
     needsRedraw = true;
-    return placeWidget(textFields, new UiTextField(static_cast<int16_t>(x + clientX()),
-                                                   static_cast<int16_t>(y + clientY()), columns,
-                                                   rows, textColour, colourScheme, framed));
+    UiTextField* field = placeWidget(textFields, new UiTextField(static_cast<int16_t>(x + clientX()),
+                                                                 static_cast<int16_t>(y + clientY()), columns,
+                                                                 rows, textColour, colourScheme, framed));
+    if (field) joinFocusOrder(field);
+    return field;
+}
+
+void UiWindow::makeDialog(std::optional<int32_t> confirm, std::optional<int32_t> cancel) {
+    dialog = true;
+    confirmParam = confirm;
+    cancelParam = cancel;
+}
+
+bool UiWindow::joinFocusOrder(UiFocusable* widget) {
+    if (!widget) return false;
+    for (UiFocusable*& slot : focusOrder) {
+        if (slot == widget) return true;
+        if (slot) continue;
+        slot = widget;
+        // A dialog opens with the keyboard on its first field.
+        if (dialog && !focusKept) {
+            focusKept = widget;
+            widget->setFocus(focused);
+        }
+        return true;
+    }
+    return false;
+}
+
+void UiWindow::focusOn(UiFocusable* widget) {
+    for (UiFocusable* member : focusOrder) {
+        if (member && member != widget && member->hasFocus()) member->setFocus(false);
+    }
+    if (!widget) return;
+    widget->setFocus(true);
+    focusKept = widget;
+    needsRedraw = true;
+}
+
+void UiWindow::regainFocus() {
+    for (UiFocusable* member : focusOrder) {
+        if (member && member->hasFocus()) return;
+    }
+    if (focusKept) focusOn(focusKept);
 }
 
 UiSelectBox* UiWindow::addSelectBox(uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                                     int32_t fontSize, int32_t colourScheme) {
     if (surface && (x >= surface->w || y >= surface->h)) return nullptr;
     needsRedraw = true;
-    return placeWidget(selectBoxes, new UiSelectBox(x, y, width, height, fontSize, colourScheme));
+    UiSelectBox* box = placeWidget(selectBoxes, new UiSelectBox(x, y, width, height, fontSize, colourScheme));
+    // In a dialog Tab reaches its lists too; elsewhere a list only takes its own keys after a
+    // click (the map view has a use for the rest).
+    if (box && dialog) joinFocusOrder(box);
+    return box;
 }
 
 bool UiWindow::removeButton(UiButton* button) { return removeContainerButton(*this, button); }
@@ -155,9 +200,31 @@ void UiWindow::deactivateWindow() {
     focused = false;
     titleBarHover = false;
     needsRedraw = true;
-    for (UiTextField* field : textFields) {
-        if (field) field->inputActive = false;
+    for (UiFocusable* member : focusOrder) {
+        if (member) member->setFocus(false);
     }
+    for (UiSelectBox* box : selectBoxes) {
+        if (box) box->keyFocus = false;
+    }
+}
+
+void UiWindow::endLostDrag(const SDL_Event& press) {
+    if (!moving && !resizing) return;
+    if (press.button.button != SDL_BUTTON_LEFT && leftButtonHeld()) return;
+    moving = resizing = false;
+    resizePressed = false;
+    // The drag kept these set wherever the pointer went; the press finds where it is.
+    titleBarHover = insideTitleBar(*this, press.button.x, press.button.y);
+    resizeHover = resizable && insideResizeHandle(*this, press.button.x, press.button.y);
+    needsRedraw = true;
+}
+
+void UiWindow::keepOnDisplay() {
+    int displayWidth, displayHeight;
+    if (!displaySize(displayWidth, displayHeight)) return;
+    // The same margin a move keeps from the right and bottom edges.
+    x = static_cast<int16_t>(std::max(0, std::min<int>(x, displayWidth - width - 1)));
+    y = static_cast<int16_t>(std::max(0, std::min<int>(y, displayHeight - height - 1)));
 }
 
 void UiWindow::handleMouseMotion(const SDL_Event& event) {
@@ -209,7 +276,10 @@ void UiWindow::handleMouseMotion(const SDL_Event& event) {
         } else if (!resizing) {
             resizeHover = false;
         }
-        if (!held) resizing = false;
+        if (!held && resizing) {
+            resizing = false;
+            resizePressed = false;  // released outside the window, where its release went elsewhere
+        }
         if (resizing && !minimized) {
             // Never smaller than the frame itself, never larger than the display.
             int displayWidth = 0xFFFF, displayHeight = 0xFFFF;
@@ -228,7 +298,7 @@ void UiWindow::handleMouseMotion(const SDL_Event& event) {
 
     if (insideRect(px, py, x, y, width, height)) {
         const UiPosition position{static_cast<uint16_t>(px - x), static_cast<uint16_t>(py - y)};
-        dispatchMotion(pictures, buttons, selectBoxes, event, position);
+        dispatchMotion(pictures, buttons, textFields, selectBoxes, event, position);
     }
 
     if (event.motion.state == SDL_BUTTON_LMASK && callback) callback(WindowTouched);
@@ -288,6 +358,7 @@ void UiWindow::handleMouseButton(const SDL_Event& event) {
     if (insideRect(px, py, x, y, width, height)) {
         const UiPosition position{static_cast<uint16_t>(px - x), static_cast<uint16_t>(py - y)};
         dispatchButton(pictures, buttons, textFields, selectBoxes, event, position);
+        if (left && press) focusAfterPress(position);
     }
 
     if (callback) callback(WindowTouched);
@@ -304,9 +375,62 @@ void UiWindow::handleMouseWheel(const SDL_Event& event) {
     needsRedraw = true;
 }
 
-void UiWindow::handleKey(const SDL_Event& event) {
-    passKeyToFields(textFields, event);
+// The member under a press takes the focus. A press beside every member leaves a dialog's
+// focus where it was (a click on its list or its buttons does not end the typing) and takes
+// it from the members of any other window, as it always took it from text fields.
+void UiWindow::focusAfterPress(UiPosition position) {
+    for (UiFocusable* member : focusOrder) {
+        if (member && member->contains(position)) {
+            focusOn(member);
+            return;
+        }
+    }
+    if (dialog)
+        regainFocus();
+    else
+        focusOn(nullptr);
+}
+
+void UiWindow::moveFocus(int step) {
+    int count = 0, current = -1;
+    for (UiFocusable* member : focusOrder) {
+        if (!member) break;
+        if (member->hasFocus() && current < 0) current = count;
+        ++count;
+    }
+    if (count == 0) return;
+    const int next = current < 0 ? (step > 0 ? 0 : count - 1) : ((current + step) % count + count) % count;
+    if (next == current) return;
+    focusOn(focusOrder[next]);
+    focusOrder[next]->focusedByTab();
+}
+
+void UiWindow::handleKey(const SDL_Event& event, bool repeat) {
+    if (event.type != SDL_KEYDOWN) return;
+    if (dialog) regainFocus();
+    bool used = false;
+    for (UiFocusable* member : focusOrder) {
+        if (member && member->hasFocus()) used = member->takeKey(event) || used;
+    }
     needsRedraw = true;
+    if (used) return;
+    const SDLKey key = event.key.keysym.sym;
+    if (key == SDLK_TAB) {
+        moveFocus(event.key.keysym.mod & KMOD_SHIFT ? -1 : 1);
+        return;
+    }
+    if (repeat || !callback) return;
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && confirmParam) {
+        callback(*confirmParam);
+    } else if (key == SDLK_ESCAPE && cancelParam) {
+        callback(*cancelParam);
+    }
+}
+
+bool UiWindow::handleListKey(const SDL_Event& event) {
+    if (minimized) return false;
+    needsRedraw = true;
+    return passKeyToList(selectBoxes, event);
 }
 
 bool UiWindow::render() {
@@ -316,6 +440,7 @@ bool UiWindow::render() {
             needsRedraw = true;
         }
     }
+    if (tickSelectBoxes(selectBoxes)) needsRedraw = true;
     if (!needsRedraw) return true;
     needsRedraw = false;
     if (!refreshSurface(surface, needsSurface, width, height)) return false;

@@ -6,6 +6,7 @@
 
 #include "app/Recorders.h"
 #include "data/PictureIndex.h"
+#include "editor/Undo.h"
 #include "render/VertexGeometry.h"
 #include "support/AppHarness.h"
 #include "ui/UiMenu.h"
@@ -182,6 +183,94 @@ TEST(Routing, TypedKeysGoToTheTopWindowsActiveTextFieldAndF2StillActs) {
             << "menu field: '" << menuField->text() << "'";
         EXPECT_EQ(view->buildHelpVisible != helpBefore, !c.windowTakesKeys) << "whether the map view saw Space";
         EXPECT_TRUE(app.fullscreen) << "F2 acts in every case";
+    }
+}
+
+namespace {
+
+// What the map keys change, to tell whether a key reached the map view.
+struct MapLook {
+    int type;
+    size_t steps, done;
+    bool buildHelp;
+    int32_t scrollX, cursorSize;
+    int heightStep;
+    bool operator==(const MapLook& o) const {
+        return type == o.type && steps == o.steps && done == o.done && buildHelp == o.buildHelp &&
+               scrollX == o.scrollX && cursorSize == o.cursorSize && heightStep == o.heightStep;
+    }
+};
+
+MapLook lookOf(const MapEditorView& view) {
+    return {view.map->type, view.history->steps.size(), view.history->done, view.buildHelpVisible,
+            view.scrollX, view.cursorSize, heightStep};
+}
+
+// A dialog in slot 0, with or without a field.
+UiWindow* dialogWith(EditorApp& app, bool field) {
+    UiWindow* dialog = addWindow(app, 0, 100, 100, 200, 100);
+    dialog->makeDialog(1, 2);
+    if (field) dialog->addTextField(0, 0, 10, 1, 5, 2495, false);
+    return dialog;
+}
+
+}  // namespace
+
+// Each key below changes the map when it reaches the map view: undo, redo, a landscape
+// switch, a mirror, the half turn, build help, scrolling, the cursor size and the zoom. With a
+// dialog open none of them may; tool windows leave them to the map as before.
+TEST(Routing, AnOpenDialogKeepsEveryKeyFromTheMap) {
+    struct Case {
+        const char* name;
+        void (*open)(EditorApp& app);
+        bool mapGetsKeys;
+    };
+    const Case cases[] = {
+        {"no window", [](EditorApp&) {}, true},
+        {"a tool window", [](EditorApp& app) { addWindow(app, 0, 100, 100, 200, 100); }, true},
+        {"a tool window with a field not typing",
+         [](EditorApp& app) { addWindow(app, 0, 100, 100, 200, 100)->addTextField(0, 0, 10, 1, 5, 2495, false); },
+         true},
+        {"a question", [](EditorApp& app) { dialogWith(app, false); }, false},
+        {"a dialog with a field", [](EditorApp& app) { dialogWith(app, true); }, false},
+        {"a dialog whose field lost the focus",
+         [](EditorApp& app) { dialogWith(app, true)->textFields[0]->inputActive = false; }, false},
+        {"a dialog under a tool window opened after it",
+         [](EditorApp& app) {
+             dialogWith(app, true);
+             addWindow(app, 1, 600, 500, 100, 100);
+         },
+         false},
+        {"a dialog closing", [](EditorApp& app) { dialogWith(app, true)->closeRequested = true; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppHarness h;
+        EditorApp& app = h.app();
+        MapEditorView* view = h.openMap();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->history, nullptr);
+        CapturedStdout quiet;  // the landscape switches log their graphics
+        app.routeEvent(makeKeyEvent(SDL_KEYDOWN, SDLK_w));  // a step for Q to undo
+        app.routeEvent(makeKeyEvent(SDL_KEYUP, SDLK_w));
+        app.frameLogic();
+        ASSERT_EQ(view->map->type, 2);
+        c.open(app);
+        for (SDLKey key : {SDLK_q, SDLK_a, SDLK_o, SDLK_x, SDLK_r, SDLK_SPACE, SDLK_RIGHT, SDLK_5, SDLK_F5}) {
+            const MapLook before = lookOf(*view);
+            app.routeEvent(makeKeyEvent(SDL_KEYDOWN, key));
+            app.routeEvent(makeKeyEvent(SDL_KEYUP, key));
+            app.frameLogic();  // the wait window of the whole-map keys goes
+            EXPECT_EQ(lookOf(*view) == before, !c.mapGetsKeys) << "key " << SDL_GetKeyName(key);
+        }
+        app.routeEvent(makeKeyEvent(SDL_KEYDOWN, SDLK_F2));
+        EXPECT_TRUE(app.fullscreen) << "F2 acts in every case";
+        UiWindow* dialog = app.windows[0];
+        if (!c.mapGetsKeys && dialog->textFields[0]) {
+            EXPECT_STREQ(dialog->textFields[0]->text(), "qaoxr 5") << "typed into the dialog's field";
+            EXPECT_TRUE(dialog->focused);
+            EXPECT_EQ(dialog->priority, app.topPriority()) << "brought back to the top";
+        }
     }
 }
 

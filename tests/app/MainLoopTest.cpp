@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include "app/Seam.h"
+#include "app/Settings.h"
 #include "app/StartupLog.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
+#include "screens/StartMenu.h"
 #include "support/AppHarness.h"
 #include "ui/UiMenu.h"
 #include "ui/UiWindow.h"
@@ -154,6 +156,78 @@ TEST(VideoMode, ARefusedModeKeepsThePreviousOneAndItsSettings) {
         EXPECT_EQ(h.app().screenHeight, 600);
         EXPECT_EQ(h.app().fullscreen, wasFullscreen);
         EXPECT_EQ(h.app().frameCounter, 2u);
+    }
+}
+
+// The desktop resizes the window: from the next frame on the display, and everything drawn
+// into it, has the new size within the sizes the settings allow, which is remembered. A size
+// outside them is given back to the window by setting the mode again. Full screen stays.
+TEST(VideoMode, AResizedWindowIsDrawnAtItsNewSizeFromTheNextFrameOn) {
+    struct Case {
+        const char* name;
+        int startWidth, startHeight;
+        bool fullscreen, map;
+        int askedWidth, askedHeight;
+        int width, height;
+    } cases[] = {
+        {"larger, over the map", 1024, 768, false, true, 1280, 900, 1280, 900},
+        {"smaller, over the start menu", 1024, 768, false, false, 800, 600, 800, 600},
+        {"below the smallest size", 1024, 768, false, true, 500, 300, 640, 480},
+        {"below the smallest size, from the smallest", 640, 480, false, false, 320, 200, 640, 480},
+        {"wider than the widest", 1024, 768, false, false, 9000, 480, 8192, 480},
+        {"in full screen", 1024, 768, true, true, 800, 600, 1024, 768},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppHarness h(c.startWidth, c.startHeight);
+        LOAD_GAME_DATA_OR_SKIP(h);
+        h.clearSplash();
+        h.app().fullscreen = c.fullscreen;
+        if (c.map)
+            ASSERT_NE(nullptr, h.openMap());
+        else
+            startMenu(Open);
+        // A window near the top-right corner, which a narrower display would leave out.
+        auto* window = new UiWindow(ignoreCalls, 0, int16_t(c.startWidth - 150), 10, 140, 60, nullptr,
+                                    PIC_WINDOW_BACKGROUND, 0);
+        ASSERT_TRUE(h.app().registerWindow(window));
+        h.step();
+        const bool windowed = !c.fullscreen;
+        EXPECT_EQ(windowed, (seam::videoModeRequests().flags & SDL_RESIZABLE) != 0)
+            << "only a window is resizable";
+        const int modesBefore = seam::videoModeRequests().count;
+
+        h.push(makeResizeEvent(c.askedWidth, c.askedHeight));
+        h.step();
+        SDL_Surface* display = h.app().display;
+        ASSERT_NE(nullptr, display);
+        ASSERT_EQ(c.width, display->w);
+        ASSERT_EQ(c.height, display->h);
+        EXPECT_EQ(c.fullscreen, (display->flags & SDL_FULLSCREEN) != 0);
+        EXPECT_EQ(modesBefore + (windowed ? 1 : 0), seam::videoModeRequests().count)
+            << "the mode is set once for each resize of a window";
+
+        SDL_Surface* drawn = nullptr;
+        if (c.map) {
+            drawn = h.app().mapView->viewSurface;
+        } else {
+            for (UiMenu* menu : h.app().menus)
+                if (menu && menu->active) drawn = menu->surface;
+        }
+        ASSERT_NE(nullptr, drawn);
+        EXPECT_EQ(c.width, drawn->w);
+        EXPECT_EQ(c.height, drawn->h);
+        // The corner opposite the cursor, clear of the window: the new frame reaches it.
+        for (const auto& [x, y] : {std::pair{c.width - 3, c.height - 3}, std::pair{2, c.height - 3}})
+            EXPECT_EQ(hexColour(rgbPixel(drawn, x, y)), hexColour(h.displayPixel(x, y))) << x << ", " << y;
+        EXPECT_GE(window->x, 0);
+        EXPECT_LT(window->x + window->width, c.width) << "the window is still on the display";
+        EXPECT_LT(window->y + window->height, c.height);
+
+        const Settings saved = loadSettings();
+        EXPECT_EQ(windowed ? c.width : DEFAULT_SCREEN_WIDTH, saved.width);
+        EXPECT_EQ(windowed ? c.height : DEFAULT_SCREEN_HEIGHT, saved.height);
+        std::remove(settingsPath().c_str());
     }
 }
 

@@ -21,6 +21,7 @@
 #include "formats/GameFormats.h"
 #include "map/MapFile.h"
 #include "map/TempDir.h"
+#include "screens/QuitQuestion.h"
 #include "support/AppHarness.h"
 #include "support/RecoverySupport.h"
 
@@ -91,7 +92,8 @@ protected:
 
 TEST_F(AutosaveTest, CopiesTheMapTwoMinutesAfterTheFirstUnsavedChangeBesideNothingElse) {
     raise();
-    const uint32_t firstChange = seam::ticks();  // the frame that saw it
+    // The frame that saw it: the press's second, the first after the stroke changed the map.
+    const uint32_t firstChange = seam::ticks() - h.frameMs;
     raise();  // a later change does not put the copy off
     seam::setTicks(firstChange + AUTOSAVE_INTERVAL_MS - 2 * h.frameMs);
     h.step();
@@ -236,6 +238,91 @@ TEST_F(AutosaveTest, ACopyNewerThanItsFileIsOfferedOnceOlderItIsNot) {
     EXPECT_TRUE(findRecoveryCopies().empty());
 }
 
+// The copies hold the user's work: a recovery folder that was there before with a mode others
+// may read is made private (0700), and every copy is 0600 whatever the umask.
+TEST_F(AutosaveTest, AFolderThatWasThereBeforeIsMadePrivateAndTheCopiesWith) {
+    for (const std::string& folder : {state.path() + "/tervala-mapeditor", state.recovery()})
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    ASSERT_EQ(0, chmod(state.recovery().c_str(), 0755));  // whatever the umask made of it
+    const mode_t mask = umask(0);  // a umask that lets everyone read what is made
+    raise();
+    runFor(AUTOSAVE_INTERVAL_MS);
+    const std::vector<std::string> names = copies();
+    umask(mask);
+    ASSERT_EQ(1u, names.size());
+    struct stat st;
+    ASSERT_EQ(0, stat(state.recovery().c_str(), &st));
+    EXPECT_EQ(0700u, st.st_mode & 07777) << "the recovery folder is not private";
+    ASSERT_EQ(0, stat(state.file(names[0]).c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777) << "the copy is not private";
+}
+
+// A recovery folder that belongs to another user is not the user's to make private, nor to
+// hand their map to: no copy goes there, and the log says why once.
+TEST_F(AutosaveTest, AFolderOfAnotherUserIsRefusedWithOneLogLine) {
+    constexpr uid_t OTHER = 4242;
+    ASSERT_TRUE(std::filesystem::create_directories(state.recovery()));
+    ASSERT_EQ(0, chmod(state.recovery().c_str(), 0755));
+    if (chown(state.recovery().c_str(), OTHER, OTHER) != 0) GTEST_SKIP() << "no permission to give a folder away";
+    CapturedStdout log;
+    for (int round = 0; round < 3; ++round) {
+        raise();
+        runFor(AUTOSAVE_INTERVAL_MS);
+        autosaveFinish();
+    }
+    EXPECT_FALSE(writeRecoveryCopyNow(view)) << "a copy was written into another user's folder";
+    const std::string text = log.finish();
+    EXPECT_TRUE(state.names().empty()) << state.names().front();
+    const std::string line =
+        "\nWriting recovery copy: " + state.recovery() + "...failure: the folder belongs to another user";
+    size_t lines = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++lines;
+    EXPECT_EQ(2u, lines) << "once for the autosaves, once for the copy asked for at once: " << text;
+    struct stat st;
+    ASSERT_EQ(0, stat(state.recovery().c_str(), &st));
+    EXPECT_EQ(OTHER, st.st_uid);
+    EXPECT_EQ(0755u, st.st_mode & 07777) << "another user's folder was changed";
+
+    // The user's own again: the next copy goes there, and the folder is made private.
+    ASSERT_EQ(0, chown(state.recovery().c_str(), geteuid(), getegid()));
+    raise();
+    runFor(AUTOSAVE_INTERVAL_MS);
+    EXPECT_EQ(1u, copies().size());
+    ASSERT_EQ(0, stat(state.recovery().c_str(), &st));
+    EXPECT_EQ(0700u, st.st_mode & 07777);
+}
+
+// The window's close button pressed a second time while its question shows ends the program
+// at once, as a kill does: unsaved changes go into a copy first.
+TEST_F(AutosaveTest, TheCloseButtonPressedTwiceEndsWithACopyOfTheUnsavedChanges) {
+    for (bool edit : {true, false}) {
+        SCOPED_TRACE(edit ? "unsaved changes" : "no changes");
+        open(true);
+        if (edit) raise();
+        h.quit();
+        h.step();
+        ASSERT_TRUE(h.app().running) << "the first press asks";
+        CapturedStdout log;
+        h.quit();
+        h.step();
+        const std::string logged = log.finish();
+        EXPECT_FALSE(h.app().running);
+        quitQuestion(2);  // "no": the question goes for the next round
+        h.app().running = true;
+        const std::vector<std::string> names = copies();
+        if (!edit) {
+            EXPECT_TRUE(names.empty()) << "a copy without changes";
+            EXPECT_EQ("", logged);
+            continue;
+        }
+        ASSERT_EQ(1u, names.size()) << logged;
+        EXPECT_TRUE(newestMapInCopies() == mapInMemory()) << "the copy is not the map in memory";
+        EXPECT_EQ("\nWriting recovery copy: " + state.file(names[0]) + "...", logged);
+        EXPECT_TRUE(readBytes(mapPath) == mapFileBefore) << "the map's own file was touched";
+        std::filesystem::remove_all(state.recovery());
+    }
+}
+
 // --- the recovery folder ---
 
 class Environment {
@@ -362,23 +449,37 @@ TEST_F(AutosaveTest, AFolderThatCannotBeWrittenCostsOneLogLineAndEditingGoesOn) 
 
 // --- ending on a signal, in a child process ---
 
+enum class Edit {
+    None,
+    Stroke,
+    // The first stroke after opening, its button still held when the signal comes. It paints
+    // a texture, which its further applications leave as it is.
+    HeldStroke,
+};
+
 // The child's side: the harness on a map of its own, edited or not, the map's file bytes
 // written where the test reads them, then the real main loop until it ends.
-int runEditorUntilItEnds(int reports, bool edit, const std::string& expectedPath) {
+int runEditorUntilItEnds(int reports, Edit edit, const std::string& expectedPath) {
     installTerminationHandlers();
     AppHarness h;
     MapEditorView* view = h.openMap(64, 64);
     if (!view) return 10;
     h.step();
-    if (edit) {
+    if (edit != Edit::None) {
         primeToolClock(*view);
+        if (edit == Edit::HeldStroke) {
+            view->mode = ModeTexture;
+            view->content = 0x0C;
+        }
         const int x = view->viewWidth / 2, y = view->viewHeight / 2;
         h.mouseMotion(x, y);
         h.buttonDown(SDL_BUTTON_LEFT, x, y);
         h.steps(2);
-        h.buttonUp(SDL_BUTTON_LEFT, x, y);
-        h.step();
-        if (!view->modified()) return 11;
+        if (edit == Edit::Stroke) {
+            h.buttonUp(SDL_BUTTON_LEFT, x, y);
+            h.step();
+            if (!view->modified()) return 11;
+        }
     }
     const std::vector<uint8_t> bytes = encodeMap(*view->map);
     if (!formats::writeFile(expectedPath, bytes)) return 12;
@@ -388,9 +489,16 @@ int runEditorUntilItEnds(int reports, bool edit, const std::string& expectedPath
 }
 
 TEST(Termination, SigtermSighupAndSigintEndTheLoopAtOnceWithACopyOfTheUnsavedChanges) {
+    const struct {
+        Edit edit;
+        const char* name;
+    } edits[] = {{Edit::Stroke, ", unsaved changes"},
+                 {Edit::HeldStroke, ", the first stroke still held"},
+                 {Edit::None, ", no changes"}};
     for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
-        for (bool edit : {true, false}) {
-            SCOPED_TRACE(std::string(strsignal(signalNumber)) + (edit ? ", unsaved changes" : ", no changes"));
+        for (const auto& e : edits) {
+            const Edit edit = e.edit;
+            SCOPED_TRACE(std::string(strsignal(signalNumber)) + e.name);
             StateFolder state;
             const std::string expected = state.path() + "/expected.swd";
             ChildProcess child([&](int reports) { return runEditorUntilItEnds(reports, edit, expected); });
@@ -405,7 +513,7 @@ TEST(Termination, SigtermSighupAndSigintEndTheLoopAtOnceWithACopyOfTheUnsavedCha
             EXPECT_LT(seconds, 1.0);
 
             const std::vector<std::string> names = state.names();
-            if (!edit) {
+            if (edit == Edit::None) {
                 EXPECT_TRUE(names.empty()) << "a copy without changes";
                 continue;
             }

@@ -136,6 +136,24 @@ TEST_F(RegistryTest, UnregisteringActivatesTheNearestOccupiedLowerSlotOnly) {
     EXPECT_EQ(app().windowCount, 1);
 }
 
+// A question asked from a dialog took its focus; answering it gives the dialog's field the
+// keys back, where a tool window's field waits for a click as before.
+TEST_F(RegistryTest, ClosingAQuestionGivesTheDialogBelowItsFieldBack) {
+    for (bool dialog : {true, false}) {
+        SCOPED_TRACE(dialog ? "dialog" : "tool window");
+        UiWindow* below = addWindow();
+        if (dialog) below->makeDialog(1, 2);
+        UiTextField* field = below->addTextField(0, 0, 5, 1, 5, 2495, false);
+        field->inputActive = true;
+        UiWindow* question = addWindow();
+        ASSERT_FALSE(field->inputActive);
+        ASSERT_TRUE(app().unregisterWindow(question));
+        EXPECT_TRUE(below->focused);
+        EXPECT_EQ(field->inputActive, dialog);
+        ASSERT_TRUE(app().unregisterWindow(below));
+    }
+}
+
 TEST_F(RegistryTest, ClosingIsDeferredToTheFrameLogicAfterTheTicks) {
     UiWindow* keep = addWindow(0);
     UiWindow* closing = addWindow(1);

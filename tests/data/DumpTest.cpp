@@ -79,7 +79,9 @@ TEST_F(DumpTest, TextureCopyTablesAndEntriesWithoutSurface) {
 TEST_F(DumpTest, ArgumentsAndExitStatus) {
     ASSERT_TRUE(formats::writeLstFile("A.LST", {formats::paletteItem(testPalette())}));
     ASSERT_TRUE(formats::writeFile("A.TXT", formats::writeLst({formats::paletteItem(testPalette())})));
-    const std::string usage = "usage: tervala-tool dump [--palette-only] [--type N] FILE\n";
+    const auto usage = [](const std::string& reason) {
+        return "tervala-tool dump: " + reason + "\nusage: tervala-tool dump [--palette-only] [--type N] FILE\n";
+    };
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -87,21 +89,23 @@ TEST_F(DumpTest, ArgumentsAndExitStatus) {
     };
     const Case cases[] = {
         {{"A.LST"}, 0, ""},
-        {{"a.lst"}, 1, "tervala-tool: could not read a.lst\n"},  // matched as LST, but no such file
+        // matched as LST, but no such file
+        {{"a.lst"}, 1, "tervala-tool dump: could not read a.lst: No such file or directory\n"},
         {{"--palette-only", "A.LST"}, 0, ""},
         {{"--type", "0", "--palette-only", "A.TXT"}, 0, ""},
         {{"--palette-only", "--type", "0", "A.TXT"}, 0, ""},
-        {{"--type", "1", "A.LST"}, 1, "tervala-tool: could not read A.LST\n"},
-        {{"MISSING.LST"}, 1, "tervala-tool: could not read MISSING.LST\n"},
-        {{}, 2, usage},
-        {{"--palette-only"}, 2, usage},
-        {{"--type"}, 2, usage},
-        {{"--type", "x", "A.LST"}, 2, usage},
-        {{"--bogus", "A.LST"}, 2, usage},
-        {{"A.LST", "--palette-only"}, 2, usage},
-        {{"A.LST", "B.LST"}, 2, usage},
-        {{"A.TXT"}, 2, usage},
-        {{"X.DAT"}, 2, usage},
+        {{"--type", "1", "A.LST"}, 1, "tervala-tool dump: could not read A.LST: the loader has no file type 1\n"},
+        {{"--type", "2", "A.LST"}, 1, "tervala-tool dump: could not read A.LST: A.DAT: No such file or directory\n"},
+        {{"MISSING.LST"}, 1, "tervala-tool dump: could not read MISSING.LST: No such file or directory\n"},
+        {{}, 2, usage("needs a FILE")},
+        {{"--palette-only"}, 2, usage("needs a FILE")},
+        {{"--type"}, 2, usage("--type needs a number")},
+        {{"--type", "x", "A.LST"}, 2, usage("--type x: must be -1000000..1000000")},
+        {{"--bogus", "A.LST"}, 2, usage("unknown option --bogus")},
+        {{"A.LST", "--palette-only"}, 2, usage("nothing may follow FILE A.LST, got --palette-only")},
+        {{"A.LST", "B.LST"}, 2, usage("nothing may follow FILE A.LST, got B.LST")},
+        {{"A.TXT"}, 2, usage("A.TXT: its name gives no file type; give --type N")},
+        {{"X.DAT"}, 2, usage("X.DAT: its name gives no file type; give --type N")},
     };
     for (const Case& c : cases) {
         std::string joined;

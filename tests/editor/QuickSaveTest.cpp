@@ -16,6 +16,8 @@
 #include "ui/UiFont.h"
 #include "screens/UnsavedChanges.h"
 #include "map/MapFile.h"
+#include "support/RecoverySupport.h"
+#include "ui/UiWindow.h"
 
 namespace {
 
@@ -81,7 +83,7 @@ TEST(QuickSave, SaveThenLoadGivesBackTheSameMap) {
     m.h.click(SDL_BUTTON_LEFT, COLUMN_X, QUICK_SAVE_Y);
     m.h.step();
     EXPECT_FALSE(m.view->toolHeld);
-    EXPECT_FALSE(m.view->modified()) << "a quick-save counts as saved";
+    EXPECT_TRUE(m.view->modified()) << "a quick-save is no save of the map";
     const std::string saved = readFile("WORLDS/quicksave.swd");
     ASSERT_EQ(mapFileSize(64, 64), saved.size());
     EXPECT_TRUE(sameBytes(writtenDirectly(*m.view->map, "direct.swd"), saved));
@@ -233,4 +235,56 @@ TEST(QuickSave, LoadRunningOutOfMemoryKeepsTheOpenMap) {
     EXPECT_EQ(0u, logged.find("\nLoading map file: WORLDS/quicksave.swd...failure: out of memory")) << logged;
     ASSERT_NE(nullptr, m.view->notice);
     EXPECT_STREQ("Karte nicht lesbar", m.view->notice);
+}
+
+// The quick-save file is a snapshot for the game: the map open from its own file keeps that
+// file, its unsaved changes, the title's mark and its recovery copies, so loading another map
+// still asks and the changes are still in a copy.
+TEST(QuickSave, LeavesTheMapsFileUnsavedChangesAndRecoveryCopiesAlone) {
+    WorkingDir dir;
+    StateFolder state;
+    editortest::MapHarness m(W, H);
+    const char* const own = "WORLDS/insel.swd";
+    ASSERT_TRUE(writeMapFile(own, FILE_MAP, m.view->map.get()));
+    {
+        CapturedStdout quiet;
+        ASSERT_TRUE(m.view->openViewOrDefault(own));
+        ASSERT_TRUE(writeMapFile(QUICKSAVE_PATH, FILE_MAP_QUICK, m.view->map.get()));  // an old quick-save
+    }
+    ASSERT_EQ(own, m.view->filePath);
+    const std::string ownBefore = readFile(own);
+    m.h.step();
+    editortest::primeToolClock(*m.view);
+    m.press(300, 300, 6);
+    ASSERT_TRUE(m.view->modified());
+    {
+        CapturedStdout quiet;
+        ASSERT_TRUE(writeRecoveryCopyNow(m.view));
+    }
+    const std::vector<std::string> copies = state.names();
+    ASSERT_EQ(1u, copies.size());
+    const uint64_t savedState = m.view->savedState;
+
+    m.h.click(SDL_BUTTON_LEFT, COLUMN_X, QUICK_SAVE_Y);
+    m.h.step();
+    autosaveFinish();
+    EXPECT_TRUE(sameBytes(writtenDirectly(*m.view->map, "direct.swd"), readFile(QUICKSAVE_PATH)))
+        << "the quick-save file holds the map with its changes";
+    EXPECT_TRUE(m.view->modified());
+    EXPECT_EQ(savedState, m.view->savedState);
+    EXPECT_EQ(own, m.view->filePath) << "the map's file is still its own";
+    char* title = nullptr;
+    SDL_WM_GetCaption(&title, nullptr);
+    EXPECT_STREQ("*insel.swd - Tervala Mapeditor", title);
+    EXPECT_EQ(ownBefore, readFile(own)) << "the map's own file was written";
+    EXPECT_EQ(copies, state.names()) << "the recovery copy went with a save that saved nothing";
+
+    m.h.click(SDL_BUTTON_LEFT, COLUMN_X, QUICK_LOAD_Y);
+    m.h.step();
+    bool asked = false;
+    for (const UiWindow* w : m.h.app().windows)
+        asked |= w && w->title && std::string(w->title) == "Ungespeicherte \xc4nderungen";
+    EXPECT_TRUE(asked) << "quick-load threw the unsaved changes away without asking";
+    unsavedChangesQuestion(UNSAVED_CHANGES_KEEP_EDITING);
+    m.h.step();
 }

@@ -298,6 +298,31 @@ TEST_F(DurableSave, ReplacedFileKeepsItsPermissions) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// A private save (the recovery copies) is 0600 whatever the file had before and whatever the
+// umask, in either kind of temporary file.
+TEST_F(DurableSave, PrivateSaveIsPrivateWhateverWasThere) {
+    const mode_t mask = umask(0);  // restored at the end: no assertion leaves early
+    for (Mode how : modes) {
+        for (mode_t before : {mode_t(0), mode_t(0644), mode_t(0666)}) {
+            SCOPED_TRACE(testing::Message() << modeName(how) << ", the file's mode before " << std::oct << before
+                                            << " (0: no file)");
+            setMapWriteCallsForTest(nullptr);
+            std::remove(target().c_str());
+            if (before) {
+                putOldFile();
+                EXPECT_EQ(0, chmod(target().c_str(), before));
+            }
+            inject({}, how);
+            EXPECT_TRUE(writeMapFileBytes(target().c_str(), newBytes, SaveMode::Private));
+            struct stat st {};
+            EXPECT_EQ(0, stat(target().c_str(), &st));
+            EXPECT_EQ(0600u, st.st_mode & 07777);
+            EXPECT_EQ(firstDifference(newBytes, readBytes(target())), "");
+        }
+    }
+    umask(mask);
+}
+
 // A saving child process is killed; the parent then finds the old file or the new one.
 // `arm` runs in the child just before the save (it installs the kill).
 Outcome killedSave(const TempDir& dir, const char* name, const MapData* map, void (*arm)(long), long argument) {

@@ -122,6 +122,50 @@ TEST(MapCatalog, NameFillingAllTwentyBytesIsReadWithoutRunningOn) {
     EXPECT_EQ("UVWXYZUVWXYZUVWXYZUV", e.author);
 }
 
+// A map whose vertices would take more than a load may is whole, not damaged, but the editor
+// cannot open it; it sorts by its file name, as the damaged ones do. Sparse files, so a map of
+// 4300 x 4300 takes no room on disk.
+TEST(MapCatalog, AMapTooLargeToOpenIsMarkedSo) {
+    TempDir dir;
+    writeMap(dir.file("klein.swd"), 32, 32, 0, "Mitte", "Karla", 2);
+    std::vector<uint8_t> header = bytesOf(dir.file("klein.swd"));
+    header.resize(MAP_HEADER_SIZE);
+    const auto sparse = [&](const char* fileName, uint16_t side, size_t missing) {
+        std::vector<uint8_t> bytes = header;
+        for (size_t at : {size_t(2348), size_t(2350)}) {
+            bytes[at] = uint8_t(side);
+            bytes[at + 1] = uint8_t(side >> 8);
+        }
+        writeBytes(dir.file(fileName), bytes);
+        ASSERT_EQ(0, truncate(dir.file(fileName).c_str(), off_t(mapFileSize(side, side) - missing)));
+    };
+    sparse("a-gross.swd", 4100, 0);
+    sparse("z-riesig.swd", 4300, 0);
+    sparse("b-riesig-kurz.swd", 4300, 2);  // a block short: damaged first of all
+
+    const MapCatalog catalog = readMapCatalog(dir.path());
+    const struct {
+        const char* fileName;
+        bool damaged, tooLarge, opens;
+    } expected[] = {
+        {"b-riesig-kurz.swd", true, false, false},
+        {"a-gross.swd", false, false, true},  // both named "Mitte", sorted between b- and z-
+        {"klein.swd", false, false, true},
+        {"z-riesig.swd", false, true, false},
+    };
+    ASSERT_EQ(std::size(expected), catalog.entries.size());
+    for (size_t k = 0; k < catalog.entries.size(); ++k) {
+        const MapCatalogEntry& e = catalog.entries[k];
+        SCOPED_TRACE(expected[k].fileName);
+        EXPECT_EQ(expected[k].fileName, e.fileName);
+        EXPECT_EQ(expected[k].damaged, e.damaged);
+        EXPECT_EQ(expected[k].tooLarge, e.tooLarge);
+        EXPECT_EQ(expected[k].opens, e.opens());
+    }
+    EXPECT_EQ(4300, catalog.entries[3].width);
+    EXPECT_EQ("Mitte", catalog.entries[3].name) << "its header is read as any other";
+}
+
 TEST(MapCatalog, AFolderThatCannotBeReadIsSaidSo) {
     TempDir dir;
     writeBytes(dir.file("WORLDS"), {1, 2, 3});  // a file where the folder should be

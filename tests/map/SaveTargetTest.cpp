@@ -23,6 +23,7 @@
 #include "map/NewMap.h"
 #include "support/AppHarness.h"
 #include "support/FileBytes.h"
+#include "support/ReadOnlyFileSystem.h"
 
 namespace {
 
@@ -263,6 +264,64 @@ TEST(SaveTarget, DeviceNodeIsRefusedUntouched) {
         bool possible = true;
         checkTarget(t, possible);
         if (!possible) GTEST_SKIP() << "no permission to make a device node";
+    }
+}
+
+// Whether the file system is read-only is asked where a save is refused or fails: of access()
+// (EROFS), of the call that creates the temporary file (EROFS), and of statvfs (ST_RDONLY),
+// which also speaks for a file whose permission bits alone would deny writing. The save is
+// refused with that reason, in the log line too; a lack of permission on a writable file
+// system and a full disk keep their own.
+// --- a read-only file system, played through the writer's questions to the system ---
+
+TEST(SaveTarget, ReadOnlyFileSystemIsNamedAsSuch) {
+    constexpr const char* READ_ONLY = "read-only file system";
+    const struct {
+        const char* what;
+        bool existing;
+        mode_t mode;
+        const FileSystemCalls* system;
+        const MapWriteCalls* writes;
+        long writeLimit;
+        const char* says;
+    } cases[] = {
+        {"an existing file, access() says EROFS", true, 0644, readonlyfs::accessRefused(), nullptr, -1, READ_ONLY},
+        {"a new file, access() of its folder says EROFS", false, 0644, readonlyfs::accessRefused(), nullptr, -1,
+         READ_ONLY},
+        {"a read-only file on a file system statvfs() calls read-only", true, 0444, readonlyfs::mountedReadOnly(),
+         nullptr, -1, READ_ONLY},
+        {"creating the temporary file says EROFS", true, 0644, nullptr, readonlyfs::creationRefused(), -1, READ_ONLY},
+        {"a read-only file on a writable file system", true, 0444, nullptr, nullptr, -1,
+         "no permission to write the file"},
+        {"a full disk", true, 0644, nullptr, nullptr, 100, "the write failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scratch d;
+        const std::string target = d / "maps/t.swd";
+        if (c.existing) {
+            writeOld(target);
+            ASSERT_EQ(0, chmod(target.c_str(), c.mode));
+        }
+        const Snapshot before = snapshot(d.path());
+        const std::vector<uint8_t> bytes = mapBytes(2);
+        setFileSystemCallsForTest(c.system);
+        setMapWriteCallsForTest(c.writes);
+        setMapWriteLimitForTest(c.writeLimit);
+        const bool saved = writeMapFileBytes(target.c_str(), bytes);
+        const MapWriteError error = lastMapWriteError();
+        CapturedStdout log;
+        logSaveFailure(target.c_str());
+        const std::string logged = log.finish();
+        setFileSystemCallsForTest(nullptr);
+        setMapWriteCallsForTest(nullptr);
+        setMapWriteLimitForTest(-1);
+
+        EXPECT_FALSE(saved);
+        EXPECT_STREQ(c.says, mapWriteErrorText(error));
+        const std::string reason = error == MapWriteError::Failed ? "" : std::string(": ") + c.says;
+        EXPECT_EQ("\nSaving map file: " + target + "...failure" + reason, logged);
+        EXPECT_EQ("", describeDifference(before, snapshot(d.path()), ""));
     }
 }
 

@@ -3,7 +3,11 @@
 #include "ScreenFixture.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+
+#include "app/Recovery.h"
 #include "data/GameFile.h"
 #include "editor/Minimap.h"
 #include "map/MapCatalog.h"
@@ -11,6 +15,8 @@
 #include "screens/EditorMenu.h"
 #include "screens/LoadDialog.h"
 #include "screens/SaveDialog.h"
+#include "support/ReadOnlyFileSystem.h"
+#include "support/RecoverySupport.h"
 #include "ui/UiSelectBox.h"
 
 using namespace screentest;
@@ -37,7 +43,7 @@ protected:
     void retype(UiWindow* w, int k, const std::string& typed) {
         UiTextField* f = field(w, k);
         ASSERT_NE(nullptr, f);
-        click(w->x + f->x + f->width / 2, w->y + f->y + f->height / 2);
+        clickToTheEnd(w, f);
         backspaces(int(std::strlen(f->text())));
         typeInto(w, f, typed);
     }
@@ -78,6 +84,20 @@ protected:
         for (UiFont* t : w->texts)
             if (t && t->text && text == t->text) return true;
         return false;
+    }
+
+    // Saves the open map under the name `typed` set into the save dialog's field, and expects
+    // the file `onDisk` to be the map's file then; it is removed afterwards.
+    void expectSavedAs(const std::string& typed, const std::string& onDisk) {
+        UiWindow* dialog = openFromMainMenu("Karte speichern", "Speichern");
+        ASSERT_NE(nullptr, dialog);
+        dialog->textFields[0]->setText(typed.c_str());
+        clickButton(dialog, "Speichern");
+        h.step();
+        EXPECT_EQ(nullptr, window("Speichern"));
+        EXPECT_TRUE(fileExists(onDisk));
+        EXPECT_EQ(onDisk, view()->filePath);
+        std::remove(onDisk.c_str());
     }
 
     void replaceMap(int width, int height, int type) {
@@ -131,31 +151,115 @@ TEST_F(DialogsTest, SavedFileIsWhatTheWriterWritesAndLoadsBack) {
     EXPECT_EQ(0x31, view()->map->at(7, 9).objectType);
 }
 
-TEST_F(DialogsTest, LoadingAMissingNameGivesANewMapAndClosesToolWindows) {
+// A name mistyped or a file that is no map costs nothing, even once the unsaved-changes
+// question was answered yes: the open map stays with its changes and their recovery copy, the
+// log says why in one line, and the dialog stays open saying the map could not be read. A
+// map that reads replaces it and closes the tool windows.
+TEST_F(DialogsTest, LoadingAFileThatCannotBeReadKeepsTheOpenMapAndTheDialog) {
+    StateFolder state;
     enterEditor();
     replaceMap(64, 48, 1);
+    view()->map->at(3, 3).h = 30;
+    view()->unrecordedChange();
+    {
+        CapturedStdout quiet;
+        ASSERT_TRUE(writeRecoveryCopyNow(view()));
+    }
+    const std::vector<std::string> copies = state.names();
+    ASSERT_EQ(1u, copies.size());
+    const MapData* open = view()->map.get();
+    const uint64_t mapState = view()->mapState;
+
+    ScratchMapFile damaged("Kaputt");
+    ScratchMapFile folder("Ordner");
+    ScratchMapFile unreadable("Geheim");
+    ScratchMapFile sound("Gut");
+    {
+        std::vector<uint8_t> bytes = encodeMap(*view()->map);
+        bytes.resize(bytes.size() / 2);  // cut off in its blocks
+        std::FILE* f = std::fopen(damaged.path().c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(0, mkdir(folder.path().c_str(), 0700));
+    ASSERT_TRUE(writeMapFile(unreadable.path().c_str(), FILE_MAP, view()->map.get()));
+    ASSERT_EQ(0, chmod(unreadable.path().c_str(), 0));
+    const struct {
+        const char* what;
+        std::string path;
+        const char* reason;
+        const char* shown;
+    } cases[] = {
+        {"a name mistyped", "WORLDS/nirgends.swd", "no such file", "Datei nicht gefunden"},
+        {"a damaged file", damaged.path(), "not a map file, or damaged", "Keine Karte oder besch\xe4" "digt"},
+        {"a folder", folder.path(), "not a regular file", "Keine gew\xf6hnliche Datei"},
+        {"a file the user may not read", unreadable.path(), "no permission to read the file", "Keine Leseberechtigung"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.path == unreadable.path() && access(c.path.c_str(), R_OK) == 0) continue;  // root reads it
+        UiWindow* dialog = openFromMainMenu("Karte laden", "Laden");
+        ASSERT_NE(nullptr, dialog);
+        retype(dialog, 0, c.path);
+        clickButton(dialog, "Laden");
+        UiWindow* question = window("Ungespeicherte \xc4nderungen");
+        ASSERT_NE(nullptr, question) << "the changes are asked about first";
+        CapturedStdout log;
+        clickButton(question, "Ja");
+        h.step();
+        const std::string logged = log.finish();
+
+        EXPECT_EQ("\nLoading map file: " + c.path + "...failure: " + c.reason, logged);
+        EXPECT_EQ(c.reason, view()->openFailure);
+        EXPECT_EQ(open, view()->map.get()) << "the open map stays";
+        EXPECT_EQ(64, view()->map->width);
+        EXPECT_EQ(30, view()->map->at(3, 3).h);
+        EXPECT_EQ(mapState, view()->mapState) << "with its unsaved changes";
+        EXPECT_TRUE(view()->viewOpen);
+        autosaveFinish();
+        EXPECT_EQ(copies, state.names()) << "the copy of the changes that were kept went";
+        ASSERT_EQ(dialog, window("Laden")) << "the dialog stays open";
+        EXPECT_NE(nullptr, text(dialog, "Karte nicht lesbar"));
+        EXPECT_NE(nullptr, text(dialog, c.shown)) << "and why";
+        EXPECT_EQ(nullptr, window("Bitte warten"));
+        clickButton(dialog, "Abbrechen");
+        h.step();
+    }
+    chmod(unreadable.path().c_str(), 0644);
+    rmdir(folder.path().c_str());
+
+    // A map that reads replaces the open one, closes the tool windows, and the copies of the
+    // changes thrown away go.
+    ASSERT_TRUE(writeMapFile(sound.path().c_str(), FILE_MAP, view()->map.get()));
+    editorMenu(Close);  // the tool windows would open over it
+    h.step();
     clickBarIcon(BarTerrain);
     clickBarIcon(BarOverview);
     ASSERT_NE(nullptr, window("Terrain"));
-
-    loadFrom("nirgends.swd");
+    UiWindow* dialog = openFromMainMenu("Karte laden", "Laden");
+    ASSERT_NE(nullptr, dialog);
+    retype(dialog, 0, sound.path());
+    clickButton(dialog, "Laden");
+    {
+        CapturedStdout quiet;
+        clickButton(window("Ungespeicherte \xc4nderungen"), "Ja");
+    }
     h.step();
     EXPECT_EQ(nullptr, window("Laden"));
     EXPECT_EQ(nullptr, window("Terrain"));
     EXPECT_EQ(nullptr, window("\xdc" "bersicht"));
     EXPECT_EQ(nullptr, window("Bitte warten"));
     EXPECT_EQ(0, app().callbackCount) << "the minimap still ticks";
-    ASSERT_TRUE(view()->map);
-    const MapData& map = *view()->map;
-    EXPECT_EQ(32, map.width);
-    EXPECT_EQ(32, map.height);
-    EXPECT_EQ(0, map.type);
-    EXPECT_EQ(5, map.at(0, 0).rsuTexture);
-    EXPECT_EQ(8, map.at(16, 16).rsuTexture);
+    EXPECT_EQ(sound.path(), view()->filePath);
+    EXPECT_FALSE(view()->modified());
+    autosaveFinish();
+    EXPECT_TRUE(state.names().empty()) << "the copy of the changes thrown away stayed";
 }
 
-// A save that fails, or a name that would leave the map folder, keeps the dialog with a
-// message; only a failed write logs. Nothing on disk changes.
+// A save that fails, or a name that would leave the map folder or not fit the file system,
+// keeps the dialog with a message that says why, in lines that end before the buttons; only a
+// failed write logs. Nothing on disk changes.
 TEST_F(DialogsTest, FailedOrRefusedSaveKeepsTheDialogOpenAndSaysSo) {
     enterEditor();
     ScratchMapFile existing("Full");
@@ -163,27 +267,35 @@ TEST_F(DialogsTest, FailedOrRefusedSaveKeepsTheDialogOpenAndSaysSo) {
     const std::vector<uint8_t> before = fileBytes(existing.path());
     view()->map->at(3, 3).h = 30;
 
-    const char* const REFUSED = "Name nicht erlaubt:\nkein / oder .., kein . vorn";
+    const char* const SLASH = "Name nicht erlaubt:\nkein / im Namen";
+    const char* const DOTS = "Name nicht erlaubt:\nkein .. im Namen";
+    const char* const LEADING_DOT = "Name nicht erlaubt:\nkein . vorn";
+    const char* const EMPTY = "Dateiname fehlt";
+    const char* const TOO_LONG = "Name zu lang:\n\xe4, \xdf, \xe9 usw. z\xe4hlen doppelt";
+    const char* const MESSAGES[] = {SLASH, DOTS, LEADING_DOT, EMPTY, TOO_LONG, FAILURE_TEXT};
     struct Case {
         const char* what;
         std::string name;
         long writeLimit;
         const char* message;
+        bool typed;  // else set into the field: the test types no umlauts
     };
     const Case cases[] = {
-        {"a name with a folder", "fehlt/k.swd", -1, REFUSED},
-        {"out of the folder", "../k.swd", -1, REFUSED},
-        {"dots inside", "a..b", -1, REFUSED},
-        {"a hidden file", ".k", -1, REFUSED},
-        {"no name", "", -1, REFUSED},
-        {"a full disk over an existing file", existing.name(), 100, FAILURE_TEXT},
+        {"a name with a folder", "fehlt/k.swd", -1, SLASH, true},
+        {"out of the folder", "../k.swd", -1, SLASH, true},
+        {"dots inside", "a..b", -1, DOTS, true},
+        {"a hidden file", ".k", -1, LEADING_DOT, true},
+        {"no name", "", -1, EMPTY, true},
+        {"umlauts past the file system's 255 bytes", std::string(126, '\xfc'), -1, TOO_LONG, false},
+        {"a full disk over an existing file", existing.name(), 100, FAILURE_TEXT, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setMapWriteLimitForTest(c.writeLimit);
         const MapData* mapBefore = view()->map.get();
         CapturedStdout log;
-        UiWindow* dialog = saveAs(c.name, "Versuch");
+        UiWindow* dialog = saveAs(c.typed ? c.name : "", "Versuch");
+        if (!c.typed) dialog->textFields[0]->setText(c.name.c_str());
         clickButton(dialog, "Speichern");  // a second try shows the message once
         if (UiWindow* question = window("\xdc" "berschreiben?")) clickButton(question, "Ja");
         const std::string logged = log.finish();
@@ -193,7 +305,9 @@ TEST_F(DialogsTest, FailedOrRefusedSaveKeepsTheDialogOpenAndSaysSo) {
         ASSERT_EQ(dialog, window("Speichern")) << "the dialog stays open";
         int messages = 0;
         for (UiFont* t : dialog->texts) {
-            if (!t || !t->text || (std::strcmp(t->text, FAILURE_TEXT) != 0 && std::strcmp(t->text, REFUSED) != 0))
+            if (!t || !t->text || std::none_of(std::begin(MESSAGES), std::end(MESSAGES), [t](const char* m) {
+                    return std::strcmp(t->text, m) == 0;
+                }))
                 continue;
             ++messages;
             EXPECT_STREQ(c.message, t->text);
@@ -201,6 +315,7 @@ TEST_F(DialogsTest, FailedOrRefusedSaveKeepsTheDialogOpenAndSaysSo) {
             EXPECT_EQ(2, t->colour);
             const UiTextField* author = dialog->textFields[2];
             EXPECT_GE(t->y, author->y + author->height) << "the message stands under the fields";
+            EXPECT_LT(t->x + t->width, button(dialog, "Speichern")->x) << "the message ends before the buttons";
         }
         EXPECT_EQ(1, messages);
         const std::string line = "\nSaving map file: WORLDS/" + c.name + "...failure";
@@ -210,6 +325,7 @@ TEST_F(DialogsTest, FailedOrRefusedSaveKeepsTheDialogOpenAndSaysSo) {
         EXPECT_EQ(30, view()->map->at(3, 3).h);
         EXPECT_EQ(before, fileBytes(existing.path())) << "the existing file is untouched";
         EXPECT_FALSE(fileExists("k.swd") || fileExists("WORLDS/.k") || fileExists("WORLDS/a..b"));
+        EXPECT_EQ(c.name, fieldText(dialog)) << "the name is still there to be corrected";
 
         clickButton(dialog, "Abbrechen");
         h.step();
@@ -274,6 +390,25 @@ TEST_F(DialogsTest, RefusedSaveSaysWhy) {
     rmdir(folder.path().c_str());
 }
 
+// A file system mounted read-only (which a test cannot mount: the writer's question to the
+// system answers as one would) is named as such, in the dialog and in the log, not as a
+// permission the user could change.
+TEST_F(DialogsTest, ReadOnlyFileSystemIsNamedAsSuch) {
+    enterEditor();
+    ScratchMapFile target("Nurlesen");
+    setFileSystemCallsForTest(readonlyfs::accessRefused());
+    CapturedStdout log;
+    UiWindow* dialog = saveAs(target.name());
+    h.step();
+    const std::string logged = log.finish();
+    setFileSystemCallsForTest(nullptr);
+    ASSERT_EQ(dialog, window("Speichern")) << "the dialog stays open";
+    EXPECT_NE(nullptr, text(dialog, "Speichern fehlgeschlagen:\nDateisystem schreibgesch\xfctzt"));
+    const std::string line = "\nSaving map file: " + target.path() + "...failure: read-only file system";
+    EXPECT_NE(std::string::npos, logged.find(line)) << logged;
+    EXPECT_FALSE(fileExists(target.path()));
+}
+
 // A map that memory cannot hold costs nothing: the open map stays as it was, the log says
 // why in one line, and the dialog stays open saying the map could not be read.
 TEST_F(DialogsTest, LoadRunningOutOfMemoryKeepsTheOpenMap) {
@@ -310,6 +445,7 @@ TEST_F(DialogsTest, LoadRunningOutOfMemoryKeepsTheOpenMap) {
         EXPECT_EQ(std::string::npos, logged.find('\n', 1)) << "one line: " << logged;
         ASSERT_EQ(dialog, window("Laden")) << "the dialog stays open";
         EXPECT_NE(nullptr, text(dialog, "Karte nicht lesbar"));
+        EXPECT_NE(nullptr, text(dialog, "Zu wenig Speicher")) << "and why";
         EXPECT_EQ(nullptr, window("Bitte warten"));
         clickButton(dialog, "Abbrechen");
         h.step();
@@ -353,6 +489,27 @@ TEST_F(DialogsTest, FieldsHoldTheirLimits) {
     ASSERT_GT(bytes.size(), size_t(40));
     // The name's 20 bytes follow the ten-byte file tag.
     EXPECT_EQ(std::string("ABCDEFGHIJKLMNOPQRS") + '\0', std::string(bytes.begin() + 10, bytes.begin() + 30));
+}
+
+// The file name's 200 characters are characters: with 40 umlauts the name takes 240 bytes of
+// UTF-8 on disk, 244 with ".swd", and is saved.
+TEST_F(DialogsTest, FileNameOfTwoHundredCharactersWithUmlautsIsSaved) {
+    enterEditor();
+    std::string typed, onDisk;
+    for (int k = 0; k < 40; ++k) {
+        typed += "\xfc";
+        onDisk += "\xc3\xbc";
+    }
+    const std::string tail = std::to_string(100000 + getpid() % 10000) + std::string(154, 'k');
+    typed += tail;
+    onDisk = "WORLDS/" + onDisk + tail + ".swd";
+    UiWindow* dialog = openFromMainMenu("Karte speichern", "Speichern");
+    ASSERT_NE(nullptr, dialog);
+    dialog->textFields[0]->setText((typed + "kk").c_str());
+    EXPECT_EQ(typed, fieldText(dialog)) << "cut at 200 characters";
+    clickButton(dialog, "Abbrechen");
+    h.step();
+    expectSavedAs(typed, onDisk);
 }
 
 // Typed on a German layout, the map's name and author reach the file as the Latin-1 bytes
@@ -435,8 +592,8 @@ TEST_F(DialogsTest, LoadDialogOpensAMapChosenFromItsList) {
     EXPECT_EQ("WORLDS/", fieldText(dialog)) << "a new map chooses no line";
     UiSelectBox* list = dialog->selectBoxes[0];
     ASSERT_NE(nullptr, list);
-    const int32_t insel = lineOf(list, "Gr\xfcne Insel  (64 x 64, Gr\xfcnland)");
-    const int32_t canyon = lineOf(list, "Der Canyon  (72 x 60, \xd6" "dland)");
+    const int32_t insel = lineOf(list, "Gr\xfcne Insel (insel.swd)");
+    const int32_t canyon = lineOf(list, "Der Canyon (canyon.swd)");
     const int32_t broken = lineOf(list, damaged.name() + "  (besch\xe4" "digt)");
     ASSERT_GE(insel, 0);
     ASSERT_GE(canyon, 0);
@@ -452,6 +609,7 @@ TEST_F(DialogsTest, LoadDialogOpensAMapChosenFromItsList) {
     ASSERT_NE(nullptr, dialog->ownPicture);
     EXPECT_EQ(72, dialog->ownPicture->w);
     const MapCatalogEntry canyonHeader = readMapCatalogEntry("WORLDS", "canyon.swd");
+    EXPECT_TRUE(showsText(dialog, "72 x 60, \xd6" "dland"));
     EXPECT_TRUE(showsText(dialog, "Author: " + canyonHeader.author));
     EXPECT_TRUE(showsText(dialog, "Spieler: " + std::to_string(canyonHeader.playerCount)));
 
@@ -472,14 +630,92 @@ TEST_F(DialogsTest, LoadDialogOpensAMapChosenFromItsList) {
     ASSERT_NE(nullptr, dialog);
     list = dialog->selectBoxes[0];
     EXPECT_EQ("WORLDS/insel.swd", fieldText(dialog));
-    EXPECT_EQ(lineOf(list, "Gr\xfcne Insel  (64 x 64, Gr\xfcnland)"), list->selectedLine);
-    clickLine(dialog, list, lineOf(list, "Der Canyon  (72 x 60, \xd6" "dland)"));
+    EXPECT_EQ(lineOf(list, "Gr\xfcne Insel (insel.swd)"), list->selectedLine);
+    clickLine(dialog, list, lineOf(list, "Der Canyon (canyon.swd)"));
     {
         CapturedStdout quiet;
         clickButton(dialog, "Laden");
     }
     h.step();
     EXPECT_EQ(72, view()->map->width);
+}
+
+// Each line names the map and its file, so two maps of one name are told apart; a line too
+// long for the list ends in "..." before the scroll bar; control bytes in a header show as
+// '?'; a map too large to open is greyed like a damaged one. Keys move the choice once the
+// list has been clicked.
+TEST_F(DialogsTest, LoadDialogListTellsTheMapsApart) {
+    enterEditor();
+    const std::string title = "Zwilling " + std::to_string(getpid() % 10000);
+    ScratchMapFile first("Zwilling"), second("Zwilling-zwei");
+    // 245 bytes: as long as a name the writer can save, longer than the field held before.
+    const std::string longStem = "Lang-" + std::string(232, 'x');
+    ScratchMapFile longName(longStem.c_str());
+    ScratchMapFile control("Steuerzeichen"), huge("Riesig");
+    std::strcpy(view()->map->name, title.c_str());
+    for (const ScratchMapFile* f : {&first, &second, &longName})
+        ASSERT_TRUE(writeMapFile(f->path().c_str(), FILE_MAP, view()->map.get()));
+    std::strcpy(view()->map->name, "Zwei\nZeilen");
+    std::strcpy(view()->map->author, "A\x85" "B");
+    ASSERT_TRUE(writeMapFile(control.path().c_str(), FILE_MAP, view()->map.get()));
+    // 4300 x 4300 vertices, sparse: whole on disk, but more than a load may take.
+    std::vector<uint8_t> header = fileBytes(first.path());
+    header.resize(MAP_HEADER_SIZE);
+    header[2348] = header[2350] = 4300 & 0xFF;
+    header[2349] = header[2351] = 4300 >> 8;
+    {
+        std::FILE* f = std::fopen(huge.path().c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(header.data(), 1, header.size(), f);
+        std::fclose(f);
+        ASSERT_EQ(0, truncate(huge.path().c_str(), off_t(mapFileSize(4300, 4300))));
+    }
+
+    UiWindow* dialog = openFromMainMenu("Karte laden", "Laden");
+    ASSERT_NE(nullptr, dialog);
+    UiSelectBox* list = dialog->selectBoxes[0];
+    const int32_t one = lineOf(list, title + " (" + first.name() + ")");
+    const int32_t two = lineOf(list, title + " (" + second.name() + ")");
+    const int32_t big = lineOf(list, huge.name() + "  (zu gro\xdf)");
+    const int32_t ctrl = lineOf(list, "Zwei?Zeilen (" + control.name() + ")");
+    ASSERT_GE(one, 0);
+    ASSERT_GE(two, 0);
+    ASSERT_GE(big, 0);
+    ASSERT_GE(ctrl, 0);
+    int32_t cut = -1;
+    for (int32_t k = 0; k < list->lineCount; ++k) {
+        const std::string line = list->options[k]->text;
+        if (line.compare(0, title.size() + 7, title + " (Lang-") == 0) cut = k;
+    }
+    ASSERT_GE(cut, 0);
+    const std::string cutLine = list->options[cut]->text;
+    EXPECT_EQ("...", cutLine.substr(cutLine.size() - 3));
+    list->scrollToLine(cut);
+    ASSERT_TRUE(dialog->render());
+    EXPECT_LE(list->options[cut]->x + list->options[cut]->width, list->width - 21 - 2) << "ends before the bar";
+
+    // The greyed map cannot be chosen; the chosen line's own file opens, the long one too.
+    EXPECT_EQ(nullptr, list->options[big]->callback);
+    EXPECT_EQ(6, list->options[big]->colour);
+    clickLine(dialog, list, big);
+    EXPECT_EQ("WORLDS/", fieldText(dialog));
+    clickLine(dialog, list, ctrl);
+    EXPECT_EQ("WORLDS/" + control.name(), fieldText(dialog));
+    EXPECT_TRUE(showsText(dialog, "Author: A?B"));
+    clickLine(dialog, list, cut);
+    EXPECT_EQ(longName.path(), fieldText(dialog)) << "the whole name, not the cut line";
+
+    // The clicked list takes the arrows: from one twin to the other, sorted by file name.
+    ASSERT_EQ(two + 1, one) << "\"-\" sorts before \"1\"";
+    clickLine(dialog, list, two);
+    EXPECT_TRUE(list->keyFocus);
+    h.keyDown(SDLK_DOWN);
+    h.keyUp(SDLK_DOWN);
+    h.step();
+    EXPECT_EQ(one, list->selectedLine);
+    EXPECT_EQ(first.path(), fieldText(dialog));
+    clickButton(dialog, "Abbrechen");
+    h.step();
 }
 
 // The wheel scrolls the list; a folder that cannot be read gives one line saying so.
@@ -536,7 +772,7 @@ TEST_F(DialogsTest, SaveDialogAsksBeforeReplacingAnotherMap) {
         UiWindow* dialog = openFromMainMenu("Karte speichern", "Speichern");
         ASSERT_NE(nullptr, dialog);
         UiSelectBox* list = dialog->selectBoxes[0];
-        const int32_t line = lineOf(list, otherName + "  (32 x 32, Gr\xfcnland)");
+        const int32_t line = lineOf(list, otherName + " (" + other.name() + ")");
         ASSERT_GE(line, 0);
         clickLine(dialog, list, line);
         EXPECT_EQ(other.name(), fieldText(dialog));
@@ -569,15 +805,7 @@ TEST_F(DialogsTest, SaveDialogAsksBeforeReplacingAnotherMap) {
     // No extension: ".swd" is added; the Latin-1 name becomes UTF-8 on disk.
     const std::string typed = "Gro\xdf" "e Ebene " + std::to_string(getpid() % 10000);
     const std::string onDisk = "WORLDS/Gro\xc3\x9f" "e Ebene " + std::to_string(getpid() % 10000) + ".swd";
-    dialog = openFromMainMenu("Karte speichern", "Speichern");
-    ASSERT_NE(nullptr, dialog);
-    dialog->textFields[0]->setText(typed.c_str());
-    clickButton(dialog, "Speichern");
-    h.step();
-    EXPECT_EQ(nullptr, window("Speichern"));
-    EXPECT_TRUE(fileExists(onDisk));
-    EXPECT_EQ(onDisk, view()->filePath);
-    std::remove(onDisk.c_str());
+    expectSavedAs(typed, onDisk);
 }
 
 }  // namespace

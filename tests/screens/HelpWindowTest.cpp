@@ -69,6 +69,7 @@ TEST_F(HelpWindowTest, ListsEveryKeyWithItsRunOfFullStops) {
         {"Hilfe-Menu", 104, "F1"},
         {"Fenster/Vollbild", 95, "F2"},
         {"Zoom in/normal/out (experimentell)", 64, "F5/F6/F7"},
+        {"Zoom in/out", 98, "Mausrad"},
         {"Scrollen", 108, "Pfeiltasten"},
         {"Cursorgr\xf6sse 1-9 (von 11)", 81, "1-9"},
         {"Cursor vergr\xf6ssern/verkleinern", 66, "+/-"},
@@ -117,24 +118,24 @@ TEST_F(HelpWindowTest, LowerScrollZoneStopsWithTheLastLineInsideTheBox) {
     pressF1();
     UiSelectBox* box = keyList();
     ASSERT_NE(nullptr, box);
-    ASSERT_EQ(30, lineCount());
+    ASSERT_EQ(31, lineCount());
     UiFont* first = box->options[0];
-    UiFont* last = box->options[29];
-    ASSERT_EQ(10 + 29 * 14, last->y);
+    UiFont* last = box->options[30];
+    ASSERT_EQ(10 + 30 * 14, last->y);
 
-    // 416 down to 326, ten pixels a click: the first top at or above 335 ends it.
+    // 430 down to 330, ten pixels a click: the first top at or above 335 ends it.
     for (int clicks = 1; clicks <= 12; ++clicks) {
         scroll(true);
-        const int expectedLast = std::max(10 + 29 * 14 - 10 * clicks, 326);
+        const int expectedLast = std::max(10 + 30 * 14 - 10 * clicks, 330);
         ASSERT_EQ(expectedLast, last->y) << "after " << clicks << " clicks";
-        ASSERT_EQ(expectedLast - 29 * 14, first->y) << "after " << clicks << " clicks";
+        ASSERT_EQ(expectedLast - 30 * 14, first->y) << "after " << clicks << " clicks";
     }
     EXPECT_LE(last->y, box->height - 10);
 
     // The upper zone brings the list back to its first line at 10 and no further.
     for (int clicks = 0; clicks < 12; ++clicks) scroll(false);
     EXPECT_EQ(10, first->y);
-    EXPECT_EQ(10 + 29 * 14, last->y);
+    EXPECT_EQ(10 + 30 * 14, last->y);
 }
 
 TEST_F(HelpWindowTest, TheWheelScrollsTheListAsFarAsTheScrollZones) {
@@ -145,7 +146,7 @@ TEST_F(HelpWindowTest, TheWheelScrollsTheListAsFarAsTheScrollZones) {
     UiSelectBox* box = keyList();
     ASSERT_NE(nullptr, box);
     UiFont* first = box->options[0];
-    UiFont* last = box->options[29];
+    UiFont* last = box->options[30];
     const MapData before = *map->map;
     const int overX = w->x + box->x + 300, overY = w->y + box->y + 150;
     auto turn = [&](uint8_t button) {
@@ -158,15 +159,15 @@ TEST_F(HelpWindowTest, TheWheelScrollsTheListAsFarAsTheScrollZones) {
     const struct {
         uint8_t button;
         int lastTop;
-    } turns[] = {{SDL_BUTTON_WHEELUP, 416}, {SDL_BUTTON_WHEELDOWN, 416 - 42}, {SDL_BUTTON_WHEELDOWN, 335},
-                 {SDL_BUTTON_WHEELDOWN, 335}, {SDL_BUTTON_WHEELUP, 335 + 42}, {SDL_BUTTON_WHEELUP, 416}};
+    } turns[] = {{SDL_BUTTON_WHEELUP, 430},        {SDL_BUTTON_WHEELDOWN, 430 - 42}, {SDL_BUTTON_WHEELDOWN, 430 - 84},
+                 {SDL_BUTTON_WHEELDOWN, 335},      {SDL_BUTTON_WHEELDOWN, 335},      {SDL_BUTTON_WHEELUP, 335 + 42},
+                 {SDL_BUTTON_WHEELUP, 335 + 84},   {SDL_BUTTON_WHEELUP, 430}};
     for (const auto& t : turns) {
         turn(t.button);
         ASSERT_EQ(t.lastTop, last->y);
-        ASSERT_EQ(t.lastTop - 29 * 14, first->y);
+        ASSERT_EQ(t.lastTop - 30 * 14, first->y);
     }
-    turn(SDL_BUTTON_WHEELDOWN);
-    turn(SDL_BUTTON_WHEELDOWN);
+    for (int k = 0; k < 3; ++k) turn(SDL_BUTTON_WHEELDOWN);
     h.mouseMotion(1023, 767);  // the pointer out of the way
     h.step();
     expectTextShown(h, last->surface, w->x + box->x + last->x, w->y + box->y + last->y, "the last line");

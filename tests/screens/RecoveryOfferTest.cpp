@@ -21,6 +21,7 @@ using namespace screentest;
 namespace {
 
 constexpr char OFFER[] = "Wiederherstellung";
+constexpr char DISCARD_QUESTION[] = "Verwerfen?";
 
 class RecoveryOfferTest : public ScreenTest {
 protected:
@@ -56,6 +57,13 @@ protected:
         autosaveFinish();
         delete app().mapView;
         app().mapView = nullptr;
+    }
+    // "Verwerfen" asks before it deletes: the answer, "Ja" or "Nein".
+    void answerDiscard(const char* answer) {
+        UiWindow* question = window(DISCARD_QUESTION);
+        ASSERT_NE(nullptr, question) << "\"Verwerfen\" did not ask";
+        clickButton(question, answer);
+        h.step();
     }
     // Start-up as init does it: the start menu, then the offer.
     UiWindow* start() {
@@ -146,6 +154,7 @@ TEST_F(RecoveryOfferTest, VerwerfenDeletesTheCopiesOfThatMapOnly) {
             discardFile = b;
     ASSERT_NE(nullptr, discardFile);
     click(offer->x + discardFile->x + 4, offer->y + discardFile->y + 4);
+    answerDiscard("Ja");
 
     const std::vector<std::string> left = state.names();
     ASSERT_EQ(1u, left.size());
@@ -154,9 +163,67 @@ TEST_F(RecoveryOfferTest, VerwerfenDeletesTheCopiesOfThatMapOnly) {
     ASSERT_NE(nullptr, offer) << "the other map is no longer offered";
     EXPECT_EQ(nullptr, text(offer, file.name().c_str()));
     clickButton(offer, "Verwerfen");
+    answerDiscard("Ja");
     EXPECT_TRUE(state.names().empty());
     EXPECT_EQ(nullptr, window(OFFER)) << "an empty offer stays open";
     EXPECT_NE(nullptr, activeMenu()) << "the start menu went too";
+}
+
+// "Verwerfen" asks once, naming the map; no, or closing the question, goes back to the offer
+// with every copy kept, and only yes deletes them. A yes that comes after the offer was
+// closed deletes nothing.
+TEST_F(RecoveryOfferTest, VerwerfenAsksBeforeDeleting) {
+    ScratchMapFile file("ask");
+    ASSERT_NO_FATAL_FAILURE(editMapFile(file));
+    ASSERT_TRUE(copyNow());
+    dropEditor();
+    const std::vector<std::string> copies = state.names();
+    ASSERT_EQ(1u, copies.size());
+
+    UiWindow* offer = start();
+    ASSERT_NE(nullptr, offer);
+    enum class Answer { No, CloseBox, YesAfterTheOfferClosed, Yes };
+    for (Answer answer : {Answer::No, Answer::CloseBox, Answer::YesAfterTheOfferClosed, Answer::Yes}) {
+        SCOPED_TRACE(int(answer));
+        if (answer == Answer::Yes) {  // offered again, as at the next start
+            recoveryOffer(Open);
+            h.step();
+            offer = window(OFFER);
+        }
+        ASSERT_NE(nullptr, offer);
+        clickButton(offer, "Verwerfen");
+        h.step();
+        UiWindow* question = window(DISCARD_QUESTION);
+        ASSERT_NE(nullptr, question);
+        EXPECT_NE(nullptr, text(question, ("Die Kopien von\n" + file.name() + "\nwirklich l\xf6schen?").c_str()));
+        EXPECT_EQ(copies, state.names()) << "deleted before the answer";
+        EXPECT_EQ(offer, window(OFFER));
+        switch (answer) {
+        case Answer::No: answerDiscard("Nein"); break;
+        case Answer::CloseBox:
+            clickCloseBox(question);
+            h.step();
+            break;
+        case Answer::YesAfterTheOfferClosed:
+            recoveryOffer(Close);
+            h.step();
+            answerDiscard("Ja");
+            break;
+        case Answer::Yes: answerDiscard("Ja"); break;
+        }
+        EXPECT_EQ(nullptr, window(DISCARD_QUESTION));
+        if (answer == Answer::Yes) {
+            EXPECT_TRUE(state.names().empty());
+            EXPECT_EQ(nullptr, window(OFFER)) << "an empty offer stays open";
+            continue;
+        }
+        EXPECT_EQ(copies, state.names());
+        if (answer != Answer::YesAfterTheOfferClosed) {
+            EXPECT_EQ(offer, window(OFFER)) << "back to the offer";
+        } else {
+            EXPECT_EQ(nullptr, window(OFFER)) << "the answer brought the closed offer back";
+        }
+    }
 }
 
 TEST_F(RecoveryOfferTest, ADamagedCopyIsListedAsDamagedAndCanOnlyBeDiscarded) {
@@ -197,6 +264,7 @@ TEST_F(RecoveryOfferTest, ADamagedCopyIsListedAsDamagedAndCanOnlyBeDiscarded) {
         ASSERT_NE(nullptr, button(offer, "Verwerfen"));
         if (&c == &cases[std::size(cases) - 1]) {
             clickButton(offer, "Verwerfen");
+            answerDiscard("Ja");
             EXPECT_TRUE(state.names().empty());
         } else {
             recoveryOffer(Close);
@@ -206,6 +274,30 @@ TEST_F(RecoveryOfferTest, ADamagedCopyIsListedAsDamagedAndCanOnlyBeDiscarded) {
         app().running = true;
         h.step();
     }
+}
+
+// Each row has its own answers: Return picks none of them, Escape decides later, as closing
+// does, and the keys typed meanwhile reach no menu.
+TEST_F(RecoveryOfferTest, EscapeLeavesTheCopiesForLaterAndReturnAnswersNothing) {
+    ScratchMapFile file("later");
+    ASSERT_NO_FATAL_FAILURE(editMapFile(file));
+    ASSERT_TRUE(copyNow());
+    dropEditor();
+    UiWindow* offer = start();
+    ASSERT_NE(nullptr, offer);
+    for (SDLKey key : {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE}) {
+        h.keyDown(key);
+        h.keyUp(key);
+    }
+    h.step();
+    EXPECT_EQ(offer, window(OFFER));
+    EXPECT_EQ(nullptr, view()) << "nothing restored";
+    h.keyDown(SDLK_ESCAPE);
+    h.keyUp(SDLK_ESCAPE);
+    h.step();
+    EXPECT_EQ(nullptr, window(OFFER));
+    EXPECT_EQ(1u, state.names().size()) << "the copy waits for the next start";
+    EXPECT_NE(nullptr, activeMenu());
 }
 
 TEST_F(RecoveryOfferTest, NothingIsOfferedWithoutACopyNewerThanItsFile) {

@@ -144,10 +144,17 @@ protected:
     void clickCloseBox(UiWindow* w) { click(w->x + 6, w->y + 6); }
     void clickBody(UiWindow* w) { click(w->x + w->width / 2, w->y + w->height - 4); }
 
-    // Clicks into the field, then types each character; capitals with Shift, as a user does.
-    void typeInto(UiWindow* w, UiTextField* field, const std::string& typed) {
+    // Clicks into the field and goes to the end of its text (the click puts the caret where
+    // it lands), as a user who adds to the text does.
+    void clickToTheEnd(UiWindow* w, UiTextField* field) {
         ASSERT_NE(nullptr, field);
         click(w->x + field->x + field->width / 2, w->y + field->y + field->height / 2);
+        h.keyDown(SDLK_END);
+        h.keyUp(SDLK_END);
+    }
+    // Then types each character; capitals with Shift, as a user does.
+    void typeInto(UiWindow* w, UiTextField* field, const std::string& typed) {
+        clickToTheEnd(w, field);
         for (char c : typed) key(c);
         h.step();
     }

@@ -1,6 +1,9 @@
 // The start menu, the options screen and leaving the editor through "Beenden?", driven by
 // clicks through the main loop on the stand-in game data.
+#include "ScreenDrawing.h"
 #include "ScreenFixture.h"
+
+#include <functional>
 
 #include "editor/ToolWindows.h"
 #include "app/Seam.h"
@@ -225,6 +228,62 @@ TEST_F(StartMenuTest, ARefusedResolutionLeavesTheOptionsShowingTheModeInUse) {
     clickButton(activeMenu(), "zur\xfc" "ck");  // where the user sees it
     h.step();
     EXPECT_NE(nullptr, button(activeMenu(), "Editor starten"));
+}
+
+// Whichever way the refused mode was asked for, the log has one line naming it and the mode kept,
+// and the options screen a line naming it, until the next choice there.
+TEST_F(StartMenuTest, ARefusedModeSaysSoInTheOptionsAndInTheLog) {
+    struct Case {
+        const char* how;
+        std::function<void()> ask;
+        int limit;  // the largest size the display takes
+        bool noFullscreen;
+        std::string shown, logged;
+    } cases[] = {
+        {"chosen in the list", [&] { chooseResolution("1600 x 1200 (UXGA)"); }, 1280, false,
+         "Modus nicht m\xf6glich: 1600 x 1200", "(1600 x 1200 in a window)"},
+        {"full screen by its button", [&] { clickButton(activeMenu(), "FULLSCREEN"); }, 0, true,
+         "Modus nicht m\xf6glich: 1024 x 768 Vollbild", "(1024 x 768 full screen)"},
+        {"full screen by F2",
+         [&] {
+             h.keyDown(SDLK_F2);
+             h.keyUp(SDLK_F2);
+         },
+         0, true, "Modus nicht m\xf6glich: 1024 x 768 Vollbild", "(1024 x 768 full screen)"},
+        {"a resized window", [&] { h.push(makeResizeEvent(1600, 1200)); }, 1280, false,
+         "Modus nicht m\xf6glich: 1600 x 1200", "(1600 x 1200 in a window)"},
+    };
+    openStartMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        clickButton(activeMenu(), "Optionen");
+        seam::limitVideoModes(c.limit, c.limit, c.noFullscreen);
+        CapturedStdout capture;
+        c.ask();
+        h.step();
+        const std::string log = capture.finish();
+        ASSERT_NE(nullptr, app().display);
+        EXPECT_EQ(1024, app().display->w);
+        EXPECT_EQ(0u, app().display->flags & SDL_FULLSCREEN);
+        EXPECT_EQ("\nVideo mode refused " + c.logged +
+                      ": video mode refused by the test seam; 1024 x 768 in a window kept",
+                  log);
+        EXPECT_EQ("Game Resolution: 1024*768 / Window", resolutionLine());
+        UiFont* line = text(activeMenu(), c.shown.c_str());
+        ASSERT_NE(nullptr, line) << "the options do not say so";
+        h.step();
+        expectTextShown(h, line->surface, line->x, line->y, "the line");
+        if (c.noFullscreen) saveDisplayIfAsked(app().display, "options-refused-mode");
+
+        seam::limitVideoModes(0, 0);
+        chooseResolution("800 x 600 (SVGA)");
+        h.step();
+        EXPECT_EQ(800, app().display->w);
+        EXPECT_EQ(nullptr, text(activeMenu(), c.shown.c_str())) << "the line stays after the next choice";
+        chooseResolution("1024 x 768 (EVGA)");
+        clickButton(activeMenu(), "zur\xfc" "ck");
+        h.step();
+    }
 }
 
 TEST_F(StartMenuTest, FullscreenButtonNamesTheModeItSwitchesTo) {

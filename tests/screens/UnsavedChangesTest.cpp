@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "editor/EditorFixture.h"
 #include "editor/WorldCreation.h"
 #include "screens/EditorMenu.h"
 #include "screens/LoadDialog.h"
@@ -151,6 +152,42 @@ TEST_F(UnsavedChangesTest, EachPathAsksOnlyWhenChangesWouldBeLost) {
             EXPECT_NE(map, view()->map.get()) << "yes goes on";
             EXPECT_FALSE(view()->modified());
         }
+}
+
+// The first stroke after opening marks the title from the frame after its first change, while
+// the button is still held; a press that changes nothing marks nothing, and undoing the
+// stroke takes the mark away again.
+TEST_F(UnsavedChangesTest, TheTitleMarksAStrokeWhileTheButtonIsHeld) {
+    const struct {
+        const char* name;
+        uint8_t maxHeight;  // the new map's ground stands at 10
+        bool changes;
+    } cases[] = {{"a raise", 60, true}, {"a raise at the height limit", 10, false}};
+    const std::string unmarked = "Neue Karte - Tervala Mapeditor";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            CapturedStdout quiet;
+            ASSERT_TRUE(view()->openView(nullptr, 32, 32, 0, 8, 4, 5));
+        }
+        view()->maxHeight = c.maxHeight;
+        editortest::primeToolClock(*view());
+        const std::string marked = c.changes ? "*" + unmarked : unmarked;
+        h.mouseMotion(500, 380);
+        h.step();
+        h.buttonDown(SDL_BUTTON_LEFT, 500, 380);
+        h.steps(2);
+        ASSERT_TRUE(view()->toolHeld);
+        EXPECT_EQ(marked, caption()) << "while the button is held";
+        EXPECT_EQ(c.changes, view()->modified());
+        h.buttonUp(SDL_BUTTON_LEFT, 500, 380);
+        h.step();
+        EXPECT_EQ(marked, caption()) << "after the release";
+        pressKey(SDLK_q);
+        EXPECT_EQ(unmarked, caption()) << "undone";
+        pressKey(SDLK_a);
+        EXPECT_EQ(marked, caption()) << "redone";
+    }
 }
 
 TEST_F(UnsavedChangesTest, TheTitleNamesTheMapAndMarksItsChanges) {

@@ -269,6 +269,15 @@ SDL_Event makeMotionEvent(int x, int y, int xrel, int yrel, uint8_t state) {
     return event;
 }
 
+SDL_Event makeResizeEvent(int width, int height) {
+    SDL_Event event = {};
+    event.type = SDL_VIDEORESIZE;
+    event.resize.type = SDL_VIDEORESIZE;
+    event.resize.w = width;
+    event.resize.h = height;
+    return event;
+}
+
 TemporaryWorkingDir::TemporaryWorkingDir() : previous_(currentDir()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tervala-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {

@@ -131,6 +131,8 @@ ToolRun runToolCapturing(const std::vector<std::string>& arguments, uint64_t mem
 SDL_Event makeKeyEvent(Uint8 type, SDLKey key, SDLMod mod = KMOD_NONE, uint16_t unicode = 0);
 SDL_Event makeButtonEvent(Uint8 type, uint8_t button, int x, int y);
 SDL_Event makeMotionEvent(int x, int y, int xrel, int yrel, uint8_t state);
+// The desktop resized the window to width x height.
+SDL_Event makeResizeEvent(int width, int height);
 
 // In a test body or SetUp: skips the test while the stand-in data is not generated, fails
 // it (with the start-up log) when start-up loading fails on it.

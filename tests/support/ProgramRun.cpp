@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +71,10 @@ int ProgramRun::start(const std::string& program, const std::vector<std::string>
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || err < 0 || dup2(in, 0) < 0 || dup2(outFd, 1) < 0 || dup2(err, 2) < 0) _exit(126);
     if (chdir(workingDir.empty() ? home_.c_str() : workingDir.c_str()) != 0) _exit(126);
+    if (fileSizeLimit_) {
+        const rlimit limit = {rlim_t(fileSizeLimit_), rlim_t(fileSizeLimit_)};
+        if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     alarm(GUARD_SECONDS);
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);

@@ -3,6 +3,7 @@
 // what it printed. The child gets a fresh home and XDG folders inside a temporary folder (so
 // nothing reaches the real home folder) and the dummy SDL drivers; it has no terminal input.
 // The temporary folder goes when the ProgramRun does.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     // prints nothing new for the guard time, is ended and reported as -1.
     int runUntil(const std::string& program, const std::vector<std::string>& arguments, const std::string& awaited,
                  int signal);
+    // From the next run on, the child may write no file larger than `bytes` (RLIMIT_FSIZE),
+    // with SIGXFSZ ignored, so that a write past it fails as on a full disk instead of
+    // killing the program.
+    void limitFileSize(uint64_t bytes) { fileSizeLimit_ = bytes; }
     const std::string& out() const { return out_; }
     const std::string& err() const { return err_; }
 
@@ -36,6 +41,7 @@ private:
               int outFd);
     int wait(int pid);
     std::string home_, out_, err_;
+    uint64_t fileSizeLimit_ = 0;  // 0: none
 };
 
 // The programs in the build folder.

@@ -4,6 +4,7 @@
 // rows to RGB, against SDL_GetRGB.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/GameFormats.h"
+#include "map/MapFile.h"
 #include "map/TempDir.h"
 #include "support/PngFiles.h"
+#include "support/ReadOnlyFileSystem.h"
 #include "support/SurfacePixels.h"
 #include "tool/PngWriter.h"
 #include "tool/RgbConverter.h"
@@ -213,6 +217,91 @@ TEST(PngWriter, RefusesWhatIsNotAWholeImage) {
         PngWriter png(dir.file("long.png"), 10, 2, false);
         EXPECT_FALSE(png.writeRows(row.data(), 3, 0)) << "a row too many";
         EXPECT_FALSE(png.finish());
+    }
+}
+
+// The disk full at any byte of the file, with all the rows handed over in one call across
+// several bands: the writer stops at the band it could not write, the old picture stays byte
+// for byte with its mode, a new one never appears, and no temporary file is left. Once there
+// is room again the picture is written, a new file with the mode a new file gets.
+TEST(PngWriter, AFailedWriteLeavesTheOldPictureAndNothingElse) {
+    const int w = 37, h = 41;
+    const PngWriter::Options options = {2, 3};  // bands of 6 rows, 7 of them
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    std::mt19937 random(11);
+    for (uint8_t& b : rgb) b = uint8_t(random());
+    TempDir dir;
+    const std::string path = dir.file("picture.png");
+    ASSERT_TRUE(writeImage(path, rgb, w, h, false, options, h));
+    const std::vector<uint8_t> picture = readBytes(path);
+    std::remove(path.c_str());
+    const long size = long(picture.size());
+    const std::vector<uint8_t> old = {'o', 'l', 'd'};
+
+    const struct {
+        const char* where;
+        long limit;
+    } cases[] = {
+        {"nothing written", 0},
+        {"in the signature", 5},
+        {"in the image header", 20},
+        {"in the first band", 60},
+        {"in a later band", size / 2},
+        {"in the end chunk", size - 5},
+    };
+    for (bool hadOld : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.where) + (hadOld ? ", over an old picture" : ", a new picture"));
+            if (hadOld) {
+                ASSERT_TRUE(formats::writeFile(path, old));
+                ASSERT_EQ(0, chmod(path.c_str(), 0640));
+            }
+            setMapWriteLimitForTest(c.limit);
+            bool finished = true;
+            {
+                PngWriter png(path, w, h, false, options);
+                png.writeRows(rgb.data(), h, size_t(w) * 3);
+                finished = png.finish();
+            }
+            setMapWriteLimitForTest(-1);
+            EXPECT_FALSE(finished) << "a failed write reported as success";
+            const std::vector<std::string> expected = hadOld ? std::vector<std::string>{"picture.png"}
+                                                             : std::vector<std::string>{};
+            EXPECT_EQ(expected, dir.entries());
+            if (hadOld) {
+                EXPECT_TRUE(readBytes(path) == old) << "the old picture changed";
+                struct stat st;
+                EXPECT_TRUE(stat(path.c_str(), &st) == 0 && (st.st_mode & 07777) == 0640);
+            }
+            std::remove(path.c_str());
+        }
+    }
+
+    ASSERT_TRUE(writeImage(path, rgb, w, h, false, options, h));
+    EXPECT_TRUE(readBytes(path) == picture);
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(0, stat(path.c_str(), &st));
+    EXPECT_EQ(0666u & ~mask, st.st_mode & 07777u);
+}
+
+// What `render` says of a picture on a read-only file system, whether the target's check or
+// the temporary file's creation finds it: the reason is the file system, not a permission.
+TEST(PngWriter, NamesAReadOnlyFileSystem) {
+    TempDir dir;
+    for (bool atCreation : {false, true}) {
+        SCOPED_TRACE(atCreation ? "creating the temporary file" : "asking whether the folder may be written");
+        setFileSystemCallsForTest(atCreation ? nullptr : readonlyfs::accessRefused());
+        setMapWriteCallsForTest(atCreation ? readonlyfs::creationRefused() : nullptr);
+        {
+            PngWriter png(dir.file("picture.png"), 4, 4, false);
+            EXPECT_FALSE(png.ok());
+            EXPECT_EQ(MapWriteError::ReadOnlyFileSystem, png.refusal()) << mapWriteErrorText(png.refusal());
+        }
+        setFileSystemCallsForTest(nullptr);
+        setMapWriteCallsForTest(nullptr);
+        EXPECT_TRUE(dir.entries().empty());
     }
 }
 

@@ -741,3 +741,358 @@ TEST_F(SelectBoxWheelRoutingTest, OverTheMapOnlyTurnsBesideTheWindowsZoom) {
     EXPECT_EQ(box->options[0]->y, 10 - 42) << "the list moved with the map's turns";
     EXPECT_TRUE(recordedCalls.empty());
 }
+
+namespace {
+
+// A press on a scroll button held for a while, one frame every 10 ms, as the container ticks
+// the box; the fake mouse says whether the left button is still down.
+struct Hold {
+    const char* what;
+    bool up;
+    uint32_t releaseAt;     // 0: the release never reaches the box
+    uint32_t lostAt;        // the button goes up unseen by the box here (0: never)
+    uint32_t leaveAt, backAt;  // the pointer is off the button in between (0: never)
+    int downClicksFirst;    // the list scrolled down by this many clicks before
+    int32_t offset;         // where the list ends
+};
+
+int32_t hold(UiSelectBox& box, const Hold& c) {
+    for (int i = 0; i < c.downClicksFirst; ++i) click(box, DOWN_ZONE, DOWN_ZONE);
+    const UiPosition zone = c.up ? UP_ZONE : DOWN_ZONE;
+    seam::setTicks(0);
+    seam::setMouse(SDL_BUTTON_LMASK, zone.x, zone.y);
+    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), zone);
+    const uint32_t end = c.releaseAt ? c.releaseAt : 2000;
+    for (uint32_t t = 10; t <= end; t += 10) {
+        seam::setTicks(t);
+        if (t == c.lostAt) seam::setMouse(0, zone.x, zone.y);
+        if (t == c.leaveAt) box.handleMouseMotion(motionEvent(MIDDLE.x, MIDDLE.y, SDL_BUTTON_LMASK), MIDDLE);
+        if (t == c.backAt) box.handleMouseMotion(motionEvent(zone.x, zone.y, SDL_BUTTON_LMASK), zone);
+        box.tick();
+    }
+    if (c.releaseAt) {
+        seam::setMouse(0, zone.x, zone.y);
+        box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), zone);
+    }
+    return box.scrollOffset;
+}
+
+}  // namespace
+
+TEST_F(UiSelectBoxTest, AHeldScrollButtonScrollsOnAfterADelay) {
+    const Hold cases[] = {
+        {"a click", false, 100, 0, 0, 0, 0, 10},
+        {"held to just before the delay", false, 390, 0, 0, 0, 0, 10},
+        {"the first repeat stands for the release's step", false, 400, 0, 0, 0, 0, 10},
+        {"then one every 50 ms", false, 500, 0, 0, 0, 0, 30},
+        {"a second", false, 1000, 0, 0, 0, 0, 130},
+        {"the pointer away from 460 to 700, no burst on return", false, 800, 0, 460, 700, 0, 50},
+        {"a release lost outside the window", false, 0, 460, 0, 0, 0, 20},
+        {"up from lower down", true, 500, 0, 0, 0, 20, 170},
+        {"held to the end of the list", false, 5000, 0, 0, 0, 0, 570},
+        {"held at the top", true, 1000, 0, 0, 0, 0, 0},
+    };
+    for (const Hold& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FakeClock clock;
+        UiSelectBox box(BX, BY, BW, BH, 11, 2495);
+        fill(box, 48);
+        EXPECT_EQ(hold(box, c), c.offset);
+        EXPECT_EQ(box.options[0]->y, 10 - c.offset) << "the lines moved with it";
+        EXPECT_FALSE(box.tick()) << "nothing more once the hold is over";
+    }
+}
+
+namespace {
+
+// The thumb's rows in the middle column of the bar: every row of the bar not showing the
+// bar's own texture, the darker picture of the box's scheme (2510 for 2501; the thumb is drawn
+// in the scroll buttons' scheme, 2495).
+struct Rows {
+    int top = -1;
+    int length = 0;
+};
+Rows thumbRows(UiSelectBox& box) {
+    box.needsRedraw = true;
+    Rows rows;
+    if (!box.render()) return rows;
+    for (int y = 20; y < box.height - 21; ++y) {
+        if (rgbPixel(box.surface, box.width - 11, y) == pictureColour(2510)) continue;
+        if (rows.top < 0) rows.top = y;
+        ++rows.length;
+    }
+    return rows;
+}
+
+}  // namespace
+
+// The bar runs over the 69 rows between the buttons of a box 110 high; the thumb's length is
+// the bar's share the box's height has of the whole list, its place the scroll position's.
+TEST_F(UiSelectBoxTest, ScrollBarThumbShowsTheShareAndPlaceOfTheView) {
+    const struct {
+        const char* what;
+        int lines;
+        int32_t shownLine;  // scrolled so this line is whole at the bottom; -1: at the top
+        int downClicks;
+        int top, length;    // -1, 0: no thumb
+    } cases[] = {
+        {"48 lines at the top", 48, -1, 0, 20, 11},
+        {"48 lines, halfway", 48, 26, 0, 48, 11},
+        {"48 lines, at the end", 48, 47, 0, 78, 11},
+        {"past the end, where the lower button stops", 48, -1, 57, 78, 11},
+        {"9 lines: a long thumb", 9, 8, 0, 32, 57},
+        {"20000 lines: the shortest thumb", SELECT_BOX_CAPACITY, SELECT_BOX_CAPACITY - 1, 0, 79, 10},
+        {"a list on show whole has no thumb", 7, -1, 0, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiSelectBox box(BX, BY, BW, BH, 11, 2501);
+        box.scrollBar = true;
+        for (int i = 0; i < c.lines; ++i) box.addLine("Zeile", nullptr, i);
+        box.scrollToLine(c.shownLine);
+        for (int i = 0; i < c.downClicks; ++i) click(box, DOWN_ZONE, DOWN_ZONE);
+        const Rows rows = thumbRows(box);
+        EXPECT_EQ(rows.top, c.top);
+        EXPECT_EQ(rows.length, c.length);
+        if (rows.length > 4) {
+            EXPECT_EQ(rgbPixel(box.surface, BW - 11, rows.top + 3), pictureColour(2496)) << "the scroll buttons' look";
+        }
+        EXPECT_EQ(rgbPixel(box.surface, BW - 11, 10), pictureColour(2517)) << "the buttons stay on top";
+    }
+
+    // Without the bar the strip between the buttons is the box's ground, as always.
+    UiSelectBox plain(BX, BY, BW, BH, 11, 2501);
+    fill(plain, 48);
+    ASSERT_TRUE(plain.render());
+    for (int y = 20; y < BH - 21; y += 7) EXPECT_EQ(rgbPixel(plain.surface, BW - 11, y), pictureColour(2502)) << y;
+}
+
+TEST_F(UiSelectBoxTest, ThumbDragsTheListAndTheBarBesideItPages) {
+    UiSelectBox box(BX, BY, BW, BH, 11, 2501);
+    box.scrollBar = true;
+    box.keepsSelection = true;
+    for (int i = 0; i < 48; ++i) box.addLine("Karte", recordCall, i);
+    const uint16_t barX = BX + BW - 10;
+    const auto at = [&](int boxY) { return UiPosition{barX, uint16_t(BY + boxY)}; };
+    const auto drag = [&](int boxY) {
+        box.handleMouseMotion(motionEvent(barX, BY + boxY, SDL_BUTTON_LMASK), at(boxY));
+        return box.scrollOffset;
+    };
+
+    // Taken 5 rows into the thumb (rows 20 to 30), the thumb's top follows the pointer over
+    // the 58 rows it can travel, for 568 pixels of list.
+    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), at(25));
+    EXPECT_EQ(box.scrollOffset, 0) << "taking the thumb moves nothing";
+    const struct {
+        int boxY;
+        int32_t offset;
+        int thumbTop;
+    } moves[] = {{54, 284, 49}, {40, 147, 35}, {200, 568, 78}, {25, 0, 20}, {-20, 0, 20}, {83, 568, 78}};
+    for (const auto& m : moves) {
+        EXPECT_EQ(drag(m.boxY), m.offset) << "pointer at " << m.boxY;
+        EXPECT_EQ(thumbRows(box).top, m.thumbTop) << "pointer at " << m.boxY;
+    }
+    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), at(83));
+    EXPECT_EQ(drag(40), 568) << "released, the thumb stays";
+    EXPECT_TRUE(recordedCalls.empty()) << "the drag chose no line";
+
+    // A release lost outside: the next motion comes without the button and ends the drag.
+    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), at(80));
+    box.handleMouseMotion(motionEvent(barX, BY + 40, 0), at(40));
+    EXPECT_EQ(drag(40), 568);
+
+    // Beside the thumb a press scrolls a page: the six lines of the seven on show.
+    box.handleMouseButton(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), at(80));
+    const struct {
+        int boxY;
+        int32_t offset;
+    } pages[] = {{25, 568 - 84}, {25, 568 - 168}, {85, 568 - 84}, {85, 568}, {85, 568}, {22, 484}};
+    for (const auto& p : pages) {
+        click(box, at(p.boxY), at(p.boxY));
+        EXPECT_EQ(box.scrollOffset, p.offset) << "press at " << p.boxY;
+    }
+
+    // The bar's strip belongs to no line; without a bar the same spot chooses the line there.
+    recordedCalls.clear();
+    UiSelectBox plain(BX, BY, BW, BH, 11, 2495);
+    plain.keepsSelection = true;
+    for (int i = 0; i < 48; ++i) plain.addLine("Karte", recordCall, i);
+    for (UiSelectBox* b : {&box, &plain}) {
+        b->scrollToLine(0);
+        click(*b, at(52), at(52));
+    }
+    EXPECT_EQ(recordedCalls, std::vector<int32_t>{3});
+}
+
+TEST_F(UiSelectBoxTest, KeysMoveTheSelectionPastLinesThatCannotBeChosen) {
+    // 30 lines, seven on show in a box 110 high, so a page is six; 0, 5 and 29 are greyed.
+    UiSelectBox box(BX, BY, BW, BH, 11, 2495);
+    box.keepsSelection = true;
+    for (int i = 0; i < 30; ++i) box.addLine("Karte", recordCall, 100 + i, i == 0 || i == 5 || i == 29);
+    const struct {
+        SDLKey key;
+        int selected;
+        std::vector<int32_t> calls;
+    } steps[] = {
+        {SDLK_DOWN, 1, {101}},      {SDLK_DOWN, 2, {102}},      {SDLK_UP, 1, {101}},
+        {SDLK_UP, 1, {}},           {SDLK_PAGEDOWN, 7, {107}},  {SDLK_UP, 6, {106}},
+        {SDLK_UP, 4, {104}},        {SDLK_END, 28, {128}},      {SDLK_DOWN, 28, {}},
+        {SDLK_PAGEDOWN, 28, {}},    {SDLK_PAGEUP, 22, {122}},   {SDLK_HOME, 1, {101}},
+        {SDLK_PAGEUP, 1, {}},
+    };
+    for (const auto& step : steps) {
+        recordedCalls.clear();
+        EXPECT_TRUE(box.handleKey(step.key)) << SDL_GetKeyName(step.key);
+        EXPECT_EQ(box.selectedLine, step.selected) << SDL_GetKeyName(step.key);
+        EXPECT_EQ(recordedCalls, step.calls) << SDL_GetKeyName(step.key);
+        const int top = box.options[box.selectedLine]->y;
+        EXPECT_TRUE(top >= 0 && top + 14 <= BH) << "line " << box.selectedLine << " at " << top;
+        EXPECT_EQ(box.options[step.selected]->colour, box.selectedColour);
+    }
+    recordedCalls.clear();
+    EXPECT_FALSE(box.handleKey(SDLK_a)) << "any other key is left to the caller";
+    EXPECT_FALSE(box.handleKey(SDLK_RETURN));
+    EXPECT_EQ(box.selectedLine, 1);
+    EXPECT_TRUE(recordedCalls.empty());
+
+    // Without a selection End starts from the end, every other key from the start.
+    for (const auto& c : {std::pair<SDLKey, int>{SDLK_END, 28}, {SDLK_PAGEUP, 1}, {SDLK_UP, 1}, {SDLK_PAGEDOWN, 1}}) {
+        UiSelectBox fresh(BX, BY, BW, BH, 11, 2495);
+        fresh.keepsSelection = true;
+        for (int i = 0; i < 30; ++i) fresh.addLine("Karte", recordCall, 100 + i, i == 0 || i == 29);
+        fresh.handleKey(c.first);
+        EXPECT_EQ(fresh.selectedLine, c.second) << SDL_GetKeyName(c.first);
+    }
+    // A list of nothing but greyed lines takes the keys and chooses nothing.
+    UiSelectBox greyed(BX, BY, BW, BH, 11, 2495);
+    greyed.keepsSelection = true;
+    for (int i = 0; i < 3; ++i) greyed.addLine("Defekt", recordCall, i, true);
+    recordedCalls.clear();
+    EXPECT_TRUE(greyed.handleKey(SDLK_DOWN));
+    EXPECT_EQ(greyed.selectedLine, -1);
+    EXPECT_TRUE(recordedCalls.empty());
+}
+
+TEST_F(UiSelectBoxTest, KeysScrollAListWithoutSelection) {
+    UiSelectBox box(BX, BY, BW, BH, 11, 2495);
+    fill(box, 48);
+    const struct {
+        SDLKey key;
+        int32_t offset;
+    } steps[] = {{SDLK_UP, 0},     {SDLK_DOWN, 14},   {SDLK_PAGEDOWN, 98}, {SDLK_END, 568},
+                 {SDLK_DOWN, 568}, {SDLK_UP, 554},    {SDLK_PAGEUP, 470},  {SDLK_HOME, 0}};
+    for (const auto& step : steps) {
+        EXPECT_TRUE(box.handleKey(step.key));
+        EXPECT_EQ(box.scrollOffset, step.offset) << SDL_GetKeyName(step.key);
+        EXPECT_EQ(box.options[0]->y, 10 - step.offset);
+    }
+    EXPECT_TRUE(recordedCalls.empty());
+}
+
+// With a scroll bar a line too wide for the room left of it ends in "..." there; the box's
+// 200 pixels leave 167 for text from x 10, and a "W" is 5 pixels wide, a "." 4.
+TEST_F(UiSelectBoxTest, LinesTooWideForTheScrollBarAreCutWithAMark) {
+    const std::string wide(60, 'W');
+    const struct {
+        const char* what;
+        bool scrollBar;
+        std::string text, kept;
+    } cases[] = {
+        {"cut before the bar", true, wide, std::string(31, 'W') + "..."},
+        {"exactly the room", true, std::string(31, 'W') + "...", std::string(31, 'W') + "..."},
+        {"a glyph more", true, std::string(31, 'W') + "....", std::string(31, 'W') + "..."},
+        {"a short line", true, "Kurz", "Kurz"},
+        {"no bar: the whole line", false, wide, wide},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiSelectBox box(BX, BY, BW, BH, 11, 2495);
+        box.scrollBar = c.scrollBar;
+        box.keepsSelection = true;
+        box.addLine(c.text.c_str(), recordCall, 0);
+        box.addLine(c.text.c_str(), recordCall, 1, true);
+        ASSERT_TRUE(box.render());
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(c.kept, box.options[k]->text);
+            if (c.scrollBar) {
+                EXPECT_LE(10 + box.options[k]->width, BW - 23) << "line " << k;
+            }
+        }
+    }
+}
+
+// Through the event routing: a click gives a list the focus in its window, and then it takes
+// the keys it moves by before the map view; other keys go on as before.
+class SelectBoxKeyRoutingTest : public SelectBoxWheelRoutingTest {};
+
+TEST_F(SelectBoxKeyRoutingTest, TheFocusedListTakesItsKeysBeforeTheMap) {
+    MapEditorView* view = h.openMap();
+    ASSERT_NE(view, nullptr);
+    auto* window = new UiWindow(recordCall, 99, 100, 100, 300, 220, "Liste", -1, WINDOW_MOVABLE);
+    ASSERT_TRUE(h.app().registerWindow(window));
+    UiSelectBox* box = window->addSelectBox(10, 30, BW, BH, 11, 2495);
+    box->keepsSelection = true;
+    for (int i = 0; i < 30; ++i) box->addLine("Karte", recordCall, 100 + i);
+    UiTextField* field = window->addTextField(10, 150, 12, 1, 5, 2495, true);
+    const auto press = [&](SDLKey key, uint16_t unicode = 0) {
+        h.keyDown(key, KMOD_NONE, unicode);
+        h.keyUp(key);
+        h.step();
+    };
+    const auto clickAt = [&](int x, int y) {
+        h.mouseMotion(x, y);
+        h.click(SDL_BUTTON_LEFT, x, y);
+        h.step();
+    };
+
+    clickAt(window->x + box->x + 20, window->y + box->y + 10 + 2 * 14 + 5);
+    EXPECT_TRUE(box->keyFocus);
+    EXPECT_EQ(box->selectedLine, 2);
+    const int32_t scrollY = view->scrollY;
+    press(SDLK_DOWN);
+    press(SDLK_PAGEDOWN);
+    EXPECT_EQ(box->selectedLine, 9);
+    EXPECT_EQ(view->scrollY, scrollY) << "the arrow did not scroll the map";
+    const int depth = view->colourDepth;
+    press(SDLK_p);
+    EXPECT_NE(view->colourDepth, depth) << "a key the list has no use for reaches the map";
+
+    // The text field takes the focus and the keys; then the list has neither.
+    clickAt(window->x + field->x + 5, window->y + field->y + 5);
+    EXPECT_FALSE(box->keyFocus);
+    EXPECT_TRUE(field->inputActive);
+    press(SDLK_x, 'x');
+    press(SDLK_DOWN);
+    EXPECT_STREQ(field->text(), "x");
+    EXPECT_EQ(box->selectedLine, 9);
+
+    // Back to the list, then a click on the map takes the window's focus and the list's.
+    clickAt(window->x + box->x + 20, window->y + box->y + 15);
+    EXPECT_TRUE(box->keyFocus);
+    EXPECT_FALSE(field->inputActive);
+    clickAt(700, 500);
+    EXPECT_FALSE(box->keyFocus);
+    press(SDLK_DOWN);
+    EXPECT_NE(view->scrollY, scrollY) << "the map scrolls again";
+}
+
+// The window ticks its boxes every frame: a held scroll button scrolls on through the main
+// loop, and a release outside the window ends the hold.
+TEST_F(SelectBoxKeyRoutingTest, AHeldScrollButtonRepeatsInAWindow) {
+    auto* window = new UiWindow(recordCall, 99, 100, 100, 300, 200, "Liste", -1, WINDOW_MOVABLE);
+    ASSERT_TRUE(h.app().registerWindow(window));
+    UiSelectBox* box = window->addSelectBox(10, 30, BW, BH, 11, 2495);
+    fill(*box, 48);
+    const int x = window->x + box->x + BW - 5, y = window->y + box->y + BH - 5;
+    h.mouseMotion(x, y);
+    h.buttonDown(SDL_BUTTON_LEFT, x, y);
+    h.steps(20);  // 380 ms after the frame of the press
+    EXPECT_EQ(box->scrollOffset, 0);
+    h.step();
+    EXPECT_EQ(box->scrollOffset, 10) << "the first repeat, 400 ms after the press";
+    h.steps(5);
+    EXPECT_EQ(box->scrollOffset, 30) << "then every 50 ms";
+    h.buttonUp(SDL_BUTTON_LEFT, 900, 700);  // far outside the window
+    h.steps(10);
+    EXPECT_EQ(box->scrollOffset, 30);
+}

@@ -93,7 +93,8 @@ TEST_F(UiTextFieldTest, TranslatesOnlyItsKeys) {
     const Case cases[] = {
         {SDLK_a, KMOD_NONE, "a"},      {SDLK_z, KMOD_NONE, "z"},
         {SDLK_a, KMOD_LSHIFT, "A"},    {SDLK_q, KMOD_RSHIFT, "Q"},
-        {SDLK_a, KMOD_LCTRL, "a"},     {SDLK_MINUS, KMOD_NONE, "-"},
+        {SDLK_b, KMOD_LCTRL, "b"},     {SDLK_MINUS, KMOD_NONE, "-"},
+        {SDLK_a, KMOD_RCTRL, ""},  // Ctrl+A selects, it types nothing
         {SDLK_MINUS, KMOD_LSHIFT, "_"}, {SDLK_0, KMOD_NONE, "0"},
         {SDLK_9, KMOD_LSHIFT, "9"},    {SDLK_SPACE, KMOD_NONE, " "},
         {SDLK_PERIOD, KMOD_NONE, "."}, {SDLK_SLASH, KMOD_NONE, "/"},
@@ -282,7 +283,7 @@ TEST_F(UiTextFieldTest, TypesTheCharacterAKeyGivesOnTheUsersLayout) {
         {"de", SDLK_CARET, KMOD_LSHIFT, 0xB0, ""},  // °
         {"se", SDLK_WORLD_69, KMOD_NONE, 0xE5, ""},  // å
         {"ja", SDLK_UNKNOWN, KMOD_NONE, 0x65E5, ""},  // 日 from an input method
-        {"us", SDLK_a, KMOD_LCTRL, 0x01, ""},
+        {"us", SDLK_b, KMOD_LCTRL, 0x02, ""},
         {"us", SDLK_TAB, KMOD_NONE, '\t', ""},
         {"us", SDLK_ESCAPE, KMOD_NONE, 0x1B, ""},
         // Keys that are no characters.
@@ -534,15 +535,209 @@ TEST_F(UiTextFieldTest, ATwoHundredCharacterNameScrollsThroughATwentyOneColumnRo
     EXPECT_STREQ(lines.text(), "abcd");
 }
 
-TEST_F(UiTextFieldTest, AClickIntoTheFieldPutsTheCaretAtTheEnd) {
+TEST_F(UiTextFieldTest, AClickPutsTheCaretAtTheNearestGlyphBoundary) {
+    // A field at (10, 10) whose text starts at x 12 of the container; clicks at a glyph's
+    // left edge or either side of its middle.
+    const auto at = [](const std::string& drawn, size_t glyphs, int offset) {
+        return uint16_t(10 + penAt(drawn, glyphs) + offset);
+    };
+    const int bWidth = glyphAdvance(14, 5, 'b');
+    struct Case {
+        const char* name;
+        uint16_t rows;
+        const char* text;
+        std::vector<SDLKey> before;  // keys before the click, the field active
+        bool active;                 // active at the click, so drawn with the caret's cell
+        UiPosition click;
+        size_t caret;
+    };
+    const Case cases[] = {
+        {"left margin", 1, "abcdef", {}, false, {10, 15}, 0},
+        {"left half of b", 1, "abcdef", {}, false, {at("abcdef", 1, bWidth / 2 - 1), 15}, 1},
+        {"right half of b", 1, "abcdef", {}, false, {at("abcdef", 1, bWidth / 2 + 1), 15}, 2},
+        {"past the end", 1, "abcdef", {}, false, {at("abcdef", 6, 20), 15}, 6},
+        // Active with the caret after "a": everything after it is drawn one cell further right.
+        {"behind the caret's cell", 1, "abcdef", {SDLK_HOME, SDLK_RIGHT}, true, {at("a>bcdef", 3, 0), 15}, 2},
+        {"on the caret's cell", 1, "abcdef", {SDLK_HOME, SDLK_RIGHT}, true, {at("a>bcdef", 1, 1), 15}, 1},
+        {"second row", 3, "abc\ndef", {}, false, {at("d", 1, 0), 15 + 18}, 5},
+        {"below the last row", 3, "abc\ndef", {}, false, {at("de", 2, 0), 15 + 2 * 18}, 6},
+    };
+    for (const Case& c : cases) {
+        UiTextField field(10, 10, 10, c.rows, 5, -1, false);
+        for (const char* p = c.text; *p; ++p) field.handleKey(pressed(*p == '\n' ? SDLK_RETURN : SDLKey(*p)));
+        field.inputActive = c.active;
+        holdBlink(true);
+        press(field, c.before);
+        field.handlePress(c.click);
+        EXPECT_TRUE(field.inputActive) << c.name;
+        EXPECT_EQ(field.caret, c.caret) << c.name;
+        EXPECT_FALSE(field.hasSelection()) << c.name;
+    }
+    // A scrolled one-row field counts from its first shown character.
+    UiTextField scrolled(10, 10, 4, 1, 5, -1, false);
+    scrolled.setMaxLength(20);
+    scrolled.setText("abcdefghij");
+    ASSERT_EQ(scrolled.firstShown, 6u);
+    scrolled.handlePress({at("ghij", 1, 0), 15});
+    EXPECT_EQ(scrolled.caret, 7u);
+    // A press elsewhere ends the typing and leaves the caret.
+    scrolled.handlePress({5, 5});
+    EXPECT_FALSE(scrolled.inputActive);
+    EXPECT_EQ(scrolled.caret, 7u);
+}
+
+namespace {
+
+struct Key {
+    SDLKey sym;
+    int mod = KMOD_NONE;
+    uint16_t unicode = 0;
+};
+constexpr int SHIFT = KMOD_LSHIFT;
+
+// Types `start` into the field ('\n' as Return), so the caret stands at its end.
+void typeStart(UiTextField& field, const char* start) {
+    for (const char* p = start; *p; ++p) field.handleKey(pressed(*p == '\n' ? SDLK_RETURN : SDLKey(*p)));
+}
+
+}  // namespace
+
+TEST_F(UiTextFieldTest, ShiftAndCtrlASelectAndWhatIsTypedReplacesTheSelection) {
+    struct Case {
+        const char* name;
+        uint16_t columns, rows;
+        const char* start;
+        std::vector<Key> keys;
+        const char* text;
+        size_t caret, anchor;
+    };
+    const Key left{SDLK_LEFT, SHIFT}, right{SDLK_RIGHT, SHIFT};
+    const Case cases[] = {
+        {"Shift+Left selects", 10, 1, "abcdef", {left, left}, "abcdef", 4, 6},
+        {"a letter replaces it", 10, 1, "abcdef", {left, left, {SDLK_x}}, "abcdx", 5, 5},
+        {"an umlaut replaces it", 10, 1, "abcdef", {left, {SDLK_WORLD_68, KMOD_NONE, 0xE4}}, "abcde\xe4", 6, 6},
+        {"Backspace removes it", 10, 1, "abcdef", {left, left, {SDLK_BACKSPACE}}, "abcd", 4, 4},
+        {"Delete removes it", 10, 1, "abcdef", {{SDLK_HOME}, right, right, {SDLK_DELETE}}, "cdef", 0, 0},
+        {"Left goes to its start", 10, 1, "abcdef", {left, left, {SDLK_LEFT}}, "abcdef", 4, 4},
+        {"Right goes to its end", 10, 1, "abcdef", {{SDLK_HOME}, right, right, {SDLK_RIGHT}}, "abcdef", 2, 2},
+        {"Home drops it", 10, 1, "abcdef", {left, {SDLK_HOME}}, "abcdef", 0, 0},
+        {"Shift+Right shrinks it", 10, 1, "abcdef", {left, left, right}, "abcdef", 5, 6},
+        {"Shift+Home to the start", 10, 1, "abcdef", {{SDLK_HOME, SHIFT}}, "abcdef", 0, 6},
+        {"Shift+End from the start", 10, 1, "abcdef", {{SDLK_HOME}, {SDLK_END, SHIFT}}, "abcdef", 6, 0},
+        {"Ctrl+A selects all", 10, 1, "abcdef", {{SDLK_a, KMOD_LCTRL, 0x01}}, "abcdef", 6, 0},
+        {"Ctrl+A, then typing", 10, 1, "abcdef", {{SDLK_a, KMOD_RCTRL, 0x01}, {SDLK_x}}, "x", 1, 1},
+        {"a full field takes the replacing letter", 6, 1, "abcdef", {{SDLK_a, KMOD_LCTRL}, {SDLK_x}, {SDLK_y}}, "xy", 2,
+         2},
+        // Keys that type no character leave the selection alone.
+        {"a key without a glyph", 10, 1, "abcdef", {left, {SDLK_e, KMOD_MODE, 0x20AC}}, "abcdef", 5, 6},
+        {"a key without a character", 10, 1, "abcdef", {left, {SDLK_COMMA}}, "abcdef", 5, 6},
+        {"Return in one row", 10, 1, "abcdef", {left, {SDLK_RETURN, KMOD_NONE, '\r'}}, "abcdef", 5, 6},
+        // Rows: removing a selection joins rows as Backspace over a newline does.
+        {"across rows that fit together", 10, 3, "abc\ndef", {left, left, left, left, {SDLK_BACKSPACE}}, "abc", 3, 3},
+        {"rows too wide together stay apart", 10, 3, "abcdefghij\nklmnopqrst",
+         {{SDLK_HOME}, {SDLK_RIGHT}, left, left, left, {SDLK_BACKSPACE}, {SDLK_x}}, "abcdefghij\nklmnopqrst", 9, 12},
+        {"Return replaces it with a row", 10, 3, "abcdef", {left, left, {SDLK_RETURN}}, "abcd\n", 5, 5},
+    };
+    for (const Case& c : cases) {
+        UiTextField field(0, 0, c.columns, c.rows, 5, -1, false);
+        field.setMaxLength(c.columns * c.rows);
+        typeStart(field, c.start);
+        ASSERT_STREQ(field.text(), c.start) << c.name;
+        for (const Key& k : c.keys) field.handleKey(pressed(k.sym, k.mod, k.unicode));
+        EXPECT_STREQ(field.text(), c.text) << c.name;
+        EXPECT_EQ(field.caret, c.caret) << c.name;
+        EXPECT_EQ(field.anchor, c.anchor) << c.name;
+    }
+}
+
+TEST_F(UiTextFieldTest, TheSelectionIsDrawnInvertedWhileTheFieldIsActive) {
+    const uint32_t white = 0xFFFFFF;
+    struct Case {
+        const char* name;
+        int32_t scheme;
+        bool active;
+        uint32_t ground;  // the field's colour around the glyphs
+    };
+    const Case cases[] = {
+        {"black field", -1, true, 0},
+        {"textured field", 2495, true, pictureColour(2496)},
+        {"inactive field", -1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiTextField field(0, 0, 10, 1, 5, c.scheme, false);
+        field.setText("abcd");
+        press(field, {});
+        field.handleKey(pressed(SDLK_LEFT, SHIFT));
+        field.handleKey(pressed(SDLK_LEFT, SHIFT));  // "cd" selected, the caret before it
+        field.inputActive = c.active;
+        holdBlink(true);
+        ASSERT_TRUE(field.render());
+        const std::string drawn = c.active ? "ab>cd" : "abcd";
+        ASSERT_STREQ(field.textObject->text, drawn.c_str());
+        const size_t first = c.active ? 3 : 2;  // where "c" is drawn
+        const auto inverted = [&](uint32_t colour) { return c.active ? colour ^ white : colour; };
+        for (size_t k = first; k < first + 2; ++k) {
+            const int left = penAt(drawn, k);
+            EXPECT_EQ(hexColour(rgbPixel(field.surface, left, 2)), hexColour(inverted(glyphColour(drawn[k]))))
+                << "glyph " << k;
+            EXPECT_EQ(hexColour(rgbPixel(field.surface, left, 2 + 15)), hexColour(inverted(c.ground)))
+                << "below glyph " << k << ", in its cell";
+        }
+        EXPECT_EQ(rgbPixel(field.surface, penAt(drawn, 1), 2), glyphColour('b')) << "unselected";
+        EXPECT_EQ(rgbPixel(field.surface, penAt(drawn, 1), 2 + 15), c.ground);
+        if (c.active) {
+            EXPECT_EQ(rgbPixel(field.surface, penAt(drawn, 2), 2), glyphColour('>')) << "the caret's cell";
+        }
+        EXPECT_EQ(rgbPixel(field.surface, penAt(drawn, drawn.size()), 2), c.ground) << "after the text";
+    }
+}
+
+TEST_F(UiTextFieldTest, ADragSelectsFromThePressAndScrollsPastTheEnds) {
     UiTextField field(10, 10, 10, 1, 5, -1, false);
-    field.setText("abc");
-    press(field, {SDLK_HOME});
-    field.handlePress({15, 15});
-    EXPECT_TRUE(field.inputActive);
+    field.setText("abcdef");
+    // Where glyph k of the text as drawn begins; an active field draws the caret's cell.
+    const auto at = [](const char* drawn, size_t glyphs) { return uint16_t(10 + penAt(drawn, glyphs)); };
+    const auto drag = [&](uint16_t x, uint8_t state = SDL_BUTTON_LMASK) {
+        field.handleMouseMotion(motionEvent(x, 15, state), {x, 15});
+    };
+    field.handlePress({at("abcdef", 1), 15});
+    EXPECT_TRUE(field.dragging);
+    drag(at("a>bcdef", 5));  // before the "e"
+    EXPECT_EQ(field.anchor, 1u);
+    EXPECT_EQ(field.caret, 4u);
+    drag(at("abcd>ef", 5));  // the same place: the caret stays
+    EXPECT_EQ(field.caret, 4u);
+    drag(at("abcd>ef", 2));  // back past the press, to the other side
+    EXPECT_EQ(field.caret, 2u);
+    drag(12);
+    EXPECT_EQ(field.caret, 0u);
+    EXPECT_EQ(field.anchor, 1u);
+    field.handleRelease();
+    drag(at(">abcdef", 5));
+    EXPECT_EQ(field.caret, 0u) << "no drag after the release";
+    field.handlePress({at(">abcdef", 4), 15});
     EXPECT_EQ(field.caret, 3u);
-    press(field, {SDLK_HOME});
-    field.handlePress({5, 5});
-    EXPECT_FALSE(field.inputActive);
-    EXPECT_EQ(field.caret, 0u) << "a press elsewhere leaves the caret";
+    EXPECT_FALSE(field.hasSelection()) << "a new press starts afresh";
+    drag(at("abc>def", 6), 0);
+    EXPECT_FALSE(field.dragging) << "a motion without the button ends a drag whose release was missed";
+    EXPECT_EQ(field.caret, 3u);
+
+    // A long name in four columns: past the right end each motion brings one more character.
+    UiTextField name(10, 10, 4, 1, 5, -1, false);
+    name.setMaxLength(20);
+    name.setText("abcdefghij");
+    name.handleKey(pressed(SDLK_HOME));
+    name.handlePress({12, 15});
+    ASSERT_EQ(name.caret, 0u);
+    const uint16_t beyond = uint16_t(10 + name.width + 5);
+    for (size_t expected : {5u, 6u, 7u}) {
+        name.handleMouseMotion(motionEvent(beyond, 15, SDL_BUTTON_LMASK), {beyond, 15});
+        EXPECT_EQ(name.caret, expected);
+        EXPECT_EQ(name.firstShown, expected - 4);
+    }
+    EXPECT_EQ(name.anchor, 0u);
+    name.handleMouseMotion(motionEvent(2, 15, SDL_BUTTON_LMASK), {2, 15});
+    EXPECT_EQ(name.firstShown, 2u) << "and past the left end one less";
+    EXPECT_EQ(name.caret, 2u);
 }

@@ -8,6 +8,7 @@
 #include "data/PictureIndex.h"
 #include "support/AppHarness.h"
 #include "ui/UiButton.h"
+#include "ui/UiFocusable.h"
 #include "ui/UiFont.h"
 #include "ui/UiPicture.h"
 #include "ui/UiSelectBox.h"
@@ -398,6 +399,67 @@ TEST_F(UiWindowTest, ADragFollowsThePointerFromItsPressAndStaysWhatThePressBegan
     }
 }
 
+// A release outside the program's window never reaches it: the move or resize its press began
+// ends at the next motion that finds the button up, or at the next press, wherever that lands,
+// so the press and drag that follow do not go on moving or resizing the window.
+TEST_F(UiWindowTest, ADragWhoseReleaseWasLostEndsAtTheNextMotionOrPress) {
+    enum Next { MotionWithoutButton, PressOutside, PressOnAnotherWindow, PressOnItsBody, RightPress };
+    struct Case {
+        const char* what;
+        bool resize;
+        Next next;
+    } cases[] = {
+        {"resize, then a motion without the button", true, MotionWithoutButton},
+        {"resize, then a press outside every window", true, PressOutside},
+        {"resize, then a press on another window", true, PressOnAnotherWindow},
+        {"resize, then a press on its own body", true, PressOnItsBody},
+        {"resize, then a press of the right button", true, RightPress},
+        {"move, then a press outside every window", false, PressOutside},
+        {"move, then a press on another window", false, PressOnAnotherWindow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiWindow* window = open(100, 100, 200, 150, 15);
+        UiWindow* other = open(600, 400, 200, 150, 0);
+        const int pressX = c.resize ? 295 : 150, pressY = c.resize ? 245 : 110;
+        h.mouseMotion(pressX, pressY);
+        h.buttonDown(SDL_BUTTON_LEFT, pressX, pressY);
+        h.mouseMotion(pressX + 1, pressY + 1, 1, 1);
+        h.mouseMotion(pressX + 100, pressY + 50, 99, 49);
+        h.step();
+        ASSERT_TRUE(c.resize ? window->resizing : window->moving);
+        const int x = window->x, y = window->y, width = window->width, height = window->height;
+        ASSERT_NE(c.resize ? 200 : 100, c.resize ? width : x) << "the drag did not begin";
+
+        // The button goes up outside the program's window: no release arrives.
+        int nextX = 900, nextY = 50;
+        if (c.next == PressOnAnotherWindow) nextX = 700, nextY = 500;
+        if (c.next == PressOnItsBody) nextX = x + 20, nextY = y + 60;
+        if (c.next == MotionWithoutButton) {
+            h.setHeldButtons(0);
+        } else if (c.next == RightPress) {
+            h.setHeldButtons(0);
+            seam::setMouse(0, pressX + 100, pressY + 50);  // SDL has learnt that the left button is up
+            h.buttonDown(SDL_BUTTON_RIGHT, nextX, nextY);
+        } else {
+            h.buttonDown(SDL_BUTTON_LEFT, nextX, nextY);
+        }
+        h.mouseMotion(nextX + 30, nextY + 20, 30, 20);
+        h.mouseMotion(nextX + 60, nextY + 40, 30, 20);
+        h.step();
+        EXPECT_FALSE(window->moving || window->resizing);
+        EXPECT_FALSE(window->resizePressed) << "the handle still looks pressed";
+        EXPECT_EQ(x, window->x);
+        EXPECT_EQ(y, window->y);
+        EXPECT_EQ(width, window->width);
+        EXPECT_EQ(height, window->height);
+
+        h.setHeldButtons(0);
+        window->closeRequested = other->closeRequested = true;
+        h.step();
+    }
+}
+
 TEST_F(UiWindowTest, FrameTitleAndBoxesAreDrawnOverTheWidgets) {
     UiWindow* window = open(100, 100, 120, 80, 15);
     // A button over the whole window: the frame still lies on top of it.
@@ -564,4 +626,147 @@ TEST_F(UiWindowTest, CallbacksMayRemoveButtonsDuringTheEvent) {
     // Removed outside any event, a button is freed at once (the sanitizers watch both).
     EXPECT_TRUE(removingWindow->removeButton(removable[2]));
     removingWindow = nullptr;
+}
+
+namespace {
+
+SDL_Event keyPress(SDLKey sym, int mod = KMOD_NONE) { return makeKeyEvent(SDL_KEYDOWN, sym, SDLMod(mod)); }
+
+// A list as a focusable widget: it takes the arrows, leaves every other key to the window.
+class StandInList : public UiFocusable {
+public:
+    StandInList(uint16_t x, uint16_t y) : x(x), y(y) {}
+    bool hasFocus() const override { return focus; }
+    void setFocus(bool on) override { focus = on; }
+    bool takeKey(const SDL_Event& event) override {
+        keys.push_back(event.key.keysym.sym);
+        return event.key.keysym.sym == SDLK_UP || event.key.keysym.sym == SDLK_DOWN;
+    }
+    bool contains(UiPosition p) const override { return p.x >= x && p.x < x + 50 && p.y >= y && p.y < y + 50; }
+    uint16_t x, y;
+    bool focus = false;
+    std::vector<SDLKey> keys;
+};
+
+}  // namespace
+
+// Window coordinates of the dialog below: fields at client (10, 10) and (10, 40), 5 columns.
+TEST_F(UiWindowTest, ADialogOpensWithItsFirstFieldAndKeepsTheFocusThroughClicksBesideIt) {
+    for (bool dialog : {true, false}) {
+        SCOPED_TRACE(dialog ? "dialog" : "tool window");
+        UiWindow* window = open(100, 100, 300, 200, 0);
+        if (dialog) window->makeDialog(7, 8);
+        UiTextField* first = window->addTextField(10, 10, 5, 1, 5, 2495, true);
+        UiTextField* second = window->addTextField(10, 40, 5, 1, 5, 2495, true);
+        window->addButton(recordCall, 1, 150, 10, 40, 20, 2495, "B", -1);
+        EXPECT_EQ(first->inputActive, dialog) << "the first field takes the keys from the start";
+        EXPECT_FALSE(second->inputActive);
+
+        press(window, SDL_BUTTON_LEFT, 100 + 250, 100 + 150);  // the background
+        release(window, SDL_BUTTON_LEFT, 100 + 250, 100 + 150);
+        EXPECT_EQ(first->inputActive, dialog);
+        press(window, SDL_BUTTON_LEFT, 100 + CLIENT_X + 160, 100 + CLIENT_Y + 15);  // the button
+        EXPECT_EQ(first->inputActive, dialog);
+        press(window, SDL_BUTTON_LEFT, 100 + CLIENT_X + 20, 100 + CLIENT_Y + 50);  // the second field
+        EXPECT_FALSE(first->inputActive);
+        EXPECT_TRUE(second->inputActive);
+
+        // Another window took the focus; the next key brings it back to the field that had it.
+        window->deactivateWindow();
+        EXPECT_FALSE(second->inputActive);
+        window->handleKey(keyPress(SDLK_x));
+        EXPECT_EQ(second->inputActive, dialog);
+        EXPECT_STREQ(second->text(), dialog ? "x" : "");
+    }
+}
+
+TEST_F(UiWindowTest, ReturnConfirmsEscapeCancelsAndTabMovesBetweenFieldsOfADialog) {
+    struct Press {
+        SDLKey sym;
+        int mod = KMOD_NONE;
+        bool repeat = false;
+    };
+    struct Case {
+        const char* name;
+        bool dialog;
+        bool confirms;          // Return has a parameter to send
+        uint16_t firstRows;     // rows of the first field
+        std::vector<Press> keys;
+        std::vector<int32_t> calls;
+        int focus;              // the field that has the focus after the keys; -1 none
+        const char* firstText;  // starts as "ab"
+    };
+    const Case cases[] = {
+        {"Return confirms", true, true, 1, {{SDLK_RETURN}}, {7}, 0, "ab"},
+        {"keypad Enter confirms", true, true, 1, {{SDLK_KP_ENTER}}, {7}, 0, "ab"},
+        {"Escape cancels", true, true, 1, {{SDLK_ESCAPE}}, {8}, 0, "ab"},
+        {"a held Return confirms once", true, true, 1, {{SDLK_RETURN}, {SDLK_RETURN, 0, true}}, {7}, 0, "ab"},
+        {"a held Escape cancels once", true, true, 1, {{SDLK_ESCAPE}, {SDLK_ESCAPE, 0, true}}, {8}, 0, "ab"},
+        {"nothing to confirm", true, false, 1, {{SDLK_RETURN}, {SDLK_ESCAPE}}, {8}, 0, "ab"},
+        {"a field of rows takes Return", true, true, 2, {{SDLK_RETURN}}, {}, 0, "ab\n"},
+        {"Tab to the next field", true, true, 1, {{SDLK_TAB}}, {}, 1, "ab"},
+        {"Tab round to the first", true, true, 1, {{SDLK_TAB}, {SDLK_TAB}}, {}, 0, "ab"},
+        {"Shift+Tab round to the last", true, true, 1, {{SDLK_TAB, KMOD_LSHIFT}}, {}, 1, "ab"},
+        {"Tab types nothing", true, true, 2, {{SDLK_TAB}, {SDLK_TAB, KMOD_RSHIFT}}, {}, 0, "ab"},
+        {"typing after Tab replaces the field's text", true, true, 1, {{SDLK_TAB}, {SDLK_TAB}, {SDLK_x}}, {}, 0, "x"},
+        {"a tool window sends nothing", false, false, 1, {{SDLK_RETURN}, {SDLK_ESCAPE}}, {}, 0, "ab"},
+        {"Tab in a tool window", false, false, 1, {{SDLK_TAB}}, {}, 1, "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiWindow* window = open(100, 100, 300, 200, 0);
+        if (c.dialog) window->makeDialog(c.confirms ? std::optional<int32_t>(7) : std::nullopt, 8);
+        UiTextField* fields[2] = {window->addTextField(10, 10, 5, c.firstRows, 5, 2495, true),
+                                  window->addTextField(10, 60, 5, 1, 5, 2495, true)};
+        fields[0]->setText("ab");
+        fields[1]->setText("cd");
+        window->focusOn(fields[0]);
+        recordedCalls.clear();
+        for (const Press& k : c.keys) window->handleKey(keyPress(k.sym, k.mod), k.repeat);
+        EXPECT_EQ(recordedCalls, c.calls);
+        EXPECT_STREQ(fields[0]->text(), c.firstText);
+        EXPECT_STREQ(fields[1]->text(), "cd");
+        for (int k = 0; k < 2; ++k) EXPECT_EQ(fields[k]->inputActive, k == c.focus) << "field " << k;
+        if (c.focus == 1) {
+            EXPECT_EQ(fields[1]->anchor, 0u) << "Tab selects the text it comes to";
+            EXPECT_EQ(fields[1]->caret, 2u);
+        }
+        window->closeRequested = true;
+        h.app().frameLogic();
+    }
+}
+
+// A widget joins the order as a list would: Tab reaches it, a press gives it the focus, it
+// sees keys first and the window acts on those it leaves.
+TEST_F(UiWindowTest, AnyWidgetCanJoinTheFocusOrder) {
+    UiWindow* window = open(100, 100, 300, 200, 0);
+    window->makeDialog(7, 8);
+    UiTextField* field = window->addTextField(10, 10, 5, 1, 5, 2495, true);
+    StandInList list(150, 60);
+    ASSERT_TRUE(window->joinFocusOrder(&list));
+    EXPECT_TRUE(window->joinFocusOrder(&list)) << "joining twice is joining once";
+    EXPECT_TRUE(field->inputActive);
+    EXPECT_FALSE(list.focus);
+
+    window->handleKey(keyPress(SDLK_TAB));
+    EXPECT_TRUE(list.focus);
+    EXPECT_FALSE(field->inputActive);
+    recordedCalls.clear();
+    for (SDLKey key : {SDLK_DOWN, SDLK_a, SDLK_RETURN}) window->handleKey(keyPress(key));
+    EXPECT_EQ(list.keys, (std::vector<SDLKey>{SDLK_DOWN, SDLK_a, SDLK_RETURN}));
+    EXPECT_STREQ(field->text(), "") << "the field has no focus";
+    EXPECT_EQ(recordedCalls, std::vector<int32_t>{7}) << "the list leaves Return to the dialog";
+
+    press(window, SDL_BUTTON_LEFT, 100 + CLIENT_X + 20, 100 + CLIENT_Y + 15);
+    EXPECT_TRUE(field->inputActive);
+    EXPECT_FALSE(list.focus);
+    press(window, SDL_BUTTON_LEFT, 100 + 170, 100 + 80);
+    EXPECT_TRUE(list.focus);
+    EXPECT_FALSE(field->inputActive);
+    window->deactivateWindow();
+    EXPECT_FALSE(list.focus);
+    window->regainFocus();
+    EXPECT_TRUE(list.focus);
+    window->closeRequested = true;  // gone before the list it points to
+    h.app().frameLogic();
 }

@@ -39,16 +39,14 @@ std::string lbmName(int index) {
     return index == 24 ? "WORLD" : "WORLDMSK";
 }
 
-bool writeFolder(const std::string& outDir) {
+// What failed and why; empty when the folder was written.
+std::string writeFolder(const std::string& outDir) {
     const GameData& d = gameData();
-    if (!d.fontsFound) {
-        std::fprintf(stderr, "tervala-datakit: the DejaVu fonts are missing (%s)\n", TERVALA_FONT_PATH);
-        return false;
-    }
+    if (!d.fontsFound) return std::string("the DejaVu fonts are missing (") + TERVALA_FONT_PATH + ")";
     std::error_code error;
     for (const char* dir : {"GFX/PICS", "GFX/TEXTURES", "GFX/PALETTE", "DATA/TEXTURES", "DATA/IO", "WORLDS"}) {
         std::filesystem::create_directories(outDir + "/" + dir, error);
-        if (error) return false;
+        if (error) return outDir + "/" + dir + ": " + error.message();
     }
     const std::string pics = outDir + "/GFX/PICS/";
     const formats::LbmOptions packed{formats::LbmCompression::ByteRun1, {}};
@@ -94,18 +92,23 @@ bool writeFolder(const std::string& outDir) {
         ok = ok && formats::writeLstFile(outDir + "/DATA/MIS" + std::to_string(m) + "BOBS.LST",
                                          pictureItems(d.startup, Source::Mission, MISSION_FILE_FIRST[m], last));
     }
-    return ok && writeSampleMaps(outDir + "/WORLDS");
+    if (!ok) return formats::lastWriteFailure();
+    std::string failure;
+    writeSampleMaps(outDir + "/WORLDS", &failure);
+    return failure;
 }
 
 }  // namespace
 }  // namespace datakit
 
-bool writeGameFolder(const std::string& outDir) {
+bool writeGameFolder(const std::string& outDir, std::string* failure) {
+    std::string why;
     // The format writers refuse pictures their records cannot hold by throwing.
     try {
-        return datakit::writeFolder(outDir);
+        why = datakit::writeFolder(outDir);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tervala-datakit: %s\n", e.what());
-        return false;
+        why = e.what();
     }
+    if (failure) *failure = why;
+    return why.empty();
 }

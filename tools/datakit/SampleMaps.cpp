@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -381,16 +382,22 @@ std::unique_ptr<MapData> makeSample(const Sample& s) {
 
 }  // namespace
 
-bool writeSampleMaps(const std::string& worldsDir) {
+bool writeSampleMaps(const std::string& worldsDir, std::string* failure) {
+    std::string why;
     if (mkdir(worldsDir.c_str(), 0777) != 0) {
+        const int error = errno;
         struct stat st;
-        if (stat(worldsDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+        if (stat(worldsDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) why = worldsDir + ": " + std::strerror(error);
     }
     for (const Sample& s : SAMPLES) {
-        std::unique_ptr<MapData> map = makeSample(s);
-        if (!map) return false;
+        if (!why.empty()) break;
         const std::string path = worldsDir + "/" + s.file;
-        if (!writeMapFile(path.c_str(), FILE_MAP, map.get())) return false;
+        std::unique_ptr<MapData> map = makeSample(s);
+        if (!map)
+            why = path + ": the map could not be made";
+        else if (!writeMapFile(path.c_str(), FILE_MAP, map.get()))
+            why = path + ": " + mapWriteErrorText(lastMapWriteError());
     }
-    return true;
+    if (failure) *failure = why;
+    return why.empty();
 }

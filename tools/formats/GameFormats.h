@@ -113,6 +113,8 @@ Bytes packByteRun1(const uint8_t* row, size_t length);
 
 // Writing to disk: true when every byte was written. Parent folders are not created.
 bool writeFile(const std::string& path, const Bytes& bytes);
+// Why the last writeFile of this thread failed, "PATH: REASON"; empty after a success.
+const std::string& lastWriteFailure();
 bool writeLstFile(const std::string& path, const std::vector<Item>& items);
 bool writeIdxDatFiles(const std::string& idxPath, const std::vector<Item>& items);
 bool writeLbmFile(const std::string& path, const Picture& picture, const Palette& palette,

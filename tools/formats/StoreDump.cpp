@@ -101,55 +101,46 @@ std::string describeStores(intptr_t result) {
 }
 
 int runDump(int argc, char** argv, std::string& out, std::string& err, MapDump dumpMap) {
-    const std::string usage = std::string("usage: tervala-tool ") + DUMP_USAGE + "\n";
+    const auto usageError = [&err](const std::string& reason) {
+        err += "tervala-tool dump: " + reason + "\nusage: tervala-tool " + DUMP_USAGE + "\n";
+        return 2;
+    };
     bool paletteOnly = false;
     int type = -1;
     bool typeGiven = false;
     const char* path = nullptr;
     for (int i = 0; i < argc; ++i) {
         const char* arg = argv[i];
-        if (path) {
-            err += usage;
-            return 2;
-        }
+        if (path) return usageError(std::string("nothing may follow FILE ") + path + ", got " + arg);
         if (std::strcmp(arg, "--palette-only") == 0) {
             paletteOnly = true;
         } else if (std::strcmp(arg, "--type") == 0) {
+            if (i + 1 >= argc || !*argv[i + 1]) return usageError("--type needs a number");
+            const char* value = argv[++i];
             char* end = nullptr;
-            if (i + 1 >= argc || !*argv[i + 1]) {
-                err += usage;
-                return 2;
-            }
-            const long n = std::strtol(argv[++i], &end, 10);
-            if (*end || n < -1000000 || n > 1000000) {
-                err += usage;
-                return 2;
-            }
+            const long n = std::strtol(value, &end, 10);
+            if (*end || n < -1000000 || n > 1000000)
+                return usageError(std::string("--type ") + value + ": must be -1000000..1000000");
             type = int(n);
             typeGiven = true;
         } else if (arg[0] == '-' && arg[1]) {
-            err += usage;
-            return 2;
+            return usageError(std::string("unknown option ") + arg);
         } else {
             path = arg;
         }
     }
-    if (!path) {
-        err += usage;
-        return 2;
-    }
+    if (!path) return usageError("needs a FILE");
     if (!typeGiven) type = fileTypeForName(path);
-    if (type == -1 && !typeGiven) {
-        err += usage;
-        return 2;
-    }
+    if (type == -1 && !typeGiven)
+        return usageError(std::string(path) +
+                          ": its name gives no file type; give --type N");
     if (type == FILE_MAP || type == FILE_MAP_QUICK) return dumpMap ? dumpMap(path) : 1;
 
     resetStores();
     const intptr_t result = loadGameFile(path, type, paletteOnly);
     out += describeStores(result);
     if (result == 0) {
-        err += "tervala-tool: " + couldNotRead(path) + "\n";
+        err += "tervala-tool dump: " + couldNotRead(path) + "\n";
         return 1;
     }
     return 0;

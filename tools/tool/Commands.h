@@ -1,6 +1,27 @@
 #pragma once
 // The subcommands of tervala-tool. Each returns the process exit status
 // (0 success, 1 failure, 2 usage error); argv[0] is the subcommand's first argument.
+#include <string>
+
+// A command, its synopsis (after "tervala-tool ") and the lines `COMMAND --help` adds to it.
+struct ToolCommand {
+    const char* name;
+    int (*run)(int argc, char** argv);
+    const char* synopsis;
+    const char* details;
+};
+// Every command in the order the command list shows them.
+const ToolCommand* toolCommands(int& count);
+// None for a name that is no command.
+const ToolCommand* findToolCommand(const char* name);
+// "usage: tervala-tool SYNOPSIS" and a newline, broken between words to fit 80 columns.
+std::string usageLine(const char* synopsis);
+// A usage error of `command`: "tervala-tool COMMAND: REASON" and its usage on standard error;
+// returns the exit status 2.
+int usageError(const char* command, const std::string& reason);
+// The usage error of `count` arguments where `needed` are wanted ("needs IN and OUT, got 1
+// argument").
+int wrongArgumentCount(const char* command, int count, const std::string& needed);
 
 // dump [--palette-only] [--type N] FILE
 int dumpCommand(int argc, char** argv);

@@ -1,6 +1,10 @@
 // export FILE DIR: every picture (and shadow) one load stores, as RGBA PNG files named by
 // store index, transparent where the surface's colour key is.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,12 +32,14 @@ std::vector<uint8_t> rgbaRows(SDL_Surface* s) {
     return rgba;
 }
 
-bool writePng(const std::string& path, SDL_Surface* s) {
-    if (s->w == 0 || s->h == 0) return true;  // PNG has no empty images
+// Why the picture could not be written (MapWriteError::None when it was).
+MapWriteError writePng(const std::string& path, SDL_Surface* s) {
+    if (s->w == 0 || s->h == 0) return MapWriteError::None;  // PNG has no empty images
     const std::vector<uint8_t> rgba = rgbaRows(s);
     PngWriter png(path, s->w, s->h, true);
     for (int y = 0; y < s->h; ++y) png.writeRow(rgba.data() + size_t(y) * s->w * 4);
-    return png.finish();
+    if (png.finish()) return MapWriteError::None;
+    return png.refusal() != MapWriteError::None ? png.refusal() : MapWriteError::Failed;
 }
 
 bool exportStore(const std::string& dir, const char* prefix, const PictureEntry* store, long count) {
@@ -42,8 +48,10 @@ bool exportStore(const std::string& dir, const char* prefix, const PictureEntry*
         if (!store[i].surface) continue;
         char name[32];
         std::snprintf(name, sizeof name, "/%s%04ld.png", prefix, i);
-        if (!writePng(dir + name, store[i].surface)) {
-            std::fprintf(stderr, "tervala-tool: could not write %s%s\n", dir.c_str(), name);
+        const MapWriteError error = writePng(dir + name, store[i].surface);
+        if (error != MapWriteError::None) {
+            std::fprintf(stderr, "tervala-tool export: could not write %s%s: %s\n", dir.c_str(), name,
+                         mapWriteErrorText(error));
             ok = false;
         }
     }
@@ -53,14 +61,22 @@ bool exportStore(const std::string& dir, const char* prefix, const PictureEntry*
 }  // namespace
 
 int exportCommand(int argc, char** argv) {
-    const int type = argc == 2 ? formats::fileTypeForName(argv[0]) : -1;
-    if (type < 0 || type == FILE_MAP) {
-        std::fprintf(stderr, "usage: tervala-tool export FILE DIR\n");
-        return 2;
+    if (argc != 2) return wrongArgumentCount("export", argc, "FILE and DIR");
+    const int type = formats::fileTypeForName(argv[0]);
+    if (type < 0)
+        return usageError("export", std::string(argv[0]) + ": its name gives no file type (.LST, .IDX, .BBM, .LBM, "
+                                                           "GOU*.DAT)");
+    if (type == FILE_MAP) return usageError("export", std::string(argv[0]) + ": a map file holds no pictures");
+    struct stat folder;
+    const bool found = stat(argv[1], &folder) == 0;
+    if (!found || !S_ISDIR(folder.st_mode)) {
+        const std::string why = found ? "not a folder" : std::strerror(errno);
+        std::fprintf(stderr, "tervala-tool export: could not write into %s: %s\n", argv[1], why.c_str());
+        return 1;
     }
     resetStores();
     const bool loaded = loadGameFile(argv[0], type, false) != 0;
-    if (!loaded) std::fprintf(stderr, "tervala-tool: %s\n", couldNotRead(argv[0]).c_str());
+    if (!loaded) std::fprintf(stderr, "tervala-tool export: %s\n", couldNotRead(argv[0]).c_str());
     const bool written = exportStore(argv[1], "", PictureStore, nextPicture - PictureStore) &
                          exportStore(argv[1], "shadow", ShadowStore, nextShadow - ShadowStore);
     resetStores();

@@ -38,11 +38,6 @@ int failure(const char* command, const std::string& message) {
     return 1;
 }
 
-int usage(const char* synopsis) {
-    std::fprintf(stderr, "usage: tervala-tool %s\n", synopsis);
-    return 2;
-}
-
 bool parseInt(const char* text, long low, long high, int& value) {
     if (!text || !*text) return false;
     char* end = nullptr;
@@ -115,13 +110,20 @@ int dumpMapCommand(const char* path) {
 }
 
 int newMapCommand(int argc, char** argv) {
-    const char* synopsis = "new W H TYPE BASE BORDERWIDTH BORDERTEXTURE OUT";
-    if (argc != 7) return usage(synopsis);
+    if (argc != 7) return wrongArgumentCount("new", argc, "the 7 arguments W H TYPE BASE BORDERWIDTH BORDERTEXTURE OUT");
     int width, height, type, base, borderWidth, borderTexture;
-    if (!parseInt(argv[0], 1, 0xFFFF, width) || !parseInt(argv[1], 1, 0xFFFF, height) ||
-        !parseInt(argv[2], 0, 255, type) || !parseInt(argv[3], 0, 255, base) ||
-        !parseInt(argv[4], 0, 0xFFFF, borderWidth) || !parseInt(argv[5], 0, 255, borderTexture))
-        return usage(synopsis);
+    const struct {
+        const char* name;
+        long low, high;
+        int& value;
+    } numbers[] = {{"W", 1, 0xFFFF, width},          {"H", 1, 0xFFFF, height},
+                   {"TYPE", 0, 255, type},            {"BASE", 0, 255, base},
+                   {"BORDERWIDTH", 0, 0xFFFF, borderWidth}, {"BORDERTEXTURE", 0, 255, borderTexture}};
+    for (size_t k = 0; k < sizeof numbers / sizeof numbers[0]; ++k) {
+        if (!parseInt(argv[k], numbers[k].low, numbers[k].high, numbers[k].value))
+            return usageError("new", std::string(numbers[k].name) + " " + argv[k] + ": must be " +
+                                         std::to_string(numbers[k].low) + ".." + std::to_string(numbers[k].high));
+    }
     // A map the editor and this tool could not open again is not made.
     const std::string tooLarge = overBudget(size_t(width), size_t(height));
     if (!tooLarge.empty()) return failure("new", tooLarge);
@@ -132,7 +134,7 @@ int newMapCommand(int argc, char** argv) {
 }
 
 int refreshCommand(int argc, char** argv) {
-    if (argc != 2) return usage("refresh IN OUT");
+    if (argc != 2) return wrongArgumentCount("refresh", argc, "IN and OUT");
     std::unique_ptr<MapData> map = readMap(argv[0]);
     if (!map) return failure("refresh", couldNotRead(argv[0]));
     prepareAsOpened(map);
@@ -140,12 +142,13 @@ int refreshCommand(int argc, char** argv) {
 }
 
 int infoCommand(int argc, char** argv) {
-    if (argc != 1) return usage("info FILE");
+    if (argc != 1) return wrongArgumentCount("info", argc, "one FILE");
     // A summary needs no vertex model: it is counted from the file's blocks.
     std::vector<uint8_t> bytes;
     MapSummary summary;
-    if (!readWholeFile(argv[0], bytes) || !summarizeMapFile(bytes.data(), bytes.size(), summary))
-        return failure("info", couldNotRead(argv[0]));
+    if (!readWholeFile(argv[0], bytes)) return failure("info", couldNotRead(argv[0]));
+    if (!summarizeMapFile(bytes.data(), bytes.size(), summary))
+        return failure("info", std::string("could not read ") + argv[0] + ": " + notReadableAs(FILE_MAP));
     const MapData& m = summary.header;
     std::printf("name: %s\n", text(m.name).c_str());
     std::printf("author: %s\n", text(m.author).c_str());

@@ -33,10 +33,11 @@ unsigned long chunkCrc(const char type[4], const uint8_t* data, size_t size) {
 }  // namespace
 
 PngWriter::PngWriter(const std::string& path, int width, int height, bool alpha, Options options) {
-    refusal_ = resolveSaveTarget(path.c_str(), target_);
-    if (refusal_ != MapWriteError::None) return;
-    file_ = std::fopen(target_.c_str(), "wb");
-    if (!file_ || width <= 0 || height <= 0) return;
+    file_.emplace(path.c_str());
+    target_ = file_->target();
+    // A failure without a name of its own is no refusal of the target.
+    if (file_->error() != MapWriteError::Failed) refusal_ = file_->error();
+    if (!file_->ok() || width <= 0 || height <= 0) return;
     height_ = height;
     rowBytes_ = 1 + size_t(width) * (alpha ? 4 : 3);
     if (rowBytes_ > MAX_SLICE_BYTES) return;
@@ -60,7 +61,6 @@ PngWriter::PngWriter(const std::string& path, int width, int height, bool alpha,
 
 PngWriter::~PngWriter() {
     for (std::thread& worker : workers_) worker.join();
-    closeFile();
 }
 
 bool PngWriter::writeRows(const uint8_t* rows, int count, size_t stride) {
@@ -72,15 +72,18 @@ bool PngWriter::writeRows(const uint8_t* rows, int count, size_t stride) {
         std::memcpy(row + 1, rows + size_t(k) * stride, rowBytes_ - 1);
         ++rowsGiven_;
         if (++rowsFilled_ * rowBytes_ == filling_.size() || rowsGiven_ == height_) startBand();
+        if (!ok_) return false;  // the band was not taken: no room for another row
     }
-    return ok_;
+    return true;
 }
 
 bool PngWriter::finish() {
+    if (!file_) return false;  // finished before
     if (rowsGiven_ != height_) ok_ = false;
     finishBand();
     if (ok_) writeChunk("IEND", nullptr, 0, chunkCrc("IEND", nullptr, 0));
-    closeFile();
+    ok_ = ok_ && file_->commit();
+    file_.reset();
     return ok_;
 }
 
@@ -175,10 +178,5 @@ void PngWriter::writeChunk(const char type[4], const uint8_t* data, size_t size,
 }
 
 void PngWriter::writeBytes(const void* data, size_t size) {
-    if (ok_ && std::fwrite(data, 1, size, file_) != size) ok_ = false;
-}
-
-void PngWriter::closeFile() {
-    if (file_ && std::fclose(file_) != 0) ok_ = false;
-    file_ = nullptr;
+    if (ok_ && !file_->write(data, size)) ok_ = false;
 }

@@ -8,8 +8,10 @@
 // The rows go in unfiltered at a low compression level: the terrain's repeated textures give
 // deflate long matches, and here that packs as well and faster than Sub, Up or Paeth filtering.
 // The bytes written depend on the image and the slice size alone, never on the thread count.
+// The file is written as the map writer writes maps, into a temporary file that takes the
+// target's place only once the image is complete: a failed write leaves the old picture.
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,13 +25,12 @@ public:
         int sliceRows = 0;  // rows per deflate stream; 0: about a megabyte of rows
     };
 
-    // Creates `path` and writes the image header; ok() tells whether that worked. The target
-    // is held to the map writer's rules: written through links, refused (and left alone)
-    // when it is not a regular file or may not be written; refusal() then says why.
+    // Starts the file for `path` and writes the image header; ok() tells whether that worked.
+    // The target is held to the map writer's rules: written through links, refused (and left
+    // alone) when it is not a regular file or may not be written; refusal() then says why.
     PngWriter(const std::string& path, int width, int height, bool alpha) : PngWriter(path, width, height, alpha, {}) {}
     PngWriter(const std::string& path, int width, int height, bool alpha, Options options);
-    // Waits for the slices still being deflated and closes the file without ending the image:
-    // an unfinished file stays incomplete.
+    // Waits for the slices still being deflated; an unfinished image never reaches the target.
     ~PngWriter();
     PngWriter(const PngWriter&) = delete;
     PngWriter& operator=(const PngWriter&) = delete;
@@ -42,8 +43,8 @@ public:
     // first; they are copied before this returns.
     bool writeRows(const uint8_t* rows, int count, size_t stride);
     bool writeRow(const uint8_t* row) { return writeRows(row, 1, 0); }
-    // Ends the image and closes the file; true only when every step succeeded and all the
-    // image's rows were given.
+    // Ends the image and puts the file in the target's place; true only when every step
+    // succeeded and all the image's rows were given.
     bool finish();
 
 private:
@@ -61,9 +62,8 @@ private:
     void finishBand();
     void writeChunk(const char type[4], const uint8_t* data, size_t size, unsigned long crc);
     void writeBytes(const void* data, size_t size);
-    void closeFile();
 
-    std::FILE* file_ = nullptr;
+    std::optional<DurableFile> file_;
     bool ok_ = false;
     MapWriteError refusal_ = MapWriteError::None;
     std::string target_;

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr const char* RENDER_USAGE =
-    "usage: tervala-tool render [--data DIR] [--depth 8|32] [--zoom 1..10] [--build-help] MAP OUT.png\n";
-
 struct RenderOptions {
     std::string dataDir = ".";
     int depth = 32;
@@ -41,30 +38,36 @@ bool numberInRange(const char* text, int low, int high, int& value) {
     return true;
 }
 
-bool parseOptions(int argc, char** argv, RenderOptions& options) {
+// What is wrong with the arguments; empty when they are right.
+std::string parseOptions(int argc, char** argv, RenderOptions& options) {
     std::vector<std::string> positional;
     for (int k = 0; k < argc; ++k) {
         const std::string arg = argv[k];
-        const bool hasValue = k + 1 < argc;
-        if (arg == "--data" && hasValue) {
+        const bool valued = arg == "--data" || arg == "--depth" || arg == "--zoom";
+        if (valued && k + 1 >= argc) return arg + " needs a value";
+        if (arg == "--data") {
             options.dataDir = argv[++k];
-        } else if (arg == "--depth" && hasValue) {
-            if (!numberInRange(argv[++k], 8, 32, options.depth) || (options.depth != 8 && options.depth != 32))
-                return false;
-        } else if (arg == "--zoom" && hasValue) {
-            if (!numberInRange(argv[++k], 1, 10, options.zoom)) return false;
+        } else if (arg == "--depth") {
+            const char* value = argv[++k];
+            if (!numberInRange(value, 8, 32, options.depth) || (options.depth != 8 && options.depth != 32))
+                return arg + " " + value + ": must be 8 or 32";
+        } else if (arg == "--zoom") {
+            const char* value = argv[++k];
+            if (!numberInRange(value, 1, 10, options.zoom)) return arg + " " + value + ": must be 1..10";
         } else if (arg == "--build-help") {
             options.buildHelp = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return false;
+            return "unknown option " + arg;
         } else {
             positional.push_back(arg);
         }
     }
-    if (positional.size() != 2) return false;
+    if (positional.empty()) return "needs MAP and OUT.png";
+    if (positional.size() == 1) return "needs OUT.png after " + positional[0];
+    if (positional.size() > 2) return "needs only MAP and OUT.png, got also " + positional[2];
     options.mapPath = positional[0];
     options.outPath = positional[1];
-    return true;
+    return "";
 }
 
 // The map and output paths are given relative to where the tool was started; loading runs
@@ -107,10 +110,8 @@ bool quietly(Load load) {
 
 int renderCommand(int argc, char** argv) {
     RenderOptions options;
-    if (!parseOptions(argc, argv, options)) {
-        std::fputs(RENDER_USAGE, stderr);
-        return 2;
-    }
+    const std::string wrong = parseOptions(argc, argv, options);
+    if (!wrong.empty()) return usageError("render", wrong);
     const std::string mapPath = absolutePath(options.mapPath), outPath = absolutePath(options.outPath);
     if (chdir(options.dataDir.c_str()) != 0) {
         std::fprintf(stderr, "tervala-tool render: no game folder %s: %s\n", options.dataDir.c_str(),
@@ -120,16 +121,16 @@ int renderCommand(int argc, char** argv) {
     seam::installFake(0);  // one animation frame for the whole picture
 
     if (!quietly([] { return loadStartupData(); })) {
-        std::fprintf(stderr, "tervala-tool render: the game folder's pictures could not be loaded\n");
+        std::fprintf(stderr, "tervala-tool render: could not load the pictures of the game folder %s (the log above "
+                     "names the file)\n", options.dataDir.c_str());
         return 1;
     }
     MapEditorView view;
     installMapFileReader();
     view.map.reset(reinterpret_cast<MapData*>(loadGameFile(mapPath.c_str(), FILE_MAP, false)));
     if (!view.map || view.map->vertices.empty()) {
-        const std::string reason = lastLoadError().message;
-        std::fprintf(stderr, "tervala-tool render: %s is not a readable map%s%s\n", options.mapPath.c_str(),
-                     reason.empty() ? "" : ": ", reason.c_str());
+        if (view.map) setLoadError(LoadFailure::Damaged, "the map has no vertices");
+        std::fprintf(stderr, "tervala-tool render: %s\n", couldNotRead(options.mapPath.c_str()).c_str());
         return 1;
     }
     quietly([&view] {

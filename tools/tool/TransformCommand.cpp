@@ -12,8 +12,6 @@
 
 namespace {
 
-const char SYNOPSIS[] = "transform OP IN OUT  (OP: mirror-x, mirror-y, rotate, landscape-0, landscape-1, landscape-2)";
-
 struct Operation {
     const char* name;
     void (*apply)(MapEditorView& view);
@@ -37,15 +35,14 @@ int failure(const std::string& message) {
 }  // namespace
 
 int transformCommand(int argc, char** argv) {
+    if (argc != 3) return wrongArgumentCount("transform", argc, "OP, IN and OUT");
     const Operation* operation = nullptr;
-    if (argc == 3) {
-        for (const Operation& o : OPERATIONS)
-            if (std::strcmp(argv[0], o.name) == 0) operation = &o;
+    std::string names;
+    for (const Operation& o : OPERATIONS) {
+        if (std::strcmp(argv[0], o.name) == 0) operation = &o;
+        names += std::string(names.empty() ? "" : ", ") + o.name;
     }
-    if (!operation) {
-        std::fprintf(stderr, "usage: tervala-tool %s\n", SYNOPSIS);
-        return 2;
-    }
+    if (!operation) return usageError("transform", std::string("unknown operation ") + argv[0] + " (OP is one of " + names + ")");
 
     installMapFileReader();
     MapEditorView view;

@@ -52,9 +52,8 @@ bool writeTiledPicture(const std::string& path, int w, int h, const std::functio
     PngWriter out(path, w, h, false);
     refusal = out.refusal();
     if (refusal != MapWriteError::None) return false;
-    if (out.ok() && writeTiles(out, w, h, tile) && out.finish()) return true;
-    std::remove(out.target().c_str());  // past the refusal, a failure leaves a partial picture
-    return false;
+    // A failure leaves the old picture, or none, never a part of the new one.
+    return out.ok() && writeTiles(out, w, h, tile) && out.finish();
 }
 
 bool writeWholeMap(MapEditorView& view, const std::string& path, MapWriteError& refusal) {

@@ -18,7 +18,7 @@ void setPictureZoom(MapData& map, int level);
 // Writes a w × h picture to `path`, band by band of tiles: `tile(x, y)` gives the surface that
 // holds the tile whose top-left corner is (x, y), every one of the same format, its pixels
 // valid until the next call. The target is held to the map writer's rules: on failure
-// `refusal` says why it was refused, or stays None, and a partial picture is removed.
+// `refusal` says why it was refused, or stays None, and the old picture stays as it was.
 bool writeTiledPicture(const std::string& path, int w, int h, const std::function<SDL_Surface*(int x, int y)>& tile,
                        MapWriteError& refusal);
 

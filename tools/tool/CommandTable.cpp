@@ -1,0 +1,102 @@
+// The commands of tervala-tool with the usage each one prints for `COMMAND --help` and names in
+// its usage errors; main() looks commands up here, the commands report their errors through it.
+#include <cstdio>
+#include <cstring>
+
+#include "formats/StoreDump.h"
+#include "tool/Commands.h"
+
+namespace {
+
+constexpr size_t COLUMNS = 80;
+constexpr char USAGE_PREFIX[] = "usage: tervala-tool ";
+
+// Every line below fits 80 columns, as `tervala-tool COMMAND --help` prints it.
+const ToolCommand COMMANDS[] = {
+    {"dump", dumpCommand, formats::DUMP_USAGE,
+     "Loads FILE into empty stores and prints every picture, shadow, palette and\n"
+     "shading table with a CRC-32; map files print their header and block checksums.\n"
+     "  --type N        read FILE as the loader's file type N (0 LST, 2 IDX, 3 BBM,\n"
+     "                  4 LBM, 5 and 6 maps, 7 GOU) instead of the type its name gives\n"
+     "  --palette-only  read only its palettes\n"},
+    {"export", exportCommand, "export FILE DIR",
+     "Writes every picture FILE holds as a PNG file into the folder DIR, named by its\n"
+     "index (shadows as shadowNNNN.png).\n"},
+    {"new", newMapCommand, "new W H TYPE BASE BORDERWIDTH BORDERTEXTURE OUT",
+     "Writes the map the editor makes for a new world into OUT: W x H vertices\n"
+     "(1..65535 each), landscape TYPE (0..255: 0 greenland, 1 wasteland, 2 winter),\n"
+     "base texture BASE (0..255) and a border BORDERWIDTH vertices wide (0..65535)\n"
+     "of texture BORDERTEXTURE (0..255).\n"},
+    {"refresh", refreshCommand, "refresh IN OUT",
+     "Opens the map IN as the editor does (headquarters, build help, shading and\n"
+     "resources recomputed) and writes it to OUT.\n"},
+    {"info", infoCommand, "info FILE",
+     "Prints a summary of the map FILE: name, author, size, landscape, players and\n"
+     "headquarters, textures and objects, counted from the file's blocks as stored.\n"},
+    {"render", renderCommand, "render [--data DIR] [--depth 8|32] [--zoom 1..10] [--build-help] MAP OUT.png",
+     "Draws the whole map MAP with the editor's renderer into the PNG file OUT.png.\n"
+     "  --data DIR    the game folder whose pictures are used (default: the working\n"
+     "                directory)\n"
+     "  --depth 8|32  the colour depth of the drawing (default: 32)\n"
+     "  --zoom 1..10  the zoom level (default: 5, the editor's normal zoom)\n"
+     "  --build-help  draw the build help marks\n"},
+    {"transform", transformCommand, "transform OP IN OUT",
+     "Changes the map IN as the editor's keys do and writes it to OUT. OP is\n"
+     "mirror-x (the key X), mirror-y (Y), rotate (a half turn, R), or landscape-0,\n"
+     "landscape-1, landscape-2 (greenland, wasteland, winter: G, O, W).\n"},
+};
+
+}  // namespace
+
+const ToolCommand* toolCommands(int& count) {
+    count = int(sizeof COMMANDS / sizeof COMMANDS[0]);
+    return COMMANDS;
+}
+
+const ToolCommand* findToolCommand(const char* name) {
+    for (const ToolCommand& command : COMMANDS)
+        if (name && std::strcmp(name, command.name) == 0) return &command;
+    return nullptr;
+}
+
+std::string usageLine(const char* synopsis) {
+    // Broken only between the synopsis' words outside brackets, continued under its first argument.
+    const std::string text = synopsis;
+    const size_t nameEnd = text.find(' ');
+    const size_t indent = sizeof USAGE_PREFIX - 1 + (nameEnd == std::string::npos ? 0 : nameEnd + 1);
+    std::string out = USAGE_PREFIX;
+    size_t lineLength = out.size();
+    size_t start = 0;
+    int depth = 0;
+    for (size_t k = 0; k <= text.size(); ++k) {
+        if (k < text.size()) {
+            if (text[k] == '[') ++depth;
+            if (text[k] == ']') --depth;
+            if (text[k] != ' ' || depth > 0) continue;
+        }
+        const std::string word = text.substr(start, k - start);
+        start = k + 1;
+        if (lineLength > indent && lineLength + 1 + word.size() > COLUMNS) {
+            out += "\n" + std::string(indent, ' ');
+            lineLength = indent;
+        } else if (lineLength > sizeof USAGE_PREFIX - 1) {
+            out += ' ';
+            ++lineLength;
+        }
+        out += word;
+        lineLength += word.size();
+    }
+    return out + "\n";
+}
+
+int usageError(const char* command, const std::string& reason) {
+    const ToolCommand* known = findToolCommand(command);
+    std::fprintf(stderr, "tervala-tool %s: %s\n%s", command, reason.c_str(),
+                 known ? usageLine(known->synopsis).c_str() : "");
+    return 2;
+}
+
+int wrongArgumentCount(const char* command, int count, const std::string& needed) {
+    return usageError(command, "needs " + needed + ", got " + std::to_string(count) +
+                                   (count == 1 ? " argument" : " arguments"));
+}
