@@ -48,6 +48,9 @@ struct Planes {
 // of small maps would waste most of a page each.
 constexpr size_t PAGED_STEP_BYTES = size_t(64) << 10;
 
+// See differenceOf.
+constexpr uint32_t RAW_SHARE = 8;
+
 // A band of about this many vertices, in whole rows: small enough that the bands an action
 // changes spread over all threads (a mirror changes one half of the map and keeps the other).
 constexpr size_t PACKED_BAND_VERTICES = size_t(1) << 15;
@@ -106,30 +109,42 @@ bool inflateBand(const PackedBand& band, const uint8_t* deflated, const Planes& 
     return ok;
 }
 
-// XORs the band's bytes with the map's. Returns the fields with a difference left; `moved`
-// tells whether a byte differed from the one at its own place.
+// XORs the band's bytes with the map's and sets the band's `fields` and `raw`. A mirror writes
+// over one half of the map, and there the bytes as they were deflate smaller and quicker than
+// their difference from the bytes written over them: a field that differs in at least one
+// vertex in RAW_SHARE of the band is kept as it was. True when a byte differed from the one at
+// its own place.
 template <bool HALF_TURN>
-uint16_t differenceOf(const MapData& map, const PackedBand& band, const Planes& planes, bool& moved) {
+bool differenceOf(const MapData& map, PackedBand& band, const Planes& planes) {
     const MapVertex* v = map.vertices.data();
-    const size_t last = map.vertices.size() - 1;
-    uint8_t differs[KEPT_FIELDS] = {}, kept[KEPT_FIELDS] = {};
-    for (size_t k = band.first; k < size_t(band.first) + band.count; ++k) {
+    const size_t last = map.vertices.size() - 1, end = size_t(band.first) + band.count;
+    uint8_t differs[KEPT_FIELDS] = {};
+    uint32_t differing[KEPT_FIELDS] = {};
+    for (size_t k = band.first; k < end; ++k) {
         const uint8_t* now = fileBytesOf(v[k]);
         const uint8_t* back = HALF_TURN ? fileBytesOf(v[last - k]) : now;
         for (size_t f = 0; f < KEPT_FIELDS; ++f) {
             uint8_t& b = *planes.at(f, k);
             if (HALF_TURN) differs[f] |= uint8_t(b ^ now[KEPT[f]]);
             b ^= back[KEPT[f]];
-            kept[f] |= b;
+            differing[f] += b != 0;
         }
     }
-    uint16_t fields = 0;
-    moved = false;
+    band.fields = band.raw = 0;
+    bool moved = false;
     for (size_t f = 0; f < KEPT_FIELDS; ++f) {
-        if (kept[f]) fields |= uint16_t(1u << f);
-        moved = moved || (HALF_TURN ? differs[f] : kept[f]) != 0;
+        if (differing[f] > 0) band.fields |= uint16_t(1u << f);
+        if (!HALF_TURN && differing[f] >= band.count / RAW_SHARE) band.raw |= uint16_t(1u << f);
+        moved = moved || (HALF_TURN ? differs[f] : differing[f]) != 0;
     }
-    return fields;
+    band.raw &= band.fields;
+    if (band.raw != 0)  // the rows just read are still in the cache
+        for (size_t k = band.first; k < end; ++k) {
+            const uint8_t* now = fileBytesOf(v[k]);
+            for (size_t f = 0; f < KEPT_FIELDS; ++f)
+                if (band.raw >> f & 1) *planes.at(f, k) ^= now[KEPT[f]];
+        }
+    return moved;
 }
 
 // The bytes before the action back into the band's vertices. For the half turn vertex k's
@@ -139,10 +154,12 @@ template <bool HALF_TURN>
 void restoreBand(MapData& map, const PackedBand& band, const Planes& planes) {
     MapVertex* v = map.vertices.data();
     const size_t last = map.vertices.size() - 1;
+    uint8_t keep[KEPT_FIELDS];  // what a field keeps of the byte it is restored into
+    for (size_t f = 0; f < KEPT_FIELDS; ++f) keep[f] = band.raw >> f & 1 ? 0x00 : 0xFF;
     for (size_t k = band.first; k < size_t(band.first) + band.count; ++k) {
         uint8_t* to = fileBytesOf(v[k]);
         if (!HALF_TURN) {
-            for (size_t f = 0; f < KEPT_FIELDS; ++f) to[KEPT[f]] ^= *planes.at(f, k);
+            for (size_t f = 0; f < KEPT_FIELDS; ++f) to[KEPT[f]] = uint8_t((to[KEPT[f]] & keep[f]) ^ *planes.at(f, k));
             continue;
         }
         const size_t other = last - k;
@@ -256,9 +273,7 @@ bool packWholeMap(const MapData& map, bool halfTurn, WholeMapCapture& capture, P
     }
     forEachPackedBand(map, bands, [&](size_t b) {
         PackedBand& band = capture.bands[b];
-        bool moved = false;
-        band.fields = halfTurn ? differenceOf<true>(map, band, planes, moved) : differenceOf<false>(map, band, planes, moved);
-        differs[b] = moved;
+        differs[b] = halfTurn ? differenceOf<true>(map, band, planes) : differenceOf<false>(map, band, planes);
         deflated[b] = deflateBand(planes, band, out[b], written[b]);
     });
     capture.bytes = ByteBlock();

@@ -3,7 +3,8 @@
 // for those steps (editor/Undo.cpp is the one caller). Before the action the bytes a recompute
 // cannot give back are copied out of the vertices; after it, each is XORed with the byte the
 // map then holds at the same place (for the half turn: at the place the vertex returns to when
-// turned back), which leaves zeros wherever the action kept the byte, and deflated. The work is
+// turned back), which leaves zeros wherever the action kept the byte, or, where the action wrote
+// over most of them, kept as it was; then deflated. The work is
 // split into bands of rows, spread over the threads of a whole-map pass on large maps.
 #include <cstddef>
 #include <cstdint>
@@ -40,14 +41,14 @@ private:
 };
 
 // One band of a packed map: of the vertices first .. first + count - 1, the bytes a recompute
-// cannot give back (all but build help and shading), each XOR the byte the map holds after the
-// action at the vertex's place (after the half turn: at the vertex's place once turned back),
-// one field after the other, as a raw deflate stream at `offset` in the packed bytes. A field
-// with no difference in the band is left out: bit k of `fields` is set when the k-th kept field
-// is in.
+// cannot give back (all but build help and shading), one field after the other, as a raw
+// deflate stream at `offset` in the packed bytes. Bit k of `fields` is set when the k-th kept
+// field is in: one that did not change in the band is left out. A field is the bytes as they
+// were where bit k of `raw` is set, else each XOR the byte the map holds after the action at the
+// vertex's place (after the half turn: at the vertex's place once turned back).
 struct PackedBand {
     uint32_t first = 0, count = 0;
-    uint16_t fields = 0;
+    uint16_t fields = 0, raw = 0;
     size_t offset = 0, size = 0;
 };
 
