@@ -365,7 +365,7 @@ void MapEditorView::wholeMapAction(UndoKind kind, int type) {
 
     WholeMapCapture capture;
     const bool keepBytes = history && kind != UndoKind::Landscape;
-    if (keepBytes && (UndoHistory::allocationFails() || !captureWholeMap(m, capture)))
+    if (keepBytes && (UndoHistory::allocationFails() || !captureWholeMap(m, kind == UndoKind::HalfTurn, capture)))
         history->clear();  // the action goes ahead; what came before it can no longer be undone
 
     bool changed = true;

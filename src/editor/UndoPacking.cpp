@@ -15,29 +15,41 @@
 
 namespace {
 
-// Build help and shading are the two file bytes computed from the others alone; the resource
-// byte is kept, since on mining ground it holds the deposit.
-constexpr size_t BUILD_BYTE = offsetof(MapVertex, build) - offsetof(MapVertex, h);
-constexpr size_t SHADING_BYTE = offsetof(MapVertex, shading) - offsetof(MapVertex, h);
-constexpr size_t KEPT_FIELDS = MAP_VERTEX_FILE_BYTES - 2;
+// A byte's place among a vertex's file bytes.
+#define FILE_BYTE(field) uint8_t(offsetof(MapVertex, field) - offsetof(MapVertex, h))
 
-constexpr std::array<uint8_t, KEPT_FIELDS> keptFields() {
-    std::array<uint8_t, KEPT_FIELDS> fields{};
-    size_t n = 0;
-    for (size_t b = 0; b < MAP_VERTEX_FILE_BYTES; ++b)
-        if (b != BUILD_BYTE && b != SHADING_BYTE) fields[n++] = uint8_t(b);
-    return fields;
-}
-constexpr std::array<uint8_t, KEPT_FIELDS> KEPT = keptFields();
-static_assert(KEPT_FIELDS <= 16, "a band names its stored fields in 16 bits");
+// The bytes an action can change, of those a recompute cannot give back (build help and shading
+// are computed from the others). A mirror writes heights, textures, objects and animals and
+// copies resources; the recompute after it classifies resources afresh wherever the ground
+// changed.
+struct Mirrored {
+    static constexpr bool HALF_TURN = false;
+    static constexpr std::array<uint8_t, 7> KEPT = {FILE_BYTE(h),          FILE_BYTE(rsuTexture),
+                                                    FILE_BYTE(usdTexture), FILE_BYTE(objectType),
+                                                    FILE_BYTE(objectInfo), FILE_BYTE(animal),
+                                                    FILE_BYTE(resource)};
+};
+// The half turn moves whole records. Turned back, a record differs from what it was only in its
+// resource, classified afresh on the turned ground, where a deposit may have lost its mountain.
+struct Turned {
+    static constexpr bool HALF_TURN = true;
+    static constexpr std::array<uint8_t, 1> KEPT = {FILE_BYTE(resource)};
+    // The rest of what a recompute cannot give back, which the turn only moves.
+    static constexpr std::array<uint8_t, 11> MOVED = {
+        FILE_BYTE(h),          FILE_BYTE(rsuTexture), FILE_BYTE(usdTexture), FILE_BYTE(road),
+        FILE_BYTE(objectType), FILE_BYTE(objectInfo), FILE_BYTE(animal),     FILE_BYTE(unknown1),
+        FILE_BYTE(unknown2),   FILE_BYTE(unknown3),   FILE_BYTE(unknown5)};
+};
+#undef FILE_BYTE
+static_assert(Mirrored::KEPT.size() <= 16, "a band names its stored fields in 16 bits");
 
-// Level 1: the XORed fields are mostly zeros and long runs, which the fastest level already
-// packs to a small part of the map; higher levels cost several times the time of the action.
+// Level 1: the fields are mostly zeros and long runs, which the fastest level already packs to
+// a small part of the map; higher levels cost several times the time of the action.
 constexpr int DEFLATE_LEVEL = 1;
 constexpr int RAW_DEFLATE = -15;  // no header or checksum: the bytes never leave the process
 
-// The kept fields of all vertices, field after field: copied before the action, and unpacked
-// for Q.
+// An action's fields of all vertices, field after field: copied before the action, and
+// unpacked for Q.
 struct Planes {
     uint8_t* bytes;
     size_t vertices;
@@ -66,19 +78,18 @@ void forEachPackedBand(const MapData& map, size_t bands, const Fn& fn) {
     });
 }
 
-// The kept fields of `fields` of the vertices first .. first + count - 1, one after the other,
-// into one stream. Fields with no difference at all are left out: deflating even zeros takes
-// about a millisecond per megabyte.
-bool deflateBand(const Planes& planes, const PackedBand& band, ByteBlock& out, size_t& written) {
+// The band's fields named in `fields`, one after the other, into one stream. Fields with no
+// difference at all are left out: deflating even zeros takes about a millisecond per megabyte.
+bool deflateBand(const Planes& planes, size_t fieldCount, const PackedBand& band, ByteBlock& out, size_t& written) {
     written = 0;
     if (band.fields == 0) return true;
     z_stream z{};
     if (deflateInit2(&z, DEFLATE_LEVEL, Z_DEFLATED, RAW_DEFLATE, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    out = ByteBlock(deflateBound(&z, uLong(band.count) * KEPT_FIELDS), 0);
+    out = ByteBlock(deflateBound(&z, uLong(band.count) * fieldCount), 0);
     z.next_out = out.data();
     z.avail_out = uInt(out.size());
     bool ok = out.data() != nullptr;
-    for (size_t f = 0; f < KEPT_FIELDS && ok; ++f) {
+    for (size_t f = 0; f < fieldCount && ok; ++f) {
         if (!(band.fields >> f & 1)) continue;
         z.next_in = planes.at(f, band.first);
         z.avail_in = uInt(band.count);
@@ -91,14 +102,14 @@ bool deflateBand(const Planes& planes, const PackedBand& band, ByteBlock& out, s
 }
 
 // Into planes that are all zeros: only the band's stored fields are written.
-bool inflateBand(const PackedBand& band, const uint8_t* deflated, const Planes& planes) {
+bool inflateBand(const PackedBand& band, const uint8_t* deflated, const Planes& planes, size_t fieldCount) {
     if (band.fields == 0) return true;
     z_stream z{};
     if (inflateInit2(&z, RAW_DEFLATE) != Z_OK) return false;
     z.next_in = const_cast<Bytef*>(deflated + band.offset);
     z.avail_in = uInt(band.size);
     bool ok = true;
-    for (size_t f = 0; f < KEPT_FIELDS && ok; ++f) {
+    for (size_t f = 0; f < fieldCount && ok; ++f) {
         if (!(band.fields >> f & 1)) continue;
         z.next_out = planes.at(f, band.first);
         z.avail_out = uInt(band.count);
@@ -109,68 +120,177 @@ bool inflateBand(const PackedBand& band, const uint8_t* deflated, const Planes& 
     return ok;
 }
 
+template <typename Action>
+void captureBand(const MapData& map, const PackedBand& band, const Planes& planes) {
+    for (size_t k = band.first; k < size_t(band.first) + band.count; ++k) {
+        const uint8_t* from = fileBytesOf(map.vertices[k]);
+        for (size_t f = 0; f < Action::KEPT.size(); ++f) *planes.at(f, k) = from[Action::KEPT[f]];
+    }
+}
+
 // XORs the band's bytes with the map's and sets the band's `fields` and `raw`. A mirror writes
 // over one half of the map, and there the bytes as they were deflate smaller and quicker than
 // their difference from the bytes written over them: a field that differs in at least one
-// vertex in RAW_SHARE of the band is kept as it was. True when a byte differed from the one at
-// its own place.
-template <bool HALF_TURN>
+// vertex in RAW_SHARE of the band is kept as it was. True when a byte differs from the one the
+// vertex had before the action.
+template <typename Action>
 bool differenceOf(const MapData& map, PackedBand& band, const Planes& planes) {
+    constexpr size_t FIELDS = Action::KEPT.size();
     const MapVertex* v = map.vertices.data();
     const size_t last = map.vertices.size() - 1, end = size_t(band.first) + band.count;
-    uint8_t differs[KEPT_FIELDS] = {};
-    uint32_t differing[KEPT_FIELDS] = {};
+    uint8_t moved = 0;
+    uint32_t differing[FIELDS] = {};
     for (size_t k = band.first; k < end; ++k) {
         const uint8_t* now = fileBytesOf(v[k]);
-        const uint8_t* back = HALF_TURN ? fileBytesOf(v[last - k]) : now;
-        for (size_t f = 0; f < KEPT_FIELDS; ++f) {
+        const uint8_t* back = Action::HALF_TURN ? fileBytesOf(v[last - k]) : now;
+        for (size_t f = 0; f < FIELDS; ++f) {
             uint8_t& b = *planes.at(f, k);
-            if (HALF_TURN) differs[f] |= uint8_t(b ^ now[KEPT[f]]);
-            b ^= back[KEPT[f]];
+            if constexpr (Action::HALF_TURN) moved |= uint8_t(b ^ now[Action::KEPT[f]]);
+            b ^= back[Action::KEPT[f]];
             differing[f] += b != 0;
         }
+        if constexpr (Action::HALF_TURN)
+            for (uint8_t m : Turned::MOVED) moved |= uint8_t(now[m] ^ back[m]);
     }
     band.fields = band.raw = 0;
-    bool moved = false;
-    for (size_t f = 0; f < KEPT_FIELDS; ++f) {
-        if (differing[f] > 0) band.fields |= uint16_t(1u << f);
-        if (!HALF_TURN && differing[f] >= band.count / RAW_SHARE) band.raw |= uint16_t(1u << f);
-        moved = moved || (HALF_TURN ? differs[f] : differing[f]) != 0;
+    for (size_t f = 0; f < FIELDS; ++f) {
+        if (differing[f] == 0) continue;
+        band.fields |= uint16_t(1u << f);
+        if (!Action::HALF_TURN && differing[f] >= band.count / RAW_SHARE) band.raw |= uint16_t(1u << f);
+        if (!Action::HALF_TURN) moved = 1;
     }
-    band.raw &= band.fields;
     if (band.raw != 0)  // the rows just read are still in the cache
         for (size_t k = band.first; k < end; ++k) {
             const uint8_t* now = fileBytesOf(v[k]);
-            for (size_t f = 0; f < KEPT_FIELDS; ++f)
-                if (band.raw >> f & 1) *planes.at(f, k) ^= now[KEPT[f]];
+            for (size_t f = 0; f < FIELDS; ++f)
+                if (band.raw >> f & 1) *planes.at(f, k) ^= now[Action::KEPT[f]];
         }
-    return moved;
+    return moved != 0;
 }
 
-// The bytes before the action back into the band's vertices. For the half turn vertex k's
-// bytes come from vertex last - k turned back, so each pair is done at once, by the band of its
+// The bytes before the action back into the band's vertices. For the half turn, vertex k's
+// record is vertex last - k's turned back, so each pair is swapped at once, by the band of its
 // lower vertex; only the file bytes move, as the recompute that follows sets everything else.
-template <bool HALF_TURN>
+template <typename Action>
 void restoreBand(MapData& map, const PackedBand& band, const Planes& planes) {
+    constexpr size_t FIELDS = Action::KEPT.size();
     MapVertex* v = map.vertices.data();
     const size_t last = map.vertices.size() - 1;
-    uint8_t keep[KEPT_FIELDS];  // what a field keeps of the byte it is restored into
-    for (size_t f = 0; f < KEPT_FIELDS; ++f) keep[f] = band.raw >> f & 1 ? 0x00 : 0xFF;
+    uint8_t keep[FIELDS];  // what a field keeps of the byte it is restored into
+    for (size_t f = 0; f < FIELDS; ++f) keep[f] = band.raw >> f & 1 ? 0x00 : 0xFF;
     for (size_t k = band.first; k < size_t(band.first) + band.count; ++k) {
         uint8_t* to = fileBytesOf(v[k]);
-        if (!HALF_TURN) {
-            for (size_t f = 0; f < KEPT_FIELDS; ++f) to[KEPT[f]] = uint8_t((to[KEPT[f]] & keep[f]) ^ *planes.at(f, k));
-            continue;
-        }
-        const size_t other = last - k;
-        if (other < k) continue;
-        uint8_t* from = fileBytesOf(v[other]);
-        for (size_t f = 0; f < KEPT_FIELDS; ++f) {
-            const uint8_t mine = to[KEPT[f]];
-            to[KEPT[f]] = from[KEPT[f]] ^ *planes.at(f, k);
-            from[KEPT[f]] = mine ^ *planes.at(f, other);
+        if constexpr (Action::HALF_TURN) {
+            const size_t other = last - k;
+            if (other < k) continue;
+            uint8_t* from = fileBytesOf(v[other]);
+            if (other != k) {  // the middle vertex of an odd count stays in place
+                uint8_t bytes[MAP_VERTEX_FILE_BYTES];
+                std::memcpy(bytes, to, sizeof bytes);
+                std::memcpy(to, from, sizeof bytes);
+                std::memcpy(from, bytes, sizeof bytes);
+                for (size_t f = 0; f < FIELDS; ++f) from[Action::KEPT[f]] ^= *planes.at(f, other);
+            }
+            for (size_t f = 0; f < FIELDS; ++f) to[Action::KEPT[f]] ^= *planes.at(f, k);
+        } else {
+            for (size_t f = 0; f < FIELDS; ++f)
+                to[Action::KEPT[f]] = uint8_t((to[Action::KEPT[f]] & keep[f]) ^ *planes.at(f, k));
         }
     }
+}
+
+template <typename Action>
+bool captureMap(const MapData& map, WholeMapCapture& capture) {
+    const size_t vertices = map.vertices.size();
+    const size_t bands = std::max<size_t>(1, std::min<size_t>(map.height, vertices / PACKED_BAND_VERTICES));
+    try {
+        capture.bands.assign(bands, PackedBand());
+    } catch (const std::bad_alloc&) {
+        capture = WholeMapCapture();
+        return false;
+    }
+    for (size_t b = 0; b < bands; ++b) {
+        PackedBand& band = capture.bands[b];
+        const size_t firstRow = size_t(map.height) * b / bands, endRow = size_t(map.height) * (b + 1) / bands;
+        band.first = uint32_t(firstRow * map.width);
+        band.count = uint32_t((endRow - firstRow) * map.width);
+    }
+    capture.bytes = ByteBlock(vertices * Action::KEPT.size(), 0);
+    if (!capture.bytes.data()) {
+        capture = WholeMapCapture();
+        return false;
+    }
+    const Planes planes{capture.bytes.data(), vertices};
+    forEachPackedBand(map, bands, [&](size_t b) { captureBand<Action>(map, capture.bands[b], planes); });
+    return true;
+}
+
+template <typename Action>
+bool packMap(const MapData& map, WholeMapCapture& capture, PackedMap& packed, bool& changed) {
+    const size_t bands = capture.bands.size();
+    const Planes planes{capture.bytes.data(), map.vertices.size()};
+    std::vector<char> differs, deflated;
+    std::vector<ByteBlock> out;
+    std::vector<size_t> written;
+    try {
+        differs.assign(bands, 0);
+        deflated.assign(bands, 0);
+        out.resize(bands);
+        written.assign(bands, 0);
+    } catch (const std::bad_alloc&) {
+        capture = WholeMapCapture();
+        return false;
+    }
+    forEachPackedBand(map, bands, [&](size_t b) {
+        differs[b] = differenceOf<Action>(map, capture.bands[b], planes);
+        deflated[b] = deflateBand(planes, Action::KEPT.size(), capture.bands[b], out[b], written[b]);
+    });
+    capture.bytes = ByteBlock();
+    changed = std::find(differs.begin(), differs.end(), 1) != differs.end();
+    bool ok = std::find(deflated.begin(), deflated.end(), 0) == deflated.end();
+    size_t total = 0;
+    for (size_t b = 0; b < bands; ++b) {
+        capture.bands[b].offset = total;
+        capture.bands[b].size = written[b];
+        total += written[b];
+    }
+    ByteBlock bytes(total, PAGED_STEP_BYTES);
+    ok = ok && (total == 0 || bytes.data());
+    for (size_t b = 0; b < bands && ok; ++b)
+        if (written[b] > 0) std::memcpy(bytes.data() + capture.bands[b].offset, out[b].data(), written[b]);
+    if (ok) {
+        packed.bands = std::move(capture.bands);
+        packed.bytes = std::move(bytes);
+    }
+    capture = WholeMapCapture();
+    return ok;
+}
+
+template <typename Action>
+bool unpackMap(MapData& map, const PackedMap& packed) {
+    size_t covered = 0;
+    for (const PackedBand& band : packed.bands) {
+        if (band.first != covered || band.offset + band.size > packed.bytes.size()) return false;
+        covered += band.count;
+    }
+    if (covered != map.vertices.size() || covered == 0) return false;  // not this map's step
+    // Fresh pages read as zeros, which is what a field left out of a band stands for.
+    const ByteBlock bytes(covered * Action::KEPT.size(), 0);
+    if (!bytes.data()) return false;
+    const Planes planes{bytes.data(), covered};
+    const size_t bands = packed.bands.size();
+    std::vector<char> inflated;
+    try {
+        inflated.assign(bands, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    forEachPackedBand(map, bands, [&](size_t b) {
+        inflated[b] = inflateBand(packed.bands[b], packed.bytes.data(), planes, Action::KEPT.size());
+    });
+    if (std::find(inflated.begin(), inflated.end(), 0) != inflated.end()) return false;
+    forEachPackedBand(map, bands, [&](size_t b) { restoreBand<Action>(map, packed.bands[b], planes); });
+    return true;
 }
 
 }  // namespace
@@ -225,103 +345,14 @@ void ByteBlock::release() {
     size_ = 0;
 }
 
-bool captureWholeMap(const MapData& map, WholeMapCapture& capture) {
-    const size_t vertices = map.vertices.size();
-    const size_t bands = std::max<size_t>(1, std::min<size_t>(map.height, vertices / PACKED_BAND_VERTICES));
-    try {
-        capture.bands.assign(bands, PackedBand());
-    } catch (const std::bad_alloc&) {
-        capture = WholeMapCapture();
-        return false;
-    }
-    for (size_t b = 0; b < bands; ++b) {
-        PackedBand& band = capture.bands[b];
-        const size_t firstRow = size_t(map.height) * b / bands, endRow = size_t(map.height) * (b + 1) / bands;
-        band.first = uint32_t(firstRow * map.width);
-        band.count = uint32_t((endRow - firstRow) * map.width);
-    }
-    capture.bytes = ByteBlock(vertices * KEPT_FIELDS, 0);
-    if (!capture.bytes.data()) {
-        capture = WholeMapCapture();
-        return false;
-    }
-    const Planes planes{capture.bytes.data(), vertices};
-    forEachPackedBand(map, bands, [&](size_t b) {
-        const PackedBand& band = capture.bands[b];
-        for (size_t k = band.first; k < size_t(band.first) + band.count; ++k) {
-            const uint8_t* from = fileBytesOf(map.vertices[k]);
-            for (size_t f = 0; f < KEPT_FIELDS; ++f) *planes.at(f, k) = from[KEPT[f]];
-        }
-    });
-    return true;
+bool captureWholeMap(const MapData& map, bool halfTurn, WholeMapCapture& capture) {
+    return halfTurn ? captureMap<Turned>(map, capture) : captureMap<Mirrored>(map, capture);
 }
 
 bool packWholeMap(const MapData& map, bool halfTurn, WholeMapCapture& capture, PackedMap& packed, bool& changed) {
-    const size_t bands = capture.bands.size();
-    const Planes planes{capture.bytes.data(), map.vertices.size()};
-    std::vector<char> differs, deflated;
-    std::vector<ByteBlock> out;
-    std::vector<size_t> written;
-    try {
-        differs.assign(bands, 0);
-        deflated.assign(bands, 0);
-        out.resize(bands);
-        written.assign(bands, 0);
-    } catch (const std::bad_alloc&) {
-        capture = WholeMapCapture();
-        return false;
-    }
-    forEachPackedBand(map, bands, [&](size_t b) {
-        PackedBand& band = capture.bands[b];
-        differs[b] = halfTurn ? differenceOf<true>(map, band, planes) : differenceOf<false>(map, band, planes);
-        deflated[b] = deflateBand(planes, band, out[b], written[b]);
-    });
-    capture.bytes = ByteBlock();
-    changed = std::find(differs.begin(), differs.end(), 1) != differs.end();
-    bool ok = std::find(deflated.begin(), deflated.end(), 0) == deflated.end();
-    size_t total = 0;
-    for (size_t b = 0; b < bands; ++b) {
-        capture.bands[b].offset = total;
-        capture.bands[b].size = written[b];
-        total += written[b];
-    }
-    ByteBlock bytes(total, PAGED_STEP_BYTES);
-    ok = ok && (total == 0 || bytes.data());
-    for (size_t b = 0; b < bands && ok; ++b)
-        if (written[b] > 0) std::memcpy(bytes.data() + capture.bands[b].offset, out[b].data(), written[b]);
-    if (ok) {
-        packed.bands = std::move(capture.bands);
-        packed.bytes = std::move(bytes);
-    }
-    capture = WholeMapCapture();
-    return ok;
+    return halfTurn ? packMap<Turned>(map, capture, packed, changed) : packMap<Mirrored>(map, capture, packed, changed);
 }
 
 bool unpackWholeMap(MapData& map, bool halfTurn, const PackedMap& packed) {
-    size_t covered = 0;
-    for (const PackedBand& band : packed.bands) {
-        if (band.first != covered || band.offset + band.size > packed.bytes.size()) return false;
-        covered += band.count;
-    }
-    if (covered != map.vertices.size() || covered == 0) return false;  // not this map's step
-    // Fresh pages read as zeros, which is what a field left out of a band stands for.
-    const ByteBlock bytes(covered * KEPT_FIELDS, 0);
-    if (!bytes.data()) return false;
-    const Planes planes{bytes.data(), covered};
-    const size_t bands = packed.bands.size();
-    std::vector<char> inflated;
-    try {
-        inflated.assign(bands, 0);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    forEachPackedBand(map, bands, [&](size_t b) { inflated[b] = inflateBand(packed.bands[b], packed.bytes.data(), planes); });
-    if (std::find(inflated.begin(), inflated.end(), 0) != inflated.end()) return false;
-    forEachPackedBand(map, bands, [&](size_t b) {
-        if (halfTurn)
-            restoreBand<true>(map, packed.bands[b], planes);
-        else
-            restoreBand<false>(map, packed.bands[b], planes);
-    });
-    return true;
+    return halfTurn ? unpackMap<Turned>(map, packed) : unpackMap<Mirrored>(map, packed);
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The packed form of the map before a mirror or the half turn, which the undo history keeps
-// for those steps (editor/Undo.cpp is the one caller). Before the action the bytes a recompute
-// cannot give back are copied out of the vertices; after it, each is XORed with the byte the
-// map then holds at the same place (for the half turn: at the place the vertex returns to when
-// turned back), which leaves zeros wherever the action kept the byte, or, where the action wrote
-// over most of them, kept as it was; then deflated. The work is
+// for those steps (editor/Undo.cpp is the one caller). Before the action the bytes it can
+// change, of those a recompute cannot give back, are copied out of the vertices: for a mirror
+// heights, textures, objects, animals and resources, for the half turn, which moves whole
+// records, the resources. After it each is XORed with the byte the map then holds at the same
+// place (for the half turn: at the place the vertex returns to when turned back), which leaves
+// zeros wherever the action kept the byte, or, where a mirror wrote over many of them, kept as
+// it was; then deflated. The work is
 // split into bands of rows, spread over the threads of a whole-map pass on large maps.
 #include <cstddef>
 #include <cstdint>
@@ -40,10 +42,10 @@ private:
     bool mapped_ = false;
 };
 
-// One band of a packed map: of the vertices first .. first + count - 1, the bytes a recompute
-// cannot give back (all but build help and shading), one field after the other, as a raw
-// deflate stream at `offset` in the packed bytes. Bit k of `fields` is set when the k-th kept
-// field is in: one that did not change in the band is left out. A field is the bytes as they
+// One band of a packed map: of the vertices first .. first + count - 1, the bytes the action
+// can change, one field after the other, as a raw deflate stream at `offset` in the packed
+// bytes. Bit k of `fields` is set when the action's k-th field is in: one that did not change in
+// the band is left out. A field is the bytes as they
 // were where bit k of `raw` is set, else each XOR the byte the map holds after the action at the
 // vertex's place (after the half turn: at the vertex's place once turned back).
 struct PackedBand {
@@ -61,11 +63,11 @@ struct PackedMap {
 // The map's bytes between their copy before the action and their packing after it.
 struct WholeMapCapture {
     std::vector<PackedBand> bands;  // first and count of each band
-    ByteBlock bytes;                // the kept fields of all vertices, field after field
+    ByteBlock bytes;                // the action's fields of all vertices, field after field
 };
 
-// False without memory for the copy.
-bool captureWholeMap(const MapData& map, WholeMapCapture& capture);
+// Before a mirror, or the half turn with `halfTurn`. False without memory for the copy.
+bool captureWholeMap(const MapData& map, bool halfTurn, WholeMapCapture& capture);
 
 // Packs the capture against the map after the action into `packed` and frees the capture;
 // `changed` tells whether any byte differs from the one at its own place before. False without

@@ -1,7 +1,7 @@
 // What the undo history costs and what it says when it must let steps go: the whole-map steps
-// of a large map are kept packed, so a long run of them stays undoable within the budget the
-// process's memory leaves it; the first time the budget drops old steps the user is told, once
-// for the map.
+// are kept packed, only the bytes the action can change, and still come back exactly; on a
+// large map a long run of them stays undoable within the budget the process's memory leaves
+// it; the first time the budget drops old steps the user is told, once for the map.
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +42,54 @@ const WholeMapKey KEY_CYCLE[] = {
 constexpr size_t KEY_COUNT = sizeof KEY_CYCLE / sizeof KEY_CYCLE[0];
 
 }  // namespace
+
+// A mirror or half turn keeps only the bytes it can change: every other byte, the ones no tool
+// writes included, must come back as it was all the same. Each vertex's bytes are drawn at random
+// (the derived ones then computed as opening the map would), on maps of one band (one of them
+// with a middle vertex the half turn keeps in place) and on one split into bands over several
+// threads.
+TEST(UndoBudget, PackedStepsGiveBackEveryByte) {
+    const struct {
+        int width, height;
+    } sizes[] = {{48, 40}, {31, 17}, {310, 240}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        auto view = editortest::makeView(size.width, size.height);
+        ASSERT_TRUE(view->map && view->history);
+        uint32_t seed = 12345;
+        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+        const uint8_t textures[] = {0x00, 0x01, 0x03, 0x04, 0x05, 0x08, 0x0B, 0x0C, 0x0D, 0x0E, 0x12};
+        for (MapVertex& v : view->map->vertices) {
+            uint8_t* b = fileBytesOf(v);
+            for (size_t k = 0; k < MAP_VERTEX_FILE_BYTES; ++k) b[k] = uint8_t(next());
+            v.h = uint8_t(next() % 0x3D);
+            v.rsuTexture = textures[next() % sizeof textures];
+            v.usdTexture = textures[next() % sizeof textures];
+            if (next() % 3 != 0) v.objectInfo = v.objectType = 0;
+            if (v.objectInfo == 0x80) v.objectInfo = 0xC4;  // headquarters only where the scan finds them
+            v.resource = uint8_t(0x40 + next() % 0x20);  // deposits, kept on mining ground
+        }
+        view->computeDerivedValues();
+        view->scanHeadquarters();
+
+        CapturedStdout quiet;
+        const UndoKind keys[] = {UndoKind::MirrorX, UndoKind::HalfTurn, UndoKind::MirrorY, UndoKind::HalfTurn,
+                                 UndoKind::MirrorX, UndoKind::MirrorY};
+        std::vector<std::vector<uint8_t>> states{encodeMap(*view->map)};
+        for (UndoKind kind : keys) {
+            view->wholeMapAction(kind);
+            states.push_back(encodeMap(*view->map));
+        }
+        std::vector<size_t> wrong;  // the states Q did not give back
+        for (size_t k = states.size() - 1; k-- > 0;) {
+            view->undo();
+            if (states[k] != encodeMap(*view->map)) wrong.push_back(k);
+        }
+        quiet.finish();
+        EXPECT_EQ(std::vector<size_t>(), wrong) << "the states before these keys did not come back";
+        EXPECT_TRUE(derivedAsOpened(*view->map, states[0]));
+    }
+}
 
 // Fifty whole-map keys on 1024 x 1024: the process may take ten times the map's file, of which
 // the vertex records take four and the file's bytes one, so the history gets at most two.
