@@ -6,8 +6,8 @@
 // records, the resources. After it each is XORed with the byte the map then holds at the same
 // place (for the half turn: at the place the vertex returns to when turned back), which leaves
 // zeros wherever the action kept the byte, or, where a mirror wrote over many of them, kept as
-// it was; then deflated. The work is
-// split into bands of rows, spread over the threads of a whole-map pass on large maps.
+// it was; then deflated. The work is split into bands of rows, spread over the threads of a
+// whole-map pass on large maps.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -43,17 +43,18 @@ private:
 };
 
 // One band of a packed map: of the vertices first .. first + count - 1, the bytes the action
-// can change, one field after the other, as a raw deflate stream at `offset` in the packed
-// bytes. Bit k of `fields` is set when the action's k-th field is in: one that did not change in
-// the band is left out. A field is the bytes as they
-// were where bit k of `raw` is set, else each XOR the byte the map holds after the action at the
-// vertex's place (after the half turn: at the vertex's place once turned back).
+// can change, one field after the other, as a raw deflate stream of `size` bytes at `offset` in
+// the packed bytes. Bit k of `fields` is set when the action's k-th field is in: one that did
+// not change in the band is left out. Where bit k of `raw` is set the field is the bytes as they
+// were, else each XOR the byte the map holds after the action at the vertex's place (after the
+// half turn: at the vertex's place once turned back).
 struct PackedBand {
     uint32_t first = 0, count = 0;
     uint16_t fields = 0, raw = 0;
     size_t offset = 0, size = 0;
 };
 
+// A whole-map step's map before its action: the bands and their streams in one block.
 struct PackedMap {
     std::vector<PackedBand> bands;
     ByteBlock bytes;
