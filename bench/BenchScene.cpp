@@ -85,18 +85,29 @@ bool fillWithSample(MapData& m) {
     return true;
 }
 
+bool writeSampleMap(int side, const std::string& path) {
+    std::unique_ptr<MapData> map(createNewMap(side, side, 0, 8, 4, 5));
+    if (!map || !fillWithSample(*map)) return false;
+    MapEditorView view;
+    view.map = std::move(map);
+    view.computeDerivedValues();
+    view.scanHeadquarters();
+    return writeMapFile(path.c_str(), FILE_MAP, view.map.get());
+}
+
 std::string sampleMapFile(int side) {
     Editor& e = editor();
     if (!e.ready) return "";
     const std::string path = e.folder + "/WORLDS/sample-" + std::to_string(side) + ".swd";
     if (std::filesystem::exists(path)) return path;
-    std::unique_ptr<MapData> map(createNewMap(side, side, 0, 8, 4, 5));
-    if (!map || !fillWithSample(*map)) return "";
-    MapEditorView view;
-    view.map = std::move(map);
-    view.computeDerivedValues();
-    view.scanHeadquarters();
-    return writeMapFile(path.c_str(), FILE_MAP, view.map.get()) ? path : "";
+    return writeSampleMap(side, path) ? path : "";
+}
+
+bool writeProcessFolder(const std::string& folder) {
+    if (!writeGameFolder(folder) || chdir(folder.c_str()) != 0) return false;
+    for (int side : {256, 512, 1024})
+        if (!writeSampleMap(side, "WORLDS/sample-" + std::to_string(side) + ".swd")) return false;
+    return true;
 }
 
 Silence::Silence() {

@@ -59,6 +59,12 @@ bool fillWithSample(MapData& map);
 // A side x side map file of that ground with its derived values, written into the game
 // folder once per run; empty without the game data.
 std::string sampleMapFile(int side);
+// That map file of side x side vertices written to `path` (relative to the game folder).
+bool writeSampleMap(int side, const std::string& path);
+// The stand-in game folder written into `folder`, with the sample maps of 256, 512 and 1024
+// vertices a side in its WORLDS/ (sample-<side>.swd), for timing whole tool processes; the
+// working directory is then `folder`.
+bool writeProcessFolder(const std::string& folder);
 
 // Puts the cursor on a vertex, as pointing at it does.
 void moveCursor(MapEditorView& view, int32_t x, int32_t y);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -97,28 +98,67 @@ void BM_WholeMapOpen(benchmark::State& state) {
     measure(state, path, [&] { view.reset(new MapEditorView); }, [&] { return openMap(*view, path); });
 }
 
-// The durable save of the open map: encoded, written, flushed and renamed into place.
-// `flush_floor_ms`: the same bytes written and flushed into a file with plain calls.
+// The same bytes written plainly into a new file beside `target`, flushed and renamed over it:
+// what any durable replacement of a file costs at least.
+bool plainReplace(const std::string& target, const std::vector<uint8_t>& bytes) {
+    const std::string temp = target + ".new";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    return std::rename(temp.c_str(), target.c_str()) == 0 && ok;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The durable save of the open map (`writeMapFile`: encoded, written, flushed, renamed into
+// place, the folder flushed) against the plain replacement of a file by the same bytes in the
+// same folder, the two in turn in every iteration, each over a file it wrote before. Time is
+// the save; `plain_ms`, the plain replacement; `plain_ratio`, the median over the iterations of
+// save / plain (target: at most 1.3); `bytes_ratio`, the same for `writeMapFileBytes` of bytes
+// encoded already (what autosave and recovery copies write); `ratio`, the save against the
+// floor. A disk shared with other work makes single flushes slow, so the ratios are medians.
 void BM_WholeMapWrite(benchmark::State& state) {
     const std::string path = mapFile(state);
     MapEditorView view;
     if (path.empty() || !openMap(view, path)) return state.SkipWithError("no map");
-    const std::string out = path + ".out", plain = path + ".plain";
-    double plainMs = 0;
-    measure(state, path, nullptr, [&] { return writeMapFile(out.c_str(), FILE_MAP, view.map.get()); });
+    const std::string out = path + ".out", plain = path + ".plain", image = path + ".image";
     const std::vector<uint8_t> bytes = encodeMap(*view.map);
-    const int runs = 5;
-    for (int k = 0; k < runs; ++k)
-        plainMs += millisecondsOf([&] {
-            const int fd = open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (fd < 0) return;
-            if (write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) std::perror("write");
-            fsync(fd);
-            close(fd);
-        });
-    state.counters["flush_floor_ms"] = plainMs / runs;
+    bool ok = writeMapFile(out.c_str(), FILE_MAP, view.map.get()) && plainReplace(plain, bytes) &&
+              writeMapFileBytes(image.c_str(), bytes);
+    std::vector<double> saves, plains, ratios, imageRatios;
+    double save = 0, floor = 0;
+    uint32_t checksums = 0;
+    for (auto _ : state) {
+        floor += millisecondsOf([&] { checksums ^= readAndChecksum(path); });
+        double s = 0, p = 0;
+        const auto timeSave = [&] { s = millisecondsOf([&] { ok = writeMapFile(out.c_str(), FILE_MAP, view.map.get()) && ok; }); };
+        const auto timePlain = [&] { p = millisecondsOf([&] { ok = plainReplace(plain, bytes) && ok; }); };
+        if (saves.size() % 2 == 0) timeSave(), timePlain();
+        else timePlain(), timeSave();
+        const double i = millisecondsOf([&] { ok = writeMapFileBytes(image.c_str(), bytes) && ok; });
+        saves.push_back(s);
+        plains.push_back(p);
+        ratios.push_back(s / p);
+        imageRatios.push_back(i / p);
+        save += s;
+        state.SetIterationTime(s / 1000);
+    }
+    benchmark::DoNotOptimize(checksums);
     std::remove(out.c_str());
     std::remove(plain.c_str());
+    std::remove(image.c_str());
+    if (!ok) return state.SkipWithError("a write failed");
+    state.counters["floor_ms"] = floor / double(state.iterations());
+    state.counters["ratio"] = save / floor;
+    state.counters["save_ms"] = median(saves);
+    state.counters["plain_ms"] = median(plains);
+    state.counters["plain_ratio"] = median(ratios);
+    state.counters["bytes_ratio"] = median(imageRatios);
 }
 
 // The bytes of the file alone, as a save without the file image encodes them.
@@ -199,7 +239,7 @@ void sides(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_WholeMapRead)->Apply(sides);
 BENCHMARK(BM_WholeMapOpen)->Apply(sides);
-BENCHMARK(BM_WholeMapWrite)->Apply(sides);
+BENCHMARK(BM_WholeMapWrite)->Apply(sides)->Iterations(21);
 BENCHMARK(BM_WholeMapEncode)->Apply(sides);
 BENCHMARK(BM_WholeMapInfo)->Apply(sides);
 BENCHMARK(BM_WholeMapCreate)->Apply(sides);

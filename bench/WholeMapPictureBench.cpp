@@ -1,6 +1,8 @@
 // `tervala-tool render --zoom 1` of a 1024 x 1024 map (12,288 x 8,192 pixels), in the same
-// iteration: drawing every tile, writing the PNG from those tiles drawn already, and the two
-// together as the tool runs them (one tile drawn while the bands before it are deflated).
+// iteration: drawing every tile on one thread, writing the PNG from those tiles drawn already,
+// and the two together as the tool runs them (a band of tiles drawn on the worker pool while
+// the band before is handed to the writer and the ones before it are deflated), on one thread
+// (`threads` 1) or the pool's (0).
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -25,12 +27,12 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// Time: the tool's whole picture. `draw_s`, every tile drawn; `write_s`, the PNG written from
-// the drawn tiles (rows converted to RGB, deflated, written to a file); `whole_s`, both as
-// the tool does them; `write_draw` = write / draw (target: at most 1); `whole_draw` = whole /
-// draw; `png_mb`, the file's size.
+// Time: the tool's whole picture. `draw_s`, every tile drawn on one thread; `write_s`, the PNG
+// written from the drawn tiles (rows converted to RGB, deflated, written to a file); `whole_s`,
+// both as the tool does them; `write_draw` = write / draw (target: at most 1); `whole_draw` =
+// whole / draw; `png_mb`, the file's size.
 void BM_WholeMapPicture(benchmark::State& state) {
-    const int depth = int(state.range(0));
+    const int depth = int(state.range(0)), threads = int(state.range(1));
     MapEditorView* view = bench::largeMap(state);
     if (!view) return;
     MapData& map = *view->map;
@@ -56,7 +58,7 @@ void BM_WholeMapPicture(benchmark::State& state) {
 
     double draw = 0, write = 0, whole = 0;
     bool ok = true;
-    MapWriteError refusal = MapWriteError::None;
+    WriteError refusal = WriteError::None;
     for (auto _ : state) {
         draw += bench::millisecondsOf([&] {
             for (int y = 0; y < ph; y += PICTURE_TILE)
@@ -64,7 +66,7 @@ void BM_WholeMapPicture(benchmark::State& state) {
                     drawTerrain(tileAt(x, y), map, x, y, PICTURE_TILE, PICTURE_TILE, *view);
         });
         write += bench::millisecondsOf([&] { ok = writeTiledPicture(path, pw, ph, tileAt, refusal) && ok; });
-        const double both = bench::millisecondsOf([&] { ok = writeWholeMap(*view, path, refusal) && ok; });
+        const double both = bench::millisecondsOf([&] { ok = writeWholeMap(*view, path, refusal, threads) && ok; });
         whole += both;
         state.SetIterationTime(both / 1000);
     }
@@ -88,9 +90,11 @@ void BM_WholeMapPicture(benchmark::State& state) {
     state.counters["png_mb"] = double(file.st_size) / 1e6;
 }
 BENCHMARK(BM_WholeMapPicture)
-    ->ArgName("depth")
-    ->Arg(32)
-    ->Arg(8)
+    ->ArgNames({"depth", "threads"})
+    ->Args({32, 1})
+    ->Args({32, 0})
+    ->Args({8, 1})
+    ->Args({8, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

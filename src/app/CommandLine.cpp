@@ -10,6 +10,7 @@
 #include "app/Termination.h"
 #include "app/UserFolders.h"
 #include "app/Version.h"
+#include "data/FilePath.h"
 
 const char EDITOR_USAGE[] =
     "usage: tervala-mapeditor [--game DIR] [--desktop] [MAP]\n"

@@ -12,6 +12,7 @@
 #include "app/StartupData.h"
 #include "app/Termination.h"
 #include "app/UserFolders.h"
+#include "data/FilePath.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"

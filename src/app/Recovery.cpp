@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cctype>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +21,8 @@
 #include <thread>
 
 #include "app/UserFolders.h"
+#include "data/FileAccess.h"
+#include "data/FilePath.h"
 #include "data/GameFile.h"
 #include "editor/Undo.h"
 #include "map/MapEditorView.h"
@@ -37,14 +38,6 @@ constexpr char STATE_UNDER_HOME[] = "/.local/state";
 std::string fileName(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The new name in the folder is on disk too, not only the file's bytes.
-void flushFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
 }
 
 // --- the copy's file: the map's bytes, then the trailer ---
@@ -188,26 +181,10 @@ void sortNewestFirst(std::vector<CopyFile>& copies) {
     });
 }
 
+// A copy is read only whole: one that shrank meanwhile is no copy to trust.
 bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
-    out.clear();
-    // Opening a FIFO would wait for a writer; only regular files within a load's budget are read.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info;
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && uint64_t(info.st_size) <= LOAD_BUDGET_BYTES;
-    try {
-        if (ok) out.resize(size_t(info.st_size));
-    } catch (const std::bad_alloc&) {
-        ok = false;
-    }
-    for (size_t done = 0; ok && done < out.size();) {
-        const ssize_t n = read(fd, out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        done += n > 0 ? size_t(n) : 0;
-    }
-    close(fd);
-    return ok;
+    const FileRead read = readRegularFile(path.c_str(), LOAD_BUDGET_BYTES, out);
+    return read.failure == ReadFailure::None && out.size() == read.size;
 }
 
 // The identity a copy names, from its trailer alone (the rest is not checked); empty when
@@ -290,13 +267,12 @@ CopyResult writeCopy(CopyJob& job) {
     appendTrailer(file, job.identity);
     result.path = job.folder + "/" + copyName(job.identity, job.stampMs);
     if (result.path == job.ownFile) return result;
-    result.ok = writeMapFileBytes(result.path.c_str(), file, SaveMode::Private);
+    result.ok = writeFileDurably(result.path.c_str(), file.data(), file.size(), SaveMode::Private);
     if (!result.ok) {
-        if (lastMapWriteError() == MapWriteError::ReadOnlyFileSystem)
-            result.reason = mapWriteErrorText(MapWriteError::ReadOnlyFileSystem);
+        if (lastWriteError() == WriteError::ReadOnlyFileSystem)
+            result.reason = writeErrorText(WriteError::ReadOnlyFileSystem);
         return result;
     }
-    flushFolder(job.folder);
     prune(job.folder, job.identity, result.path);
     return result;
 }

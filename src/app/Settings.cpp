@@ -1,18 +1,11 @@
 #include "app/Settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "app/StartupData.h"
 #include "app/UserFolders.h"
-#include "map/MapFile.h"
+#include "data/FileAccess.h"
 
 namespace {
 
@@ -107,30 +100,19 @@ std::string formatSettings(const Settings& settings) {
 
 Settings loadSettings(const std::string& path) {
     if (path.empty()) return Settings();
-    // Without O_NONBLOCK a FIFO in the file's place would hold up the start until written to.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR)
-            logLine("Settings file " + path + " cannot be read (" + std::strerror(errno) + "), defaults used");
+    std::vector<uint8_t> bytes;
+    const FileRead read = readRegularFile(path.c_str(), SETTINGS_FILE_LIMIT, bytes);
+    if (!read.opened) {
+        if (read.systemError != ENOENT && read.systemError != ENOTDIR)
+            logLine("Settings file " + path + " cannot be read (" + std::strerror(read.systemError) + "), defaults used");
         return Settings();
     }
-    struct stat info;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(
-        fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "rb") : nullptr, std::fclose);
-    if (!file) {
-        close(fd);
+    if (read.failure != ReadFailure::None) {
         logLine("Settings file " + path + " is damaged, defaults used");
         return Settings();
     }
-    std::string text(SETTINGS_FILE_LIMIT + 1, '\0');
-    const size_t size = std::fread(&text[0], 1, text.size(), file.get());
-    if (std::ferror(file.get()) || size > SETTINGS_FILE_LIMIT) {
-        logLine("Settings file " + path + " is damaged, defaults used");
-        return Settings();
-    }
-    text.resize(size);
     std::vector<std::string> complaints;
-    const Settings settings = parseSettings(text, &complaints);
+    const Settings settings = parseSettings(std::string(bytes.begin(), bytes.end()), &complaints);
     for (const std::string& complaint : complaints) logLine("Settings file " + path + ", " + complaint);
     return settings;
 }
@@ -141,13 +123,12 @@ bool saveSettings(const Settings& settings, const std::string& path) {
         return false;
     }
     const std::string text = formatSettings(settings);
-    const std::vector<uint8_t> bytes(text.begin(), text.end());
     const size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash))) {
         logLine("Settings not saved: cannot write into the folder of " + path);
         return false;
     }
-    if (!writeMapFileBytes(path.c_str(), bytes)) {
+    if (!writeFileDurably(path.c_str(), text.data(), text.size())) {
         logLine("Settings not saved: cannot write " + path);
         return false;
     }

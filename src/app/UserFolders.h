@@ -15,15 +15,6 @@ std::string homeFolder();
 // (e.g. "XDG_CONFIG_HOME" and "/.config"); empty when there is neither.
 std::string baseDirectory(const char* variable, const char* underHome);
 
-std::string workingDirectory();
-// `path` made absolute against the working directory, with ".", ".." and doubled slashes
-// taken out by the text alone: the file need not exist, and two names of one file in the same
-// folder come out the same.
-std::string absolutePath(const std::string& path);
-// The path the system resolves `path` to, relative ones against the working directory:
-// symbolic links followed and ".." taken as the folder above where a link led (realpath(3));
-// empty when it names nothing that exists.
-std::string realPath(const std::string& path);
 // How the dialogs name a file: inside the working directory (the game folder) by the short
 // name relative to it, elsewhere by the whole absolute path.
 std::string pathForDialogs(const std::string& absolute);

@@ -1,14 +1,9 @@
 #include "data/GameFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "data/FileAccess.h"
 #include "data/GameFileReaders.h"
 
 namespace {
@@ -61,55 +56,21 @@ void failLoadAllocationForTest(int nth) { allocationsBeforeFailure = nth; }
 bool loadAllocationFails() { return allocationsBeforeFailure > 0 && --allocationsBeforeFailure == 0; }
 
 bool readWholeFile(const char* path, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    // Without O_NONBLOCK opening a FIFO would wait for a writer; only regular files are read.
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat info;
-    if (fd < 0) {
-        const int error = errno;
-        // A socket cannot even be opened.
-        const bool other = stat(path, &info) == 0 && !S_ISREG(info.st_mode);
-        setLoadError(other ? LoadFailure::NotAFile : LoadFailure::Damaged,
-                     other ? "not a regular file" : std::strerror(error));
-        return false;
-    }
-    bool ok = false;
-    if (fstat(fd, &info) != 0) {
-        setLoadError(LoadFailure::Damaged, std::strerror(errno));
-    } else if (!S_ISREG(info.st_mode)) {
-        setLoadError(LoadFailure::NotAFile, "not a regular file");
-    } else if (uint64_t(info.st_size) > LOAD_BUDGET_BYTES) {
-        setLoadError(LoadFailure::TooLarge, "the file has " + std::to_string(info.st_size) + " bytes, more than the " +
+    const FileRead read = readRegularFile(path, LOAD_BUDGET_BYTES, bytes, loadAllocationFails);
+    switch (read.failure) {
+    case ReadFailure::None: return true;
+    case ReadFailure::NotAFile: setLoadError(LoadFailure::NotAFile, "not a regular file"); break;
+    case ReadFailure::TooLarge:
+        setLoadError(LoadFailure::TooLarge, "the file has " + std::to_string(read.size) + " bytes, more than the " +
                                                 mebibytes(LOAD_BUDGET_BYTES) + " a load may take");
-    } else {
-        try {
-            if (loadAllocationFails()) throw std::bad_alloc();
-            bytes.resize(size_t(info.st_size));
-            ok = true;
-        } catch (const std::bad_alloc&) {
-            setLoadError(LoadFailure::OutOfMemory, "out of memory for its " + std::to_string(info.st_size) + " bytes");
-        }
+        break;
+    case ReadFailure::OutOfMemory:
+        setLoadError(LoadFailure::OutOfMemory, "out of memory for its " + std::to_string(read.size) + " bytes");
+        break;
+    case ReadFailure::CannotOpen:
+    case ReadFailure::ReadFailed: setLoadError(LoadFailure::Damaged, std::strerror(read.systemError)); break;
     }
-    // A file that shrank while being read gives what it holds; one that grew, its first
-    // st_size bytes, as if read a moment earlier.
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            setLoadError(LoadFailure::Damaged, std::strerror(errno));
-            ok = false;
-        }
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    close(fd);
-    if (!ok) {
-        std::vector<uint8_t>().swap(bytes);
-        return false;
-    }
-    bytes.resize(done);
-    return true;
+    return false;
 }
 
 SDL_Surface* createPictureSurface(int width, int height, const SDL_Color* colours) {

@@ -27,7 +27,8 @@ bool readLbm(const char* path, ByteReader& in);
 bool readBbm(ByteReader& in);
 bool readShadingTable(ByteReader& in);
 
-// Shared by the readers.
+// Shared by the readers: the whole regular file within LOAD_BUDGET_BYTES (readRegularFile),
+// with why it could not be read as this thread's load error.
 bool readWholeFile(const char* path, std::vector<uint8_t>& bytes);
 // An 8-bit software surface with `colours` as its logical palette; none when the size is
 // beyond what the loaders accept or SDL cannot make it.

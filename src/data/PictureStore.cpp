@@ -64,8 +64,12 @@ bool blitPart(SDL_Surface* destination, SDL_Surface* source, int16_t x, int16_t 
 }
 
 bool drawPictureAt(SDL_Surface* destination, int index, int x, int y) {
+    return drawPictureAt(destination, PictureStore, index, x, y);
+}
+
+bool drawPictureAt(SDL_Surface* destination, const PictureEntry* pictures, int index, int x, int y) {
     if (index < 0 || index >= PICTURE_CAPACITY) return false;
-    const PictureEntry& entry = PictureStore[index];
+    const PictureEntry& entry = pictures[index];
     return blitAt(destination, entry.surface, int16_t(x - entry.nx), int16_t(y - entry.ny));
 }
 

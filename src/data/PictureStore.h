@@ -42,6 +42,8 @@ bool blitPart(SDL_Surface* destination, SDL_Surface* source, int16_t x, int16_t 
               uint16_t sw, uint16_t sh);
 // Draws picture `index` "at" (x, y): top-left corner at (x - nx, y - ny).
 bool drawPictureAt(SDL_Surface* destination, int index, int x, int y);
+// The same from `pictures`, a table of PICTURE_CAPACITY entries indexed as the store.
+bool drawPictureAt(SDL_Surface* destination, const PictureEntry* pictures, int index, int x, int y);
 
 // Raw pixel values in the surface's own format; 24-bit pixels in SDL's byte order for the host.
 // Reading leaves locking to the caller, who reads many pixels under one lock.

@@ -28,7 +28,7 @@ int findHeadquarters(const MapData& m, uint16_t (&hqX)[PLAYER_NUMBERS], uint16_t
         int count = 0;
     };
     Found bands[MAX_BANDS];
-    const unsigned count = bandCount(m.vertices.size(), m.height);
+    const unsigned count = bandCount(m.vertices.size(), m.height, PassCost::Scan);
     forEachBand(m.height, count, [&](int firstRow, int endRow) {
         Found& f = bands[bandStartingAt(firstRow, m.height, count)];
         for (int p = 0; p < PLAYER_NUMBERS; ++p) f.x[p] = f.y[p] = NO_POSITION;

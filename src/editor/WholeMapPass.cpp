@@ -121,7 +121,7 @@ void computeWholeMap(MapData& map, WholeMapPositions positions, bool halfTurned)
     const int w = map.width, h = map.height;
     if (w <= 0 || h <= 0 || map.vertices.size() != size_t(w) * size_t(h)) return;
     const bool place = positions == WholeMapPositions::Computed;
-    const unsigned bands = bandCount(map.vertices.size(), h);
+    const unsigned bands = bandCount(map.vertices.size(), h, PassCost::Derive);
     if (bands > 1) {
         // In three steps, each reading only what the steps before wrote: positions; flat
         // vectors (the positions of the row below) and the bytes (which read no derived value);

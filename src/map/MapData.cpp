@@ -26,7 +26,7 @@ bool reserveVertices(std::vector<MapVertex>& vertices, size_t count) {
     const size_t bytes = count * sizeof(MapVertex);
     constexpr size_t PAGE = 4096;
     constexpr int PARTS = 64;
-    forEachBand(PARTS, bandCount(count, PARTS), [&](int firstPart, int endPart) {
+    forEachBand(PARTS, bandCount(count, PARTS, PassCost::Pages), [&](int firstPart, int endPart) {
         const size_t from = bytes * size_t(firstPart) / PARTS, to = bytes * size_t(endPart) / PARTS;
         for (size_t at = from; at < to; at += PAGE) storage[at] = 0;
     });

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/PictureStore.h"
 #include "data/RunLengthCache.h"
 #include "map/MapData.h"
 #include "map/MapFileImage.h"
@@ -153,9 +154,17 @@ public:
 
     // --- drawing (render/MapViewRender.cpp) ---
     void render();
-    void drawVertexOverlays(SDL_Surface* surface, const MapVertex& vertex, int x, int y);
+    // The vertex's object, resource markers, animal and build-help symbol at (x, y), each the
+    // picture of that index in `pictures` (the store, or copies indexed as it is).
+    void drawVertexOverlays(SDL_Surface* surface, const MapVertex& vertex, int x, int y,
+                            const PictureEntry* pictures = PictureStore) const;
     // The furthest any picture drawVertexOverlays may draw lies from the vertex.
     OverlayReach overlayReach() const;
+    // The store indices drawVertexOverlays may draw, as ranges first..last.
+    struct PictureRange {
+        int first, last;
+    };
+    static std::vector<PictureRange> overlayPictures();
 
     // --- input (editor/MapInput.cpp) ---
     void handleKey(const SDL_Event& event);          // key press and release

@@ -61,7 +61,6 @@ inline GridPos neighbourAt(int32_t width, int32_t height, int32_t x, int32_t y, 
 
 inline GridPos upperLeft(int32_t w, int32_t h, int32_t x, int32_t y) { return neighbourAt(w, h, x, y, NB_UL); }
 inline GridPos upperRight(int32_t w, int32_t h, int32_t x, int32_t y) { return neighbourAt(w, h, x, y, NB_UR); }
-inline GridPos leftOf(int32_t w, int32_t h, int32_t x, int32_t y) { return neighbourAt(w, h, x, y, NB_L); }
 inline GridPos rightOf(int32_t w, int32_t h, int32_t x, int32_t y) { return neighbourAt(w, h, x, y, NB_R); }
 inline GridPos lowerLeft(int32_t w, int32_t h, int32_t x, int32_t y) { return neighbourAt(w, h, x, y, NB_LL); }
 inline GridPos lowerRight(int32_t w, int32_t h, int32_t x, int32_t y) { return neighbourAt(w, h, x, y, NB_LR); }

@@ -22,7 +22,7 @@ MapData* createNewMap(int width, int height, int type, int baseTexture, int bord
     for (int p = 0; p < MAP_PLAYER_SLOTS; ++p) map->headquarterX[p] = map->headquarterY[p] = NO_POSITION;
     if (!reserveVertices(map->vertices, size_t(width) * size_t(height))) return nullptr;
     map->vertices.resize(size_t(width) * size_t(height));
-    forEachBand(height, bandCount(map->vertices.size(), height), [&](int firstRow, int endRow) {
+    forEachBand(height, bandCount(map->vertices.size(), height, PassCost::Placing), [&](int firstRow, int endRow) {
         for (int r = firstRow; r < endRow; ++r) {
             for (int c = 0; c < width; ++c) {
                 MapVertex& v = map->at(c, r);

@@ -345,28 +345,36 @@ void MapEditorView::render() {
     if (s->h >= mid + 240) drawTextLine(s, "Save", w - 35, mid + 231, 9, 5);
 }
 
-void MapEditorView::drawVertexOverlays(SDL_Surface* surface, const MapVertex& vertex, int x, int y) {
-    drawPictureAt(surface, objectPicture(vertex.objectInfo, vertex.objectType, terrainAnimation.objectFrame), x, y);
+namespace {
+
+// Every picture drawVertexOverlays can draw, with how far above its vertex it can be lifted.
+struct OverlayRange {
+    int first, last, lift;  // lift: resource markers stack up to seven, 4 pixels apart
+};
+constexpr OverlayRange OVERLAYS[] = {
+    {PIC_RESOURCE_MARKER_FIRST, PIC_RESOURCE_MARKER_FIRST + 3, 4 * 7},
+    {PIC_HQ_FLAG_FIRST, PIC_ANIMAL_BASE + 6, 0},
+    {PIC_LANDSCAPE_OBJECTS_18, PIC_LANDSCAPE_OBJECTS_18 + 6, 0},
+    {PIC_BUILD_HELP_FIRST, PIC_BUILD_HELP_HARBOUR, 0},
+    {PIC_TREES_C4[0], PIC_OBJECTS_CD + 255, 0},  // trees and objects, to the last object type
+};
+
+}  // namespace
+
+void MapEditorView::drawVertexOverlays(SDL_Surface* surface, const MapVertex& vertex, int x, int y,
+                                       const PictureEntry* pictures) const {
+    drawPictureAt(surface, pictures, objectPicture(vertex.objectInfo, vertex.objectType, terrainAnimation.objectFrame),
+                x, y);
     const int marker = resourceMarker(vertex.resource);
     if (marker >= 0)
-        for (int m = 1; m <= (vertex.resource & 7); ++m) drawPictureAt(surface, marker, x, y - 4 * m);
-    if (vertex.animal >= 1 && vertex.animal <= 6) drawPictureAt(surface, PIC_ANIMAL_BASE + vertex.animal, x, y);
-    if (buildHelpVisible) drawPictureAt(surface, buildHelpSymbol(vertex), x, y);
+        for (int m = 1; m <= (vertex.resource & 7); ++m) drawPictureAt(surface, pictures, marker, x, y - 4 * m);
+    if (vertex.animal >= 1 && vertex.animal <= 6) drawPictureAt(surface, pictures, PIC_ANIMAL_BASE + vertex.animal, x, y);
+    if (buildHelpVisible) drawPictureAt(surface, pictures, buildHelpSymbol(vertex), x, y);
 }
 
 OverlayReach MapEditorView::overlayReach() const {
-    struct Range {
-        int first, last, lift;  // lift: resource markers stack up to seven, 4 pixels apart
-    };
-    static constexpr Range OVERLAYS[] = {
-        {PIC_RESOURCE_MARKER_FIRST, PIC_RESOURCE_MARKER_FIRST + 3, 4 * 7},
-        {PIC_HQ_FLAG_FIRST, PIC_ANIMAL_BASE + 6, 0},
-        {PIC_LANDSCAPE_OBJECTS_18, PIC_LANDSCAPE_OBJECTS_18 + 6, 0},
-        {PIC_BUILD_HELP_FIRST, PIC_BUILD_HELP_HARBOUR, 0},
-        {PIC_TREES_C4[0], PIC_OBJECTS_CD + 255, 0},  // trees and objects, to the last object type
-    };
     OverlayReach reach;
-    for (const Range& range : OVERLAYS)
+    for (const OverlayRange& range : OVERLAYS)
         for (int k = range.first; k <= range.last; ++k) {
             const PictureEntry* p = picture(k);
             if (!p) continue;
@@ -376,4 +384,10 @@ OverlayReach MapEditorView::overlayReach() const {
             reach.down = std::max(reach.down, p->surface->h - p->ny);
         }
     return reach;
+}
+
+std::vector<MapEditorView::PictureRange> MapEditorView::overlayPictures() {
+    std::vector<PictureRange> ranges;
+    for (const OverlayRange& range : OVERLAYS) ranges.push_back({range.first, range.last});
+    return ranges;
 }

@@ -173,6 +173,8 @@ struct TerrainFrame {
     bool borders;
     SDL_Rect clip;
     PassReach reach;
+    TerrainPass pass;
+    TerrainSources sources;
 
     const MapVertex& at(int column, int row) const {
         return map.at(wrapIndex(column, map.width), wrapIndex(row, map.height));
@@ -273,7 +275,7 @@ void drawBordersAndOverlays(const TerrainFrame& f, const Corner& c1, const Corne
             drawBorderStrip(f, EDGE_TOP, upperRight.rsuTexture, c2.v->usdTexture, *c2.v, s[1], *c3.v, s[2]);
         }
     }
-    if (c2.y < c1.y) f.view.drawVertexOverlays(f.surface, *c2.v, s[1].x, s[1].y);
+    if (c2.y < c1.y) f.view.drawVertexOverlays(f.surface, *c2.v, s[1].x, s[1].y, f.sources.pictures);
 }
 
 bool onView(const TerrainFrame& f, const Corner& c1, const Corner& c2, const Corner& c3, const PassReach& reach) {
@@ -286,16 +288,16 @@ bool onView(const TerrainFrame& f, const Corner& c1, const Corner& c2, const Cor
 // One triangle of the current pass, dropped when nothing it draws can reach the view.
 void drawFrameTriangle(const TerrainFrame& f, const Corner& c1, const Corner& c2, const Corner& c3) {
     constexpr PassReach ownArea{0, 0, 0, 0};
-    if (!onView(f, c1, c2, c3, terrainPass == PASS_BORDERS ? f.reach : ownArea)) return;
+    if (!onView(f, c1, c2, c3, f.pass == PASS_BORDERS ? f.reach : ownArea)) return;
 
-    terrainAnimation.advance(seam::ticks());
+    if (f.sources.animate) terrainAnimation.advance(seam::ticks());
 
     const int sx = f.scrollX, sy = f.scrollY;
     const ScreenCorner s[3] = {{c1.x - sx, c1.y - sy}, {c2.x - sx, c2.y - sy}, {c3.x - sx, c3.y - sy}};
     for (const ScreenCorner& p : s)
         if (p.x < -SCREEN_LIMIT || p.x > SCREEN_LIMIT || p.y < -SCREEN_LIMIT || p.y > SCREEN_LIMIT) return;
 
-    if (terrainPass == PASS_TEXTURES)
+    if (f.pass == PASS_TEXTURES)
         drawTextures(f, c1, c2, c3, s);
     else
         drawBordersAndOverlays(f, c1, c2, c3, s);
@@ -424,8 +426,11 @@ bool drawable(const MapData& map) {
            triangleWidth > 0 && triangleHeight > 0;
 }
 
+// What the editor's own drawing uses.
+constexpr TerrainSources EDITOR_SOURCES{PictureStore, true};
+
 TerrainFrame makeFrame(SDL_Surface* surface, const MapData& map, int scrollX, int scrollY, int viewWidth,
-                       int viewHeight, MapEditorView& view) {
+                       int viewHeight, MapEditorView& view, TerrainPass pass, const TerrainSources& sources) {
     const int type = map.type <= 2 ? map.type : 0;
     const bool tableShading = view.colourDepth == 8;
     SDL_Surface* texture = PictureStore[PIC_TEX_GREENLAND + 2 * type + (tableShading ? 0 : 1)].surface;
@@ -433,7 +438,7 @@ TerrainFrame makeFrame(SDL_Surface* surface, const MapData& map, int scrollX, in
     return TerrainFrame{surface, map, view, scrollX, scrollY, viewWidth, viewHeight,
                         triangleWidth, triangleHeight, int32_t(map.pixelWidth), int32_t(map.pixelHeight), texture,
                         &shadingTables[type], tableShading, type == 2, view.bordersVisible, surface->clip_rect,
-                        passReach(view)};
+                        passReach(view), pass, sources};
 }
 
 }  // namespace
@@ -446,9 +451,15 @@ SweepRange terrainRange(const MapData& map, int scrollX, int scrollY, int viewWi
 
 void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scrollY, int viewWidth,
                  int viewHeight, MapEditorView& view) {
+    drawTerrain(surface, map, scrollX, scrollY, viewWidth, viewHeight, view, EDITOR_SOURCES);
+}
+
+void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scrollY, int viewWidth,
+                 int viewHeight, MapEditorView& view, const TerrainSources& sources) {
     if (!surface || !drawable(map)) return;
 
-    const TerrainFrame frame = makeFrame(surface, map, scrollX, scrollY, viewWidth, viewHeight, view);
+    TerrainFrame frame =
+        makeFrame(surface, map, scrollX, scrollY, viewWidth, viewHeight, view, PASS_TEXTURES, sources);
     const SweepRange range = visibleRange(scrollX, scrollY, viewWidth, viewHeight, frame.reach);
 
     // The triangles cover every pixel of the view, except where ground folds over: there the
@@ -469,16 +480,16 @@ void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scro
         drawFrameTriangle(frame, c1, c2, c3);
     };
     for (TerrainPass pass : {PASS_TEXTURES, PASS_BORDERS}) {
-        terrainPass = pass;
+        frame.pass = pass;
         for (int r = range.firstRow; r <= range.lastRow; ++r) walkRow(frame, r, range, draw);
     }
-    terrainPass = PASS_TEXTURES;
 }
 
 void drawTriangle(SDL_Surface* surface, const MapData& map, MapEditorView& view, int scrollX, int scrollY,
                   int viewWidth, int viewHeight, MapVertex corner1, MapVertex corner2, MapVertex corner3) {
     if (!surface || !drawable(map)) return;
     auto corner = [](const MapVertex& v) { return Corner{&v, int(v.x), int(v.y), int(v.column), int(v.row)}; };
-    drawFrameTriangle(makeFrame(surface, map, scrollX, scrollY, viewWidth, viewHeight, view), corner(corner1),
-                      corner(corner2), corner(corner3));
+    drawFrameTriangle(
+        makeFrame(surface, map, scrollX, scrollY, viewWidth, viewHeight, view, terrainPass, EDITOR_SOURCES),
+        corner(corner1), corner(corner2), corner(corner3));
 }

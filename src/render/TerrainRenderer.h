@@ -9,6 +9,7 @@
 
 struct MapData;
 struct MapVertex;
+struct PictureEntry;
 class MapEditorView;
 
 // The two animation counters, advanced while triangles are drawn (process-wide).
@@ -33,7 +34,7 @@ struct SweepRange {
 
 // Pass 1 textures the triangles, pass 2 draws the border strips and the vertex overlays.
 enum TerrainPass { PASS_TEXTURES = 1, PASS_BORDERS = 2 };
-extern TerrainPass terrainPass;  // process-wide; drawTerrain sets it for each pass
+extern TerrainPass terrainPass;  // the pass drawTriangle draws; drawTerrain walks both itself
 
 // A surface to draw terrain on: `depth` bits with default masks, at 8 bits the landscape view
 // palette as its logical palette; null on failure.
@@ -51,6 +52,19 @@ SweepRange terrainRange(const MapData& map, int scrollX, int scrollY, int viewWi
 // `drawVertexOverlays` of every vertex whose triangles are drawn.
 void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scrollY, int viewWidth,
                  int viewHeight, MapEditorView& view);
+
+// What drawTerrain reads and writes besides the map, the view and its surface. The editor's
+// drawing advances the process-wide animation and blits the store's pictures. Several calls
+// may draw at once on other threads, each into a surface of its own, when none advances the
+// animation and each blits pictures of its own (SDL keeps the last target of a blit in the
+// picture it blits, and its run-length encoding there): the textures, the shading tables and
+// the store are only read.
+struct TerrainSources {
+    const PictureEntry* pictures;  // indexed as the picture store, for the vertex overlays
+    bool animate;                  // the animation advances by the clock as triangles are drawn
+};
+void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scrollY, int viewWidth,
+                 int viewHeight, MapEditorView& view, const TerrainSources& sources);
 
 // One triangle of the current pass, corners in drawing order (the apex first). The corners
 // are copies, so a seam triangle can carry a virtual position; whether it counts as an RSU

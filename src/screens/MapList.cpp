@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "data/FileAccess.h"
 #include "data/Latin1.h"
 #include "editor/WorldCreation.h"
-#include "map/MapFile.h"
 #include "ui/UiSelectBox.h"
 
 void MapList::fill(UiSelectBox* box, UiCallback callback, int32_t firstLineParam, int32_t doubleClickParam) {
@@ -63,7 +63,7 @@ SaveNameFault mapSavePath(const std::string& typedName, std::string& path) {
     if (typedName[0] == '.') return SaveNameFault::LeadingDot;
     std::string name = utf8FromLatin1(typedName);
     if (typedName.find('.') == std::string::npos) name += ".swd";
-    if (name.size() > MAP_SAVE_NAME_MAX) return SaveNameFault::TooLong;  // umlauts take two bytes each on disk
+    if (name.size() > SAVE_NAME_MAX) return SaveNameFault::TooLong;  // umlauts take two bytes each on disk
     path = MAP_FOLDER + name;
     return SaveNameFault::None;
 }

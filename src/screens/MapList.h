@@ -49,5 +49,5 @@ enum class SaveNameFault { None, Empty, Slash, DotDot, LeadingDot, TooLong };
 // folder, ".swd" appended when the name has no extension. A name that would leave the folder
 // or hide the file (empty, holding "/" or "..", or beginning with ".") is refused, the first
 // of these faults it has named, and so is one longer than the writer can save
-// (MAP_SAVE_NAME_MAX bytes) once it is UTF-8, where an umlaut takes two, with its extension.
+// (SAVE_NAME_MAX bytes) once it is UTF-8, where an umlaut takes two, with its extension.
 SaveNameFault mapSavePath(const std::string& typedName, std::string& path);

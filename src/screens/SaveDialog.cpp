@@ -8,6 +8,7 @@
 
 #include "app/EditorApp.h"
 #include "app/Recovery.h"
+#include "data/FileAccess.h"
 #include "data/GameFile.h"
 #include "data/Latin1.h"
 #include "map/MapEditorView.h"
@@ -115,14 +116,14 @@ void choose(int32_t line) {
 }
 
 // Why the save failed: the writer's reason for refusing the target, or just the failure.
-const char* failureMessage(MapWriteError error) {
+const char* failureMessage(WriteError error) {
     switch (error) {
-    case MapWriteError::NotAFile: return "Speichern fehlgeschlagen:\nZiel ist keine Datei";
-    case MapWriteError::ReadOnlyFile: return "Speichern fehlgeschlagen:\nDatei schreibgesch\xfctzt";
-    case MapWriteError::ReadOnlyFolder: return "Speichern fehlgeschlagen:\nOrdner schreibgesch\xfctzt";
-    case MapWriteError::ReadOnlyFileSystem: return "Speichern fehlgeschlagen:\nDateisystem schreibgesch\xfctzt";
-    case MapWriteError::DanglingLink: return "Speichern fehlgeschlagen:\nVerkn\xfcpfung ohne Ziel";
-    case MapWriteError::LinkLoop: return "Speichern fehlgeschlagen:\nZu viele Verkn\xfcpfungen";
+    case WriteError::NotAFile: return "Speichern fehlgeschlagen:\nZiel ist keine Datei";
+    case WriteError::ReadOnlyFile: return "Speichern fehlgeschlagen:\nDatei schreibgesch\xfctzt";
+    case WriteError::ReadOnlyFolder: return "Speichern fehlgeschlagen:\nOrdner schreibgesch\xfctzt";
+    case WriteError::ReadOnlyFileSystem: return "Speichern fehlgeschlagen:\nDateisystem schreibgesch\xfctzt";
+    case WriteError::DanglingLink: return "Speichern fehlgeschlagen:\nVerkn\xfcpfung ohne Ziel";
+    case WriteError::LinkLoop: return "Speichern fehlgeschlagen:\nZu viele Verkn\xfcpfungen";
     default: return FAILURE_MESSAGE;
     }
 }
@@ -166,7 +167,7 @@ void write(const std::string& path) {
         return;
     }
     logSaveFailure(path.c_str());
-    showMessage(failureMessage(lastMapWriteError()));
+    showMessage(failureMessage(lastWriteError()));
 }
 
 // A name that would leave the map folder is refused; another map's file is replaced only

@@ -8,7 +8,6 @@
 // map, quick-load or creating a world: yes goes on with what was asked, no keeps editing.
 int32_t unsavedChangesQuestion(int32_t code);
 constexpr int32_t UNSAVED_CHANGES_GO_ON = QUESTION_YES;
-constexpr int32_t UNSAVED_CHANGES_KEEP_EDITING = QUESTION_NO;
 
 // Runs `goOn` at once when the open map has no unsaved changes; otherwise asks first and runs
 // it on yes. A second asking while the question shows replaces what yes does.

@@ -303,6 +303,12 @@ TEST(CommandLine, EveryFailureOfTheCompanionProgramsSaysWhy) {
         {tool, {"refresh", "@/fehlt.swd", "@/o.swd"}, 1,
          "tervala-tool refresh: could not read @/fehlt.swd: No such file or directory"},
         {tool, {"refresh", "@/fehlt.swd"}, 2, "tervala-tool refresh: needs IN and OUT, got 1 argument"},
+        {tool, {"new", "32", "32", "0", "8", "4", "5", "@/fehlt/o.swd"}, 1,
+         "tervala-tool new: could not write @/fehlt/o.swd: No such file or directory"},
+        {tool, {"refresh", data + "/WORLDS/insel.swd", "@/fehlt/o.swd"}, 1,
+         "tervala-tool refresh: could not write @/fehlt/o.swd: No such file or directory"},
+        {tool, {"render", "--data", data, data + "/WORLDS/insel.swd", "@/fehlt/o.png"}, 1,
+         "tervala-tool render: could not write @/fehlt/o.png: No such file or directory"},
         {tool, {"transform", "frob", "a", "b"}, 2,
          "tervala-tool transform: unknown operation frob (OP is one of mirror-x, mirror-y, rotate, landscape-0, "
          "landscape-1, landscape-2)"},

@@ -34,7 +34,7 @@
 #include "map/MapFile.h"
 #include "screens/StartMenu.h"
 #include "support/AppHarness.h"
-#include "map/TempDir.h"
+#include "support/FileBytes.h"
 #include "ui/UiButton.h"
 #include "ui/UiMenu.h"
 #include "ui/UiPicture.h"

@@ -20,7 +20,7 @@
 #include "editor/EditorFixture.h"
 #include "formats/GameFormats.h"
 #include "map/MapFile.h"
-#include "map/TempDir.h"
+#include "support/TempFolder.h"
 #include "screens/QuitQuestion.h"
 #include "support/AppHarness.h"
 #include "support/RecoverySupport.h"
@@ -33,7 +33,7 @@ using editortest::primeToolClock;
 class AutosaveTest : public ::testing::Test {
 protected:
     StateFolder state;
-    TempDir maps;
+    TempFolder maps;
     AppHarness h;
     MapEditorView* view = nullptr;
     std::string mapPath;
@@ -45,7 +45,7 @@ protected:
         view = h.openMap(side, side);
         ASSERT_NE(nullptr, view);
         if (fromFile) {
-            mapPath = maps.file("karte.swd");
+            mapPath = maps / "karte.swd";
             ASSERT_TRUE(writeMapFile(mapPath.c_str(), FILE_MAP, view->map.get()));
             CapturedStdout quiet;
             view->openViewOrDefault(mapPath.c_str());
@@ -214,7 +214,7 @@ TEST_F(AutosaveTest, AMapNeverSavedHasCopiesOfItsOwnUntilItIsSaved) {
     // Saved as a file: the copies under both names go.
     raise();
     runFor(AUTOSAVE_INTERVAL_MS);
-    const std::string saved = maps.file("neu.swd");
+    const std::string saved = maps / "neu.swd";
     ASSERT_TRUE(writeMapFile(saved.c_str(), FILE_MAP, view->map.get()));
     view->filePath = saved;
     view->markSaved();
@@ -402,13 +402,13 @@ TEST_F(AutosaveTest, AFolderThatCannotBeWrittenCostsOneLogLineAndEditingGoesOn) 
          [this] { std::remove((state.path() + "/tervala-mapeditor").c_str()); }},
         {"read-only",
          [] {
-             static MapWriteCalls calls = REAL_MAP_WRITE_CALLS;
+             static FileWriteCalls calls = REAL_FILE_WRITE_CALLS;
              calls.createUnnamed = readOnlyCreateUnnamed;
              calls.create = readOnlyCreate;
              attempts = 0;
-             setMapWriteCallsForTest(&calls);
+             setFileWriteCallsForTest(&calls);
          },
-         [] { setMapWriteCallsForTest(nullptr); }},
+         [] { setFileWriteCallsForTest(nullptr); }},
         {"no folder at all", [] { unsetenv("XDG_STATE_HOME"); unsetenv("HOME"); unsetenv("XDG_CONFIG_HOME"); },
          [this] { setenv("XDG_STATE_HOME", state.path().c_str(), 1); }},
     };
@@ -611,8 +611,8 @@ int threadsOf(pid_t pid) {
 
 TEST(KilledDuringAutosave, LeavesThePreviousOrTheNewCopyWholeAndTheMapsFileUntouched) {
     std::mt19937 random(19);
-    TempDir maps;
-    const std::string mapPath = maps.file("karte.swd");
+    TempFolder maps;
+    const std::string mapPath = maps / "karte.swd";
     {
         AppHarness h;
         MapEditorView* view = h.openMap(128, 128);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "data/ShadingTable.h"
 #include "formats/GameFormats.h"
 #include "support/SurfacePixels.h"
+#include "support/TempFolder.h"
 
 namespace datatest {
 
@@ -77,21 +79,14 @@ inline long paletteCount() { return nextPalette - PaletteStore; }
 class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tervala-data-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        char* here = getcwd(nullptr, 0);
-        previousDir_ = here;
-        std::free(here);
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        dir_.emplace();
+        ASSERT_FALSE(dir_->path().empty());
         resetStores();
         setSlot(PaletteStore[0], testPalette());
     }
     void TearDown() override {
         resetStores();
-        if (chdir(previousDir_.c_str()) != 0) ADD_FAILURE() << "could not return to " << previousDir_;
-        std::string command = "rm -rf '" + dir_ + "'";
-        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << dir_;
+        dir_.reset();
     }
 
     // Writes `bytes` as `name` in the scratch folder and loads it.
@@ -110,8 +105,7 @@ protected:
     }
 
 private:
-    std::string dir_;
-    std::string previousDir_;
+    std::optional<TemporaryWorkingDir> dir_;
 };
 
 }  // namespace datatest

@@ -27,24 +27,11 @@ namespace fs = std::filesystem;
 class WorkingDir {
 public:
     WorkingDir() {
-        char pattern[] = "/tmp/tervala-quicksave-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(nullptr, made);
-        dir_ = made ? made : "";
-        previous_ = fs::current_path();
-        fs::create_directory(dir_ / "WORLDS");
-        fs::current_path(dir_);
+        if (!dir_.path().empty()) fs::create_directory(fs::path(dir_.path()) / "WORLDS");
     }
-    ~WorkingDir() {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    WorkingDir(const WorkingDir&) = delete;
-    WorkingDir& operator=(const WorkingDir&) = delete;
 
 private:
-    fs::path dir_, previous_;
+    TemporaryWorkingDir dir_;
 };
 
 std::string readFile(const char* path) {
@@ -191,12 +178,12 @@ TEST(QuickSave, FailureIsLoggedAndShownOnTheMapForAWhile) {
         m.press(300, 300, 6);
         ASSERT_TRUE(m.view->modified());
 
-        setMapWriteLimitForTest(c.writeLimit);
+        setWriteLimitForTest(c.writeLimit);
         CapturedStdout log;
         m.h.click(SDL_BUTTON_LEFT, COLUMN_X, QUICK_SAVE_Y);
         m.h.step();
         const std::string logged = log.finish();
-        setMapWriteLimitForTest(-1);
+        setWriteLimitForTest(-1);
 
         EXPECT_EQ(std::string(c.logged), logged);
         EXPECT_TRUE(m.view->modified()) << "the changes are still unsaved";
@@ -285,6 +272,6 @@ TEST(QuickSave, LeavesTheMapsFileUnsavedChangesAndRecoveryCopiesAlone) {
     for (const UiWindow* w : m.h.app().windows)
         asked |= w && w->title && std::string(w->title) == "Ungespeicherte \xc4nderungen";
     EXPECT_TRUE(asked) << "quick-load threw the unsaved changes away without asking";
-    unsavedChangesQuestion(UNSAVED_CHANGES_KEEP_EDITING);
+    unsavedChangesQuestion(QUESTION_NO);
     m.h.step();
 }

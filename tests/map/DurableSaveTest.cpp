@@ -22,7 +22,8 @@
 #include "map/MapData.h"
 #include "map/MapFile.h"
 #include "map/NewMap.h"
-#include "map/TempDir.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
 #include "render/VertexGeometry.h"
 
 namespace {
@@ -94,13 +95,13 @@ int fakeCreateUnnamed(const char* folder) {
     }
     const bool struck = strikes(Step::CreateUnnamed);
     if (failing(struck, ENOSPC)) return -1;
-    return afterCall(struck, REAL_MAP_WRITE_CALLS.createUnnamed(folder));
+    return afterCall(struck, REAL_FILE_WRITE_CALLS.createUnnamed(folder));
 }
 
 int fakeLink(int fd, const char* name) {
     const bool struck = strikes(Step::Link);
     if (failing(struck, EIO)) return -1;
-    return afterCall(struck, REAL_MAP_WRITE_CALLS.link(fd, name));
+    return afterCall(struck, REAL_FILE_WRITE_CALLS.link(fd, name));
 }
 
 int fakeCreate(char* pathTemplate) {
@@ -143,14 +144,14 @@ int fakeRename(const char* from, const char* to) {
     return afterCall(struck, std::rename(from, to));
 }
 
-const MapWriteCalls FAKE_CALLS = {fakeCreateUnnamed, fakeLink,  fakeCreate, fakeWrite,
+const FileWriteCalls FAKE_CALLS = {fakeCreateUnnamed, fakeLink,  fakeCreate, fakeWrite,
                                   fakeSetMode,       fakeFlush, fakeClose,  fakeRename};
 
 void inject(const Injection& what, Mode how) {
     injection = what;
     mode = how;
     for (int& c : calls) c = 0;
-    setMapWriteCallsForTest(&FAKE_CALLS);
+    setFileWriteCallsForTest(&FAKE_CALLS);
 }
 
 std::string firstDifference(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& got) {
@@ -170,12 +171,12 @@ struct Outcome {
     std::vector<std::string> others;
 };
 
-Outcome outcome(const TempDir& dir, const std::string& name) {
+Outcome outcome(const TempFolder& dir, const std::string& name) {
     Outcome o;
     for (const std::string& entry : dir.entries()) {
         if (entry == name) {
             o.present = true;
-            o.bytes = readBytes(dir.file(name));
+            o.bytes = readBytes(dir / name);
         } else {
             o.others.push_back(entry);
         }
@@ -197,29 +198,29 @@ protected:
         ASSERT_TRUE(oldMap && newMap);
         newMap->at(7, 5).h = 33;
         // The bytes each map gives when nothing goes wrong.
-        ASSERT_TRUE(writeMapFile(dir.file("old.ref").c_str(), FILE_MAP, oldMap.get()));
-        ASSERT_TRUE(writeMapFile(dir.file("new.ref").c_str(), FILE_MAP, newMap.get()));
-        oldBytes = readBytes(dir.file("old.ref"));
-        newBytes = readBytes(dir.file("new.ref"));
-        std::remove(dir.file("old.ref").c_str());
-        std::remove(dir.file("new.ref").c_str());
+        ASSERT_TRUE(writeMapFile((dir / "old.ref").c_str(), FILE_MAP, oldMap.get()));
+        ASSERT_TRUE(writeMapFile((dir / "new.ref").c_str(), FILE_MAP, newMap.get()));
+        oldBytes = readBytes(dir / "old.ref");
+        newBytes = readBytes(dir / "new.ref");
+        std::remove((dir / "old.ref").c_str());
+        std::remove((dir / "new.ref").c_str());
         ASSERT_NE(oldBytes.size(), newBytes.size());
         // Unnamed temporary files need a file system that has them (tmpfs, ext4, xfs, btrfs).
-        const int fd = REAL_MAP_WRITE_CALLS.createUnnamed(dir.path().c_str());
+        const int fd = REAL_FILE_WRITE_CALLS.createUnnamed(dir.path().c_str());
         if (fd >= 0) close(fd);
         modes = fd >= 0 ? std::vector<Mode>{Mode::Unnamed, Mode::Named} : std::vector<Mode>{Mode::Named};
     }
-    void TearDown() override { setMapWriteCallsForTest(nullptr); }
+    void TearDown() override { setFileWriteCallsForTest(nullptr); }
 
     void putOldFile() {
-        setMapWriteCallsForTest(nullptr);
+        setFileWriteCallsForTest(nullptr);
         ASSERT_TRUE(formats::writeFile(target(), oldBytes));
     }
-    std::string target() const { return dir.file(NAME); }
+    std::string target() const { return dir / NAME; }
     int writes() const { return int((newBytes.size() + WRITE_CHUNK - 1) / WRITE_CHUNK); }
 
     static constexpr const char* NAME = "world.swd";
-    TempDir dir;
+    TempFolder dir;
     std::unique_ptr<MapData> oldMap, newMap;
     std::vector<uint8_t> oldBytes, newBytes;
     std::vector<Mode> modes;
@@ -243,7 +244,7 @@ TEST_F(DurableSave, EveryFailingStepKeepsTheOldFileAndRemovesTheTemporaryOne) {
             for (const Injection& c : stepsOfASave(how, writes())) {
                 SCOPED_TRACE(testing::Message() << modeName(how) << ", " << stepName(c.step) << " #" << c.nth
                                                 << " fails, " << (hadOldFile ? "over an old file" : "no old file"));
-                setMapWriteCallsForTest(nullptr);
+                setFileWriteCallsForTest(nullptr);
                 std::remove(target().c_str());
                 if (hadOldFile) putOldFile();
                 inject(c, how);
@@ -306,7 +307,7 @@ TEST_F(DurableSave, PrivateSaveIsPrivateWhateverWasThere) {
         for (mode_t before : {mode_t(0), mode_t(0644), mode_t(0666)}) {
             SCOPED_TRACE(testing::Message() << modeName(how) << ", the file's mode before " << std::oct << before
                                             << " (0: no file)");
-            setMapWriteCallsForTest(nullptr);
+            setFileWriteCallsForTest(nullptr);
             std::remove(target().c_str());
             if (before) {
                 putOldFile();
@@ -325,12 +326,12 @@ TEST_F(DurableSave, PrivateSaveIsPrivateWhateverWasThere) {
 
 // A saving child process is killed; the parent then finds the old file or the new one.
 // `arm` runs in the child just before the save (it installs the kill).
-Outcome killedSave(const TempDir& dir, const char* name, const MapData* map, void (*arm)(long), long argument) {
+Outcome killedSave(const TempFolder& dir, const char* name, const MapData* map, void (*arm)(long), long argument) {
     fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         arm(argument);
-        const bool saved = writeMapFile(dir.file(name).c_str(), FILE_MAP, map);
+        const bool saved = writeMapFile((dir / name).c_str(), FILE_MAP, map);
         _exit(saved ? 0 : 1);
     }
     int status = 0;
@@ -382,7 +383,7 @@ TEST_F(DurableSave, KilledAtEveryStepLeavesOldOrNewFile) {
                                                 << stepName(step.step) << " #" << step.nth);
                 putOldFile();
                 for (const std::string& entry : dir.entries())
-                    if (entry != NAME) std::remove(dir.file(entry).c_str());
+                    if (entry != NAME) std::remove((dir / entry).c_str());
                 const Outcome got =
                     killedSave(dir, NAME, newMap.get(), armInjection, packInjection(how, step.step, step.nth, after));
                 EXPECT_EQ(firstDifference(expectNew ? newBytes : oldBytes, got.bytes), "");
@@ -426,7 +427,7 @@ TEST_F(DurableSave, KilledAtRandomMomentsLeavesOldOrNewFile) {
         newWritten += isNew;
         for (const std::string& entry : got.others) {
             ASSERT_TRUE(isTemporaryOf(entry, NAME)) << "unexpected file " << entry;
-            std::remove(dir.file(entry).c_str());
+            std::remove((dir / entry).c_str());
             ++temporaries;
         }
     }

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "data/GameFile.h"
 #include "map/MapData.h"
 #include "map/MapFile.h"
 #include "map/NewMap.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -50,28 +50,28 @@ std::vector<uint8_t> bytesOf(const std::string& path) {
 }
 
 TEST(MapCatalog, ListsEveryMapFileByItsHeaderSortedByName) {
-    TempDir dir;
+    TempFolder dir;
     ASSERT_FALSE(dir.path().empty());
-    writeMap(dir.file("zeta.swd"), 64, 48, 2, "Zeta", "Karla", 3);
-    writeMap(dir.file("ALPHA.SWD"), 32, 32, 1, "alpha", "M\xfcller", 2);
-    writeMap(dir.file("beta.Wld"), 40, 20, 0, "Beta", "", 0);
-    writeMap(dir.file("ohne-name.swd"), 32, 34, 0, "", "", 0);
+    writeMap(dir / "zeta.swd", 64, 48, 2, "Zeta", "Karla", 3);
+    writeMap(dir / "ALPHA.SWD", 32, 32, 1, "alpha", "M\xfcller", 2);
+    writeMap(dir / "beta.Wld", 40, 20, 0, "Beta", "", 0);
+    writeMap(dir / "ohne-name.swd", 32, 34, 0, "", "", 0);
     // Damaged: cut inside its blocks, cut inside its header, empty. The final 0xFF may be missing.
-    std::vector<uint8_t> whole = bytesOf(dir.file("zeta.swd"));
-    writeBytes(dir.file("cut.swd"), std::vector<uint8_t>(whole.begin(), whole.end() - 2));
-    writeBytes(dir.file("short.swd"), std::vector<uint8_t>(whole.begin(), whole.begin() + 100));
-    writeBytes(dir.file("empty.swd"), {});
+    std::vector<uint8_t> whole = bytesOf(dir / "zeta.swd");
+    writeBytes(dir / "cut.swd", std::vector<uint8_t>(whole.begin(), whole.end() - 2));
+    writeBytes(dir / "short.swd", std::vector<uint8_t>(whole.begin(), whole.begin() + 100));
+    writeBytes(dir / "empty.swd", {});
     std::vector<uint8_t> noVertices = whole;  // blocks enough for any size, but width 0
     noVertices[2348] = noVertices[2349] = 0;
-    writeBytes(dir.file("zero.swd"), noVertices);
-    writeBytes(dir.file("no-end-mark.swd"), std::vector<uint8_t>(whole.begin(), whole.end() - 1));
+    writeBytes(dir / "zero.swd", noVertices);
+    writeBytes(dir / "no-end-mark.swd", std::vector<uint8_t>(whole.begin(), whole.end() - 1));
     // Not listed: other extensions, folders, FIFOs (opening one would block the dialog).
-    writeBytes(dir.file("notes.txt"), whole);
-    writeBytes(dir.file("map.swd.bak"), whole);
-    ASSERT_EQ(0, mkdir(dir.file("folder.swd").c_str(), 0700));
-    ASSERT_EQ(0, mkfifo(dir.file("pipe.swd").c_str(), 0600));
+    writeBytes(dir / "notes.txt", whole);
+    writeBytes(dir / "map.swd.bak", whole);
+    ASSERT_EQ(0, mkdir((dir / "folder.swd").c_str(), 0700));
+    ASSERT_EQ(0, mkfifo((dir / "pipe.swd").c_str(), 0600));
     // A link to a map is the map.
-    ASSERT_EQ(0, symlink("zeta.swd", dir.file("link.swd").c_str()));
+    ASSERT_EQ(0, symlink("zeta.swd", (dir / "link.swd").c_str()));
 
     const MapCatalog catalog = readMapCatalog(dir.path());
     EXPECT_FALSE(catalog.unreadable);
@@ -114,8 +114,8 @@ TEST(MapCatalog, ListsEveryMapFileByItsHeaderSortedByName) {
 }
 
 TEST(MapCatalog, NameFillingAllTwentyBytesIsReadWithoutRunningOn) {
-    TempDir dir;
-    writeMap(dir.file("full.swd"), 32, 32, 0, "ABCDEFGHIJKLMNOPQRST", "UVWXYZUVWXYZUVWXYZUV", 1);
+    TempFolder dir;
+    writeMap(dir / "full.swd", 32, 32, 0, "ABCDEFGHIJKLMNOPQRST", "UVWXYZUVWXYZUVWXYZUV", 1);
     const MapCatalogEntry e = readMapCatalogEntry(dir.path(), "full.swd");
     EXPECT_FALSE(e.damaged);
     EXPECT_EQ("ABCDEFGHIJKLMNOPQRST", e.name);
@@ -126,9 +126,9 @@ TEST(MapCatalog, NameFillingAllTwentyBytesIsReadWithoutRunningOn) {
 // cannot open it; it sorts by its file name, as the damaged ones do. Sparse files, so a map of
 // 4300 x 4300 takes no room on disk.
 TEST(MapCatalog, AMapTooLargeToOpenIsMarkedSo) {
-    TempDir dir;
-    writeMap(dir.file("klein.swd"), 32, 32, 0, "Mitte", "Karla", 2);
-    std::vector<uint8_t> header = bytesOf(dir.file("klein.swd"));
+    TempFolder dir;
+    writeMap(dir / "klein.swd", 32, 32, 0, "Mitte", "Karla", 2);
+    std::vector<uint8_t> header = bytesOf(dir / "klein.swd");
     header.resize(MAP_HEADER_SIZE);
     const auto sparse = [&](const char* fileName, uint16_t side, size_t missing) {
         std::vector<uint8_t> bytes = header;
@@ -136,8 +136,8 @@ TEST(MapCatalog, AMapTooLargeToOpenIsMarkedSo) {
             bytes[at] = uint8_t(side);
             bytes[at + 1] = uint8_t(side >> 8);
         }
-        writeBytes(dir.file(fileName), bytes);
-        ASSERT_EQ(0, truncate(dir.file(fileName).c_str(), off_t(mapFileSize(side, side) - missing)));
+        writeBytes(dir / fileName, bytes);
+        ASSERT_EQ(0, truncate((dir / fileName).c_str(), off_t(mapFileSize(side, side) - missing)));
     };
     sparse("a-gross.swd", 4100, 0);
     sparse("z-riesig.swd", 4300, 0);
@@ -167,9 +167,9 @@ TEST(MapCatalog, AMapTooLargeToOpenIsMarkedSo) {
 }
 
 TEST(MapCatalog, AFolderThatCannotBeReadIsSaidSo) {
-    TempDir dir;
-    writeBytes(dir.file("WORLDS"), {1, 2, 3});  // a file where the folder should be
-    for (const std::string& folder : {dir.file("WORLDS"), dir.file("missing")}) {
+    TempFolder dir;
+    writeBytes(dir / "WORLDS", {1, 2, 3});  // a file where the folder should be
+    for (const std::string& folder : {dir / "WORLDS", dir / "missing"}) {
         const MapCatalog catalog = readMapCatalog(folder);
         EXPECT_TRUE(catalog.unreadable) << folder;
         EXPECT_TRUE(catalog.entries.empty());

@@ -10,7 +10,8 @@
 #include "map/MapFile.h"
 #include "map/NewMap.h"
 #include "render/VertexGeometry.h"
-#include "map/TempDir.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -75,9 +76,9 @@ protected:
     void SetUp() override { zoomReset(nullptr); }
     void TearDown() override {
         zoomReset(nullptr);
-        setMapWriteLimitForTest(-1);
+        setWriteLimitForTest(-1);
     }
-    TempDir dir;
+    TempFolder dir;
 };
 
 TEST_F(MapFile, ReadsHeaderRecordsAndEveryBlockIntoItsField) {
@@ -142,7 +143,7 @@ TEST_F(MapFile, WritingWhatWasReadGivesTheSameBytesWithTheFixedPartsNormalised) 
         std::vector<uint8_t> source = noisyFile(k.w, k.h, k.w * 31u + k.h, k.withEnd);
         auto map = read(source);
         ASSERT_TRUE(map);
-        std::string path = dir.file("copy.swd");
+        std::string path = dir / "copy.swd";
         ASSERT_TRUE(writeMapFile(path.c_str(), FILE_MAP, map.get()));
         expectSameBytes(normalised(source, k.w, k.h), readBytes(path));
     }
@@ -151,7 +152,7 @@ TEST_F(MapFile, WritingWhatWasReadGivesTheSameBytesWithTheFixedPartsNormalised) 
 TEST_F(MapFile, NewMapOf32By32Is16913BytesWithTheFixedLayout) {
     std::unique_ptr<MapData> map(createNewMap(32, 32, 1, 8, 4, 5));
     ASSERT_TRUE(map);
-    std::string path = dir.file("new.swd");
+    std::string path = dir / "new.swd";
     ASSERT_TRUE(writeMapFile(path.c_str(), FILE_MAP_QUICK, map.get()));
     std::vector<uint8_t> b = readBytes(path);
     ASSERT_EQ(b.size(), 16913u);
@@ -199,7 +200,7 @@ TEST_F(MapFile, ShortOrEmptyFilesAreRefused) {
 
 TEST_F(MapFile, MapSavedWhileZoomedHoldsTheSameBytes) {
     std::vector<uint8_t> source = noisyFile(6, 4, 77);
-    std::string normal = dir.file("normal.swd"), zoomed = dir.file("zoomed.swd");
+    std::string normal = dir / "normal.swd", zoomed = dir / "zoomed.swd";
     auto atNormal = read(source);
     ASSERT_TRUE(writeMapFile(normal.c_str(), FILE_MAP, atNormal.get()));
     for (void (*zoom)(MapData*) : {zoomIn, zoomOut}) {
@@ -216,7 +217,7 @@ TEST_F(MapFile, MapSavedWhileZoomedHoldsTheSameBytes) {
 TEST_F(MapFile, FailedSaveLeavesTheOldFileAsItWas) {
     std::unique_ptr<MapData> oldMap(createNewMap(8, 6, 0, 8, 1, 5));
     std::unique_ptr<MapData> newMap(createNewMap(8, 6, 2, 3, 2, 4));
-    const std::string path = dir.file("world.swd");
+    const std::string path = dir / "world.swd";
     ASSERT_TRUE(writeMapFile(path.c_str(), FILE_MAP, oldMap.get()));
     const std::vector<uint8_t> before = readBytes(path);
     const long total = long(mapFileSize(8, 6));
@@ -224,12 +225,12 @@ TEST_F(MapFile, FailedSaveLeavesTheOldFileAsItWas) {
     // The disk fills up at these points of the new file.
     for (long limit : {0L, 1L, 2000L, total - 1}) {
         SCOPED_TRACE(testing::Message() << "disk full after " << limit << " bytes");
-        setMapWriteLimitForTest(limit);
+        setWriteLimitForTest(limit);
         EXPECT_FALSE(writeMapFile(path.c_str(), FILE_MAP, newMap.get()));
         expectSameBytes(before, readBytes(path));
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"world.swd"}) << "temporary file left behind";
     }
-    setMapWriteLimitForTest(total);
+    setWriteLimitForTest(total);
     EXPECT_TRUE(writeMapFile(path.c_str(), FILE_MAP, newMap.get()));
     EXPECT_EQ(readBytes(path)[34], 2) << "the complete new file replaces the old one";
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"world.swd"});
@@ -237,12 +238,12 @@ TEST_F(MapFile, FailedSaveLeavesTheOldFileAsItWas) {
 
 TEST_F(MapFile, SaveIntoMissingFolderOrWithBadArgumentsFails) {
     std::unique_ptr<MapData> map(createNewMap(4, 2, 0, 8, 0, 8));
-    const std::string path = dir.file("kept.swd");
+    const std::string path = dir / "kept.swd";
     ASSERT_TRUE(writeMapFile(path.c_str(), FILE_MAP, map.get()));
     const std::vector<uint8_t> before = readBytes(path);
     map->type = 2;
 
-    EXPECT_FALSE(writeMapFile(dir.file("missing/world.swd").c_str(), FILE_MAP, map.get()));
+    EXPECT_FALSE(writeMapFile((dir / "missing/world.swd").c_str(), FILE_MAP, map.get()));
     EXPECT_FALSE(writeMapFile(dir.path().c_str(), FILE_MAP, map.get())) << "a folder is no map file";
     EXPECT_FALSE(writeMapFile(nullptr, FILE_MAP, map.get()));
     EXPECT_FALSE(writeMapFile(path.c_str(), FILE_MAP, nullptr));
@@ -253,7 +254,7 @@ TEST_F(MapFile, SaveIntoMissingFolderOrWithBadArgumentsFails) {
 
 TEST_F(MapFile, SaveIntoReadOnlyFolderFails) {
     std::unique_ptr<MapData> map(createNewMap(4, 2, 0, 8, 0, 8));
-    const std::string path = dir.file("kept.swd");
+    const std::string path = dir / "kept.swd";
     ASSERT_TRUE(writeMapFile(path.c_str(), FILE_MAP, map.get()));
     const std::vector<uint8_t> before = readBytes(path);
     map->type = 2;

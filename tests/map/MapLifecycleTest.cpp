@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "support/AppHarness.h"
-#include "map/TempDir.h"
+#include "support/TempFolder.h"
 #include "data/GameFile.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
@@ -97,7 +97,7 @@ TEST(NewMap, TinyMapsGetTheirDerivedValuesSafely) {
 
 class MapLifecycle : public AppTest {
 protected:
-    TempDir dir;
+    TempFolder dir;
 
     // Opens `path` (or a new map) into `view` with the log swallowed; returns the log.
     std::string open(MapEditorView& view, const char* path, int width = 32, int height = 32, int type = 0,
@@ -130,7 +130,7 @@ TEST_F(MapLifecycle, OpeningAFileScansHeadquartersAndRecomputesDerivedBytes) {
         v.shading = 0;
         v.resource = 0x55;
     }
-    const std::string path = dir.file("players.swd");
+    const std::string path = dir / "players.swd";
     ASSERT_TRUE(writeMapFile(path.c_str(), FILE_MAP, source.get()));
 
     MapEditorView view;
@@ -167,12 +167,12 @@ TEST_F(MapLifecycle, OpeningAFileScansHeadquartersAndRecomputesDerivedBytes) {
 }
 
 TEST_F(MapLifecycle, UnreadableFileFallsBackToANewMap) {
-    const std::string damaged = dir.file("short.swd");
+    const std::string damaged = dir / "short.swd";
     ASSERT_TRUE(formats::writeFile(damaged, std::vector<uint8_t>(3000, 0x01)));
     const struct {
         const char* what;
         std::string path;
-    } cases[] = {{"missing", dir.file("none.swd")}, {"too short", damaged}};
+    } cases[] = {{"missing", dir / "none.swd"}, {"too short", damaged}};
     for (const auto& k : cases) {
         MapEditorView view;
         bool opened = false;
@@ -252,7 +252,7 @@ TEST_F(MapLifecycle, ReopeningFillsTheSameLandscapeRange) {
     if (stat("DATA/MAP00.LST", &st) != 0) GTEST_SKIP() << "stand-in data has no landscape archives";
     const StoreCursors startup = startupCursors;
     std::unique_ptr<MapData> winter(createNewMap(8, 6, 2, 8, 0, 8));
-    const std::string path = dir.file("winter.swd");
+    const std::string path = dir / "winter.swd";
     ASSERT_TRUE(writeMapFile(path.c_str(), FILE_MAP, winter.get()));
 
     MapEditorView view;

@@ -8,7 +8,8 @@
 #include "map/MapData.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
-#include "map/TempDir.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -28,24 +29,24 @@ const Expected SAMPLES[] = {
 class SampleMaps : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir = new TempDir;
+        dir = new TempFolder;
         written = writeSampleMaps(dir->path());
     }
     static void TearDownTestSuite() {
         delete dir;
         dir = nullptr;
     }
-    static TempDir* dir;
+    static TempFolder* dir;
     static bool written;
 };
-TempDir* SampleMaps::dir = nullptr;
+TempFolder* SampleMaps::dir = nullptr;
 bool SampleMaps::written = false;
 
 TEST_F(SampleMaps, EveryMapIsPlayableAndHoldsWhatTheEditorWouldCompute) {
     ASSERT_TRUE(written);
     for (const Expected& e : SAMPLES) {
         SCOPED_TRACE(e.file);
-        const std::vector<uint8_t> bytes = readBytes(dir->file(e.file));
+        const std::vector<uint8_t> bytes = readBytes(*dir / e.file);
         ASSERT_EQ(bytes.size(), mapFileSize(e.width, e.height));
         std::unique_ptr<MapData> map(readMapFile(bytes.data(), bytes.size()));
         ASSERT_TRUE(map);
@@ -85,7 +86,7 @@ TEST_F(SampleMaps, EveryMapIsPlayableAndHoldsWhatTheEditorWouldCompute) {
         view.map = std::move(map);
         view.computeDerivedValues();
         view.scanHeadquarters();
-        const std::string again = dir->file("again.swd");
+        const std::string again = *dir / "again.swd";
         ASSERT_TRUE(writeMapFile(again.c_str(), 5, view.map.get()));
         EXPECT_TRUE(readBytes(again) == bytes) << "derived data differs from what opening computes";
     }
@@ -93,10 +94,10 @@ TEST_F(SampleMaps, EveryMapIsPlayableAndHoldsWhatTheEditorWouldCompute) {
 
 TEST_F(SampleMaps, SameBytesOnEveryRun) {
     ASSERT_TRUE(written);
-    TempDir second;
+    TempFolder second;
     ASSERT_TRUE(writeSampleMaps(second.path()));
     for (const Expected& e : SAMPLES)
-        EXPECT_TRUE(readBytes(dir->file(e.file)) == readBytes(second.file(e.file))) << e.file;
+        EXPECT_TRUE(readBytes(*dir / e.file) == readBytes(second / e.file)) << e.file;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "support/AppHarness.h"
 #include "support/FileBytes.h"
 #include "support/ReadOnlyFileSystem.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -31,27 +32,12 @@ namespace fs = std::filesystem;
 
 // A scratch folder with the subfolders "maps" and "other"; removed with everything in it,
 // read-only folders included.
-class Scratch {
+class Scratch : public TempFolder {
 public:
     Scratch() {
-        char pattern[] = "/tmp/tervala-target-XXXXXX";
-        if (mkdtemp(pattern)) root_ = pattern;
-        fs::create_directory(root_ / "maps");
-        fs::create_directory(root_ / "other");
+        fs::create_directory(*this / "maps");
+        fs::create_directory(*this / "other");
     }
-    ~Scratch() {
-        std::error_code ignored;
-        for (const auto& e : fs::recursive_directory_iterator(root_, ignored))
-            if (e.is_directory(ignored) && !e.is_symlink(ignored)) chmod(e.path().c_str(), 0700);
-        fs::remove_all(root_, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    std::string operator/(const std::string& name) const { return (root_ / name).string(); }
-    std::string path() const { return root_.string(); }
-
-private:
-    fs::path root_;
 };
 
 // Everything about each entry under the scratch folder that a save could change.
@@ -192,7 +178,7 @@ std::vector<Writer> writers() {
              std::unique_ptr<MapData> map(readMapFile(bytes.data(), bytes.size()));
              ToolRun run;
              run.status = writeMapFile(target.c_str(), FILE_MAP, map.get()) ? 0 : 1;
-             if (run.status) run.errors = mapWriteErrorText(lastMapWriteError());
+             if (run.status) run.errors = writeErrorText(lastWriteError());
              return run;
          },
          isNewMap},
@@ -281,7 +267,7 @@ TEST(SaveTarget, ReadOnlyFileSystemIsNamedAsSuch) {
         bool existing;
         mode_t mode;
         const FileSystemCalls* system;
-        const MapWriteCalls* writes;
+        const FileWriteCalls* writes;
         long writeLimit;
         const char* says;
     } cases[] = {
@@ -293,7 +279,7 @@ TEST(SaveTarget, ReadOnlyFileSystemIsNamedAsSuch) {
         {"creating the temporary file says EROFS", true, 0644, nullptr, readonlyfs::creationRefused(), -1, READ_ONLY},
         {"a read-only file on a writable file system", true, 0444, nullptr, nullptr, -1,
          "no permission to write the file"},
-        {"a full disk", true, 0644, nullptr, nullptr, 100, "the write failed"},
+        {"a full disk", true, 0644, nullptr, nullptr, 100, "No space left on device"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,20 +292,20 @@ TEST(SaveTarget, ReadOnlyFileSystemIsNamedAsSuch) {
         const Snapshot before = snapshot(d.path());
         const std::vector<uint8_t> bytes = mapBytes(2);
         setFileSystemCallsForTest(c.system);
-        setMapWriteCallsForTest(c.writes);
-        setMapWriteLimitForTest(c.writeLimit);
+        setFileWriteCallsForTest(c.writes);
+        setWriteLimitForTest(c.writeLimit);
         const bool saved = writeMapFileBytes(target.c_str(), bytes);
-        const MapWriteError error = lastMapWriteError();
+        const WriteError error = lastWriteError();
         CapturedStdout log;
         logSaveFailure(target.c_str());
         const std::string logged = log.finish();
         setFileSystemCallsForTest(nullptr);
-        setMapWriteCallsForTest(nullptr);
-        setMapWriteLimitForTest(-1);
+        setFileWriteCallsForTest(nullptr);
+        setWriteLimitForTest(-1);
 
         EXPECT_FALSE(saved);
-        EXPECT_STREQ(c.says, mapWriteErrorText(error));
-        const std::string reason = error == MapWriteError::Failed ? "" : std::string(": ") + c.says;
+        EXPECT_STREQ(c.says, writeErrorText(error));
+        const std::string reason = error == WriteError::Failed ? "" : std::string(": ") + c.says;
         EXPECT_EQ("\nSaving map file: " + target + "...failure" + reason, logged);
         EXPECT_EQ("", describeDifference(before, snapshot(d.path()), ""));
     }

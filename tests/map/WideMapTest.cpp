@@ -15,7 +15,7 @@
 #include "map/MapFile.h"
 #include "map/MapSummary.h"
 #include "map/NewMap.h"
-#include "map/TempDir.h"
+#include "support/TempFolder.h"
 #include "support/AppHarness.h"
 
 namespace {
@@ -64,7 +64,7 @@ std::string toolOutput(const std::string& arguments) {
 }  // namespace
 
 TEST(WideMaps, HeadquartersAtTheFarEndKeepTheirTruePositions) {
-    TempDir dir;
+    TempFolder dir;
     for (const WideCase& wide : CASES) {
         const int w = wide.width, h = wide.height;
         SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
@@ -92,7 +92,7 @@ TEST(WideMaps, HeadquartersAtTheFarEndKeepTheirTruePositions) {
         EXPECT_EQ(uint32_t(h - 1), summary.headquarters[0].row);
 
         if (std::system(("test -x " + toolPath()).c_str()) != 0) continue;
-        const std::string path = dir.file("wide.swd");
+        const std::string path = dir / "wide.swd";
         ASSERT_TRUE(writeMapFileBytes(path.c_str(), bytes));
         const std::string expected =
             "  player 1: headquarters at " + std::to_string(w - 1) + "," + std::to_string(h - 1) + "\n";

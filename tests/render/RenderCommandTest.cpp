@@ -92,3 +92,31 @@ TEST(RenderCommand, RefusesBadArgumentsAndUnreadableMaps) {
         EXPECT_FALSE(exists(out)) << c.arguments;
     }
 }
+
+// render reads the map beside the start-up loading, without the loader's entry: a map it
+// cannot read is refused with the loader's own reason, the one `refresh` gives.
+TEST(RenderCommand, GivesTheLoadersReasonForAMapItCannotRead) {
+    if (!exists(toolPath())) GTEST_SKIP() << "no " << toolPath();
+    const std::string data = AppHarness::gameDataDir();
+    if (!exists(data + "/WORLDS/insel.swd")) GTEST_SKIP() << "stand-in game data missing";
+    const std::string out = buildDir() + "/render-command-unreadable.png";
+    const std::string shortFile = buildDir() + "/render-command-short.swd";
+    std::FILE* f = std::fopen(shortFile.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("WORLD_V1.0 but nothing after", f);
+    std::fclose(f);
+    const std::string maps[] = {data + "/WORLDS/missing.swd", data + "/GFX", shortFile};
+    for (const std::string& map : maps) {
+        SCOPED_TRACE(map);
+        const ToolRun render = runToolCapturing({"render", "--data", data, map, out});
+        const ToolRun refresh = runToolCapturing({"refresh", map, out});
+        EXPECT_EQ(render.status, 1);
+        EXPECT_EQ(refresh.status, 1);
+        const std::string prefix = "tervala-tool render: ", loaderPrefix = "tervala-tool refresh: ";
+        ASSERT_EQ(render.errors.compare(0, prefix.size(), prefix), 0) << render.errors;
+        ASSERT_EQ(refresh.errors.compare(0, loaderPrefix.size(), loaderPrefix), 0) << refresh.errors;
+        EXPECT_EQ(render.errors.substr(prefix.size()), refresh.errors.substr(loaderPrefix.size()));
+        EXPECT_FALSE(exists(out));
+    }
+    std::remove(shortFile.c_str());
+}

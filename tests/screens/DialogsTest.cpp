@@ -27,7 +27,7 @@ const char FAILURE_TEXT[] = "Speichern fehlgeschlagen";
 
 class DialogsTest : public ScreenTest {
 protected:
-    void TearDown() override { setMapWriteLimitForTest(-1); }
+    void TearDown() override { setWriteLimitForTest(-1); }
 
     UiWindow* openFromMainMenu(const char* entry, const char* title) {
         clickBarIcon(BarMainMenu);
@@ -291,7 +291,7 @@ TEST_F(DialogsTest, FailedOrRefusedSaveKeepsTheDialogOpenAndSaysSo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        setMapWriteLimitForTest(c.writeLimit);
+        setWriteLimitForTest(c.writeLimit);
         const MapData* mapBefore = view()->map.get();
         CapturedStdout log;
         UiWindow* dialog = saveAs(c.typed ? c.name : "", "Versuch");
@@ -299,7 +299,7 @@ TEST_F(DialogsTest, FailedOrRefusedSaveKeepsTheDialogOpenAndSaysSo) {
         clickButton(dialog, "Speichern");  // a second try shows the message once
         if (UiWindow* question = window("\xdc" "berschreiben?")) clickButton(question, "Ja");
         const std::string logged = log.finish();
-        setMapWriteLimitForTest(-1);
+        setWriteLimitForTest(-1);
         h.step();
 
         ASSERT_EQ(dialog, window("Speichern")) << "the dialog stays open";
@@ -739,19 +739,16 @@ TEST_F(DialogsTest, LoadDialogListScrollsWithTheWheelAndSaysWhenTheFolderIsUnrea
     h.step();
 
     // A file where the folder should be, in a game folder of its own.
-    char folder[] = "/tmp/tervala-dialog-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    char here[4096];
-    ASSERT_NE(nullptr, getcwd(here, sizeof here));
-    const std::string worlds = std::string(folder) + "/WORLDS";
-    std::fclose(std::fopen(worlds.c_str(), "wb"));
-    ASSERT_EQ(0, chdir(folder));
-    dialog = openFromMainMenu("Karte laden", "Laden");
-    const int32_t lines = dialog ? dialog->selectBoxes[0]->lineCount : -1;
-    const std::string line = lines == 1 ? dialog->selectBoxes[0]->options[0]->text : "";
-    EXPECT_EQ(0, chdir(here));
-    std::remove(worlds.c_str());
-    rmdir(folder);
+    int32_t lines = -1;
+    std::string line;
+    {
+        TemporaryWorkingDir folder;
+        ASSERT_FALSE(folder.path().empty());
+        std::fclose(std::fopen("WORLDS", "wb"));
+        dialog = openFromMainMenu("Karte laden", "Laden");
+        lines = dialog ? dialog->selectBoxes[0]->lineCount : -1;
+        line = lines == 1 ? dialog->selectBoxes[0]->options[0]->text : "";
+    }
     EXPECT_EQ(1, lines);
     EXPECT_EQ("Ordner WORLDS/ nicht lesbar", line);
 }

@@ -74,7 +74,7 @@ TEST(MapList, SaveNamesAreRefusedForTheirOwnReason) {
         {"two dots alone", "..", SaveNameFault::DotDot, ""},
         {"a hidden file", ".k", SaveNameFault::LeadingDot, ""},
     };
-    static_assert(MAP_SAVE_NAME_MAX == 248, "the cases count on the usual limit");
+    static_assert(SAVE_NAME_MAX == 248, "the cases count on the usual limit");
     for (const auto& c : cases) {
         std::string path = "unchanged";
         EXPECT_EQ(int(c.fault), int(mapSavePath(c.typed, path))) << c.what;

@@ -6,13 +6,13 @@
 #include <cerrno>
 
 #include <cstdlib>
-#include <filesystem>
 #include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "app/Seam.h"
 #include "app/StartupData.h"
+#include "data/FilePath.h"
 #include "data/PictureStore.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
@@ -28,11 +28,6 @@
 #include "ui/WaitWindow.h"
 
 namespace {
-
-std::string currentDir() {
-    char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
-}
 
 bool fileExists(const std::string& path) {
     struct stat info;
@@ -96,7 +91,7 @@ bool AppHarness::gameDataPresent() { return fileExists(std::string(gameDataDir()
 AppHarness::GameData AppHarness::loadGameData() {
     const std::string dir = gameDataDir();
     if (!gameDataPresent()) return GameData::Missing;
-    if (previousDir_.empty()) previousDir_ = currentDir();
+    if (previousDir_.empty()) previousDir_ = workingDirectory();
     if (chdir(dir.c_str()) != 0) return GameData::Missing;
     CapturedStdout capture;
     const bool loaded = loadStartupData();
@@ -276,22 +271,6 @@ SDL_Event makeResizeEvent(int width, int height) {
     event.resize.w = width;
     event.resize.h = height;
     return event;
-}
-
-TemporaryWorkingDir::TemporaryWorkingDir() : previous_(currentDir()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tervala-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        ADD_FAILURE() << "no temporary directory";
-        return;
-    }
-    path_ = pattern;
-    if (chdir(path_.c_str()) != 0) ADD_FAILURE() << "could not enter " << path_;
-}
-
-TemporaryWorkingDir::~TemporaryWorkingDir() {
-    if (chdir(previous_.c_str()) != 0) ADD_FAILURE() << "could not return to " << previous_;
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
 CapturedStdout::CapturedStdout() {

@@ -36,6 +36,7 @@
 #include "app/EditorApp.h"
 #include "map/MapEditorView.h"
 #include "support/SurfacePixels.h"
+#include "support/TempFolder.h"
 
 class AppHarness {
 public:
@@ -149,21 +150,6 @@ class AppTest : public ::testing::Test {
 protected:
     AppHarness h;
     EditorApp& app() { return h.app(); }
-};
-
-// A fresh empty directory that becomes the working directory; the previous working
-// directory comes back and the directory is removed with everything in it at the end.
-class TemporaryWorkingDir {
-public:
-    TemporaryWorkingDir();
-    ~TemporaryWorkingDir();
-    TemporaryWorkingDir(const TemporaryWorkingDir&) = delete;
-    TemporaryWorkingDir& operator=(const TemporaryWorkingDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    std::string previous_;
 };
 
 // Captures everything written to standard output (the file descriptor, so stdio and

@@ -9,10 +9,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <system_error>
 
 #include "support/AppHarness.h"
 
@@ -29,24 +27,13 @@ std::string fileText(const std::string& path) {
 
 }  // namespace
 
-ProgramRun::ProgramRun() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tervala-run-XXXXXX";
-    if (mkdtemp(&pattern[0])) home_ = pattern;
-}
-
-ProgramRun::~ProgramRun() {
-    std::error_code ignored;
-    if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
-}
-
 int ProgramRun::start(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingDir, int outFd) {
     std::vector<std::string> environment = {
-        "HOME=" + home_,
-        "XDG_CONFIG_HOME=" + home_ + "/.config",
-        "XDG_DATA_HOME=" + home_ + "/.local/share",
-        "XDG_STATE_HOME=" + home_ + "/.local/state",
+        "HOME=" + home(),
+        "XDG_CONFIG_HOME=" + home() + "/.config",
+        "XDG_DATA_HOME=" + home() + "/.local/share",
+        "XDG_STATE_HOME=" + home() + "/.local/state",
         "SDL_VIDEODRIVER=dummy",
         "SDL_AUDIODRIVER=dummy",
         "PATH=/usr/bin:/bin",
@@ -61,7 +48,7 @@ int ProgramRun::start(const std::string& program, const std::vector<std::string>
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(&e[0]);
     envp.push_back(nullptr);
-    const std::string errPath = home_ + "/.stderr";
+    const std::string errPath = home() + "/.stderr";
 
     std::fflush(stdout);
     std::fflush(stderr);
@@ -70,7 +57,7 @@ int ProgramRun::start(const std::string& program, const std::vector<std::string>
     const int in = open("/dev/null", O_RDONLY);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || err < 0 || dup2(in, 0) < 0 || dup2(outFd, 1) < 0 || dup2(err, 2) < 0) _exit(126);
-    if (chdir(workingDir.empty() ? home_.c_str() : workingDir.c_str()) != 0) _exit(126);
+    if (chdir(workingDir.empty() ? home().c_str() : workingDir.c_str()) != 0) _exit(126);
     if (fileSizeLimit_) {
         const rlimit limit = {rlim_t(fileSizeLimit_), rlim_t(fileSizeLimit_)};
         if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
@@ -84,8 +71,8 @@ int ProgramRun::wait(int pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return -1;
-    err_ = fileText(home_ + "/.stderr");
-    std::remove((home_ + "/.stderr").c_str());
+    err_ = fileText(home() + "/.stderr");
+    std::remove((home() + "/.stderr").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -93,8 +80,8 @@ int ProgramRun::run(const std::string& program, const std::vector<std::string>& 
                     const std::string& workingDir) {
     out_.clear();
     err_.clear();
-    if (home_.empty()) return -1;
-    const std::string outPath = home_ + "/.stdout";
+    if (home().empty()) return -1;
+    const std::string outPath = home() + "/.stdout";
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out < 0) return -1;
     const int pid = start(program, arguments, workingDir, out);
@@ -111,7 +98,7 @@ int ProgramRun::runUntil(const std::string& program, const std::vector<std::stri
     out_.clear();
     err_.clear();
     int fds[2];
-    if (home_.empty() || pipe2(fds, O_CLOEXEC) != 0) return -1;
+    if (home().empty() || pipe2(fds, O_CLOEXEC) != 0) return -1;
     const int pid = start(program, arguments, "", fds[1]);
     close(fds[1]);
     if (pid < 0) {

@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 class ProgramRun {
 public:
-    ProgramRun();
-    ~ProgramRun();
+    ProgramRun() = default;
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     // The temporary folder: HOME, with XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_STATE_HOME
     // below it. It is the child's working directory unless `workingDir` is given.
-    const std::string& home() const { return home_; }
+    const std::string& home() const { return home_.path(); }
 
     // Runs `program` with `arguments` and waits for it. The exit status, or -1 when it did not
     // exit by itself (a child still running after a generous guard time is ended by SIGALRM:
@@ -40,7 +41,8 @@ private:
     int start(const std::string& program, const std::vector<std::string>& arguments, const std::string& workingDir,
               int outFd);
     int wait(int pid);
-    std::string home_, out_, err_;
+    TempFolder home_;
+    std::string out_, err_;
     uint64_t fileSizeLimit_ = 0;  // 0: none
 };
 

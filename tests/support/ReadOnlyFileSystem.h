@@ -2,12 +2,12 @@
 // The writer's questions to the system answered as on a file system mounted read-only, which
 // a test cannot mount: access() refused with EROFS, statvfs() reporting ST_RDONLY, or the
 // temporary file's creation refused with EROFS. Each set is installed with
-// setFileSystemCallsForTest or setMapWriteCallsForTest and removed with null.
+// setFileSystemCallsForTest or setFileWriteCallsForTest and removed with null.
 #include <sys/statvfs.h>
 
 #include <cerrno>
 
-#include "map/MapFile.h"
+#include "data/FileAccess.h"
 
 namespace readonlyfs {
 
@@ -32,9 +32,9 @@ inline const FileSystemCalls* mountedReadOnly() {
     static const FileSystemCalls calls = {REAL_FILE_SYSTEM_CALLS.access, statFileSystem};
     return &calls;
 }
-inline const MapWriteCalls* creationRefused() {
-    static const MapWriteCalls calls = [] {
-        MapWriteCalls c = REAL_MAP_WRITE_CALLS;
+inline const FileWriteCalls* creationRefused() {
+    static const FileWriteCalls calls = [] {
+        FileWriteCalls c = REAL_FILE_WRITE_CALLS;
         c.createUnnamed = createUnnamed;
         c.create = create;
         return c;

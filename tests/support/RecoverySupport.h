@@ -20,32 +20,18 @@
 
 #include "app/Recovery.h"
 #include "support/FileBytes.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempFolder.h"
 
 // XDG_STATE_HOME at a fresh folder while this lives; the recovery folder lies below it.
 class StateFolder {
 public:
-    StateFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tervala-recovery-XXXXXX";
-        if (mkdtemp(&pattern[0])) path_ = pattern;
-        const char* previous = std::getenv("XDG_STATE_HOME");
-        hadPrevious_ = previous != nullptr;
-        if (previous) previous_ = previous;
-        setenv("XDG_STATE_HOME", path_.c_str(), 1);
-    }
-    ~StateFolder() {
-        if (hadPrevious_)
-            setenv("XDG_STATE_HOME", previous_.c_str(), 1);
-        else
-            unsetenv("XDG_STATE_HOME");
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
+    StateFolder() : environment_({{"XDG_STATE_HOME", folder_.path()}}) {}
     StateFolder(const StateFolder&) = delete;
     StateFolder& operator=(const StateFolder&) = delete;
 
-    const std::string& path() const { return path_; }
-    std::string recovery() const { return path_ + "/tervala-mapeditor/recovery"; }
+    const std::string& path() const { return folder_.path(); }
+    std::string recovery() const { return path() + "/tervala-mapeditor/recovery"; }
 
     // Every name in the recovery folder, sorted; empty when there is no folder.
     std::vector<std::string> names() const {
@@ -59,8 +45,8 @@ public:
     std::string file(const std::string& name) const { return recovery() + "/" + name; }
 
 private:
-    std::string path_, previous_;
-    bool hadPrevious_ = false;
+    TempFolder folder_;  // first: it goes after the variable is back as it was
+    ScopedEnvironment environment_;
 };
 
 // The map file at the start of a recovery copy; empty when the copy does not check out.

@@ -63,7 +63,7 @@ TEST(FileSizeLimit, RenderFailsCleanlyAndKeepsTheOldPicture) {
         const int status =
             run.run(toolPath(), {"render", "--data", data, "--zoom", "10", data + "/WORLDS/insel.swd", target});
         EXPECT_EQ(1, status) << "-1: the tool did not exit by itself; " << run.err();
-        EXPECT_NE(std::string::npos, run.err().find("could not write " + target)) << run.err();
+        EXPECT_NE(std::string::npos, run.err().find("could not write " + target + ": File too large")) << run.err();
         EXPECT_EQ(1u, lineCount(run.err())) << run.err();
         const auto files = filesIn(folder);
         if (hadOld) {

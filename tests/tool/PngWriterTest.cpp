@@ -14,7 +14,8 @@
 
 #include "formats/GameFormats.h"
 #include "map/MapFile.h"
-#include "map/TempDir.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
 #include "support/PngFiles.h"
 #include "support/ReadOnlyFileSystem.h"
 #include "support/SurfacePixels.h"
@@ -153,13 +154,13 @@ TEST(PngWriter, FilesDecodeToTheSurfacesPixels) {
         {"automatic slices and threads", 301, 203, 32, 0, 0, 64},
         {"wide rows, several per slice", 5000, 40, 8, 4, 7, 40},
     };
-    TempDir dir;
+    TempFolder dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SurfacePtr surface = randomSurface(c.w, c.h, c.depth, uint32_t(c.w * 131 + c.h));
         ASSERT_TRUE(surface);
         const std::vector<uint8_t> expected = referenceRgb(surface.get(), 0, 0, c.w, c.h);
-        const std::string path = dir.file("picture.png");
+        const std::string path = dir / "picture.png";
         ASSERT_TRUE(writeImage(path, converted(surface.get(), 0, 0, c.w, c.h), c.w, c.h, false,
                                {c.threads, c.sliceRows}, c.rowsPerCall));
 
@@ -181,11 +182,11 @@ TEST(PngWriter, RgbaRowsAndTheBytesDoNotDependOnTheThreads) {
     std::vector<uint8_t> rgba(size_t(w) * h * 4);
     std::mt19937 random(7);
     for (uint8_t& b : rgba) b = uint8_t(random());
-    TempDir dir;
+    TempFolder dir;
     std::vector<std::vector<uint8_t>> files;
     for (int threads : {1, 3, 8}) {
         SCOPED_TRACE("threads " + std::to_string(threads));
-        const std::string path = dir.file("rgba.png");
+        const std::string path = dir / "rgba.png";
         ASSERT_TRUE(writeImage(path, rgba, w, h, true, {threads, 3}, 4));
         int dw = 0, dh = 0;
         EXPECT_EQ(firstDifference(rgba, decodedByLibpng(path, true, dw, dh), w, 4), "");
@@ -196,25 +197,25 @@ TEST(PngWriter, RgbaRowsAndTheBytesDoNotDependOnTheThreads) {
 }
 
 TEST(PngWriter, RefusesWhatIsNotAWholeImage) {
-    TempDir dir;
+    TempFolder dir;
     const std::vector<uint8_t> row(10 * 3, 0x55);
     {
-        PngWriter png(dir.file("missing/a.png"), 10, 2, false);
+        PngWriter png(dir / "missing/a.png", 10, 2, false);
         EXPECT_FALSE(png.ok());
         EXPECT_FALSE(png.writeRow(row.data()));
         EXPECT_FALSE(png.finish());
     }
     for (int w : {0, -1}) {
-        PngWriter png(dir.file("empty.png"), w, 2, false);
+        PngWriter png(dir / "empty.png", w, 2, false);
         EXPECT_FALSE(png.ok()) << w;
     }
     {
-        PngWriter png(dir.file("short.png"), 10, 2, false);
+        PngWriter png(dir / "short.png", 10, 2, false);
         EXPECT_TRUE(png.writeRow(row.data()));
         EXPECT_FALSE(png.finish()) << "a row missing";
     }
     {
-        PngWriter png(dir.file("long.png"), 10, 2, false);
+        PngWriter png(dir / "long.png", 10, 2, false);
         EXPECT_FALSE(png.writeRows(row.data(), 3, 0)) << "a row too many";
         EXPECT_FALSE(png.finish());
     }
@@ -230,8 +231,8 @@ TEST(PngWriter, AFailedWriteLeavesTheOldPictureAndNothingElse) {
     std::vector<uint8_t> rgb(size_t(w) * h * 3);
     std::mt19937 random(11);
     for (uint8_t& b : rgb) b = uint8_t(random());
-    TempDir dir;
-    const std::string path = dir.file("picture.png");
+    TempFolder dir;
+    const std::string path = dir / "picture.png";
     ASSERT_TRUE(writeImage(path, rgb, w, h, false, options, h));
     const std::vector<uint8_t> picture = readBytes(path);
     std::remove(path.c_str());
@@ -256,14 +257,14 @@ TEST(PngWriter, AFailedWriteLeavesTheOldPictureAndNothingElse) {
                 ASSERT_TRUE(formats::writeFile(path, old));
                 ASSERT_EQ(0, chmod(path.c_str(), 0640));
             }
-            setMapWriteLimitForTest(c.limit);
+            setWriteLimitForTest(c.limit);
             bool finished = true;
             {
                 PngWriter png(path, w, h, false, options);
                 png.writeRows(rgb.data(), h, size_t(w) * 3);
                 finished = png.finish();
             }
-            setMapWriteLimitForTest(-1);
+            setWriteLimitForTest(-1);
             EXPECT_FALSE(finished) << "a failed write reported as success";
             const std::vector<std::string> expected = hadOld ? std::vector<std::string>{"picture.png"}
                                                              : std::vector<std::string>{};
@@ -289,18 +290,18 @@ TEST(PngWriter, AFailedWriteLeavesTheOldPictureAndNothingElse) {
 // What `render` says of a picture on a read-only file system, whether the target's check or
 // the temporary file's creation finds it: the reason is the file system, not a permission.
 TEST(PngWriter, NamesAReadOnlyFileSystem) {
-    TempDir dir;
+    TempFolder dir;
     for (bool atCreation : {false, true}) {
         SCOPED_TRACE(atCreation ? "creating the temporary file" : "asking whether the folder may be written");
         setFileSystemCallsForTest(atCreation ? nullptr : readonlyfs::accessRefused());
-        setMapWriteCallsForTest(atCreation ? readonlyfs::creationRefused() : nullptr);
+        setFileWriteCallsForTest(atCreation ? readonlyfs::creationRefused() : nullptr);
         {
-            PngWriter png(dir.file("picture.png"), 4, 4, false);
+            PngWriter png(dir / "picture.png", 4, 4, false);
             EXPECT_FALSE(png.ok());
-            EXPECT_EQ(MapWriteError::ReadOnlyFileSystem, png.refusal()) << mapWriteErrorText(png.refusal());
+            EXPECT_EQ(WriteError::ReadOnlyFileSystem, png.refusal()) << writeErrorText(png.refusal());
         }
         setFileSystemCallsForTest(nullptr);
-        setMapWriteCallsForTest(nullptr);
+        setFileWriteCallsForTest(nullptr);
         EXPECT_TRUE(dir.entries().empty());
     }
 }

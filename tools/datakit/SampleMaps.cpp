@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/FileAccess.h"
 #include "data/GameFile.h"
 #include "editor/BuildHelp.h"
 #include "map/MapData.h"
@@ -396,7 +397,7 @@ bool writeSampleMaps(const std::string& worldsDir, std::string* failure) {
         if (!map)
             why = path + ": the map could not be made";
         else if (!writeMapFile(path.c_str(), FILE_MAP, map.get()))
-            why = path + ": " + mapWriteErrorText(lastMapWriteError());
+            why = path + ": " + writeErrorText(lastWriteError());
     }
     if (failure) *failure = why;
     return why.empty();

@@ -309,15 +309,4 @@ formats::Picture textureToPicture(const TerrainTexture& texture, ColourMatcher& 
     return p;
 }
 
-Rgba textureAverage(const Canvas& texture, int id) {
-    const TextureCell cell = textureCell(id);
-    if (cell.animated) {
-        const int y0 = id == 16 ? LAVA_Y : WATER_Y;
-        return averageWhere(texture, BAND_X, y0, BAND_W, BAND_H,
-                            [y0](float x, float y) { return inBandSample(x, y, y0); });
-    }
-    return averageWhere(texture, cell.x, cell.y, 44, 44,
-                        [cell](float x, float y) { return inRsuTriangle(cell.x, cell.y, x, y); });
-}
-
 }  // namespace datakit

@@ -45,7 +45,4 @@ formats::Rgb overviewColour(int textureByte, int landscape);
 // The 8-bit texture in `palette`: key pixels get their key index, the rest their nearest colour.
 formats::Picture textureToPicture(const TerrainTexture& texture, ColourMatcher& matcher);
 
-// Average colour of the RSU source triangle of `id` (animated ids: their band at frame 7).
-Rgba textureAverage(const Canvas& texture, int id);
-
 }  // namespace datakit

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/FileAccess.h"
 #include "data/GameFile.h"
 #include "data/PictureStore.h"
 #include "formats/StoreDump.h"
@@ -32,14 +33,16 @@ std::vector<uint8_t> rgbaRows(SDL_Surface* s) {
     return rgba;
 }
 
-// Why the picture could not be written (MapWriteError::None when it was).
-MapWriteError writePng(const std::string& path, SDL_Surface* s) {
-    if (s->w == 0 || s->h == 0) return MapWriteError::None;  // PNG has no empty images
+// Why the picture could not be written (WriteError::None when it was).
+WriteError writePng(const std::string& path, SDL_Surface* s) {
+    if (s->w == 0 || s->h == 0) return WriteError::None;  // PNG has no empty images
     const std::vector<uint8_t> rgba = rgbaRows(s);
     PngWriter png(path, s->w, s->h, true);
     for (int y = 0; y < s->h; ++y) png.writeRow(rgba.data() + size_t(y) * s->w * 4);
-    if (png.finish()) return MapWriteError::None;
-    return png.refusal() != MapWriteError::None ? png.refusal() : MapWriteError::Failed;
+    if (png.finish()) return WriteError::None;
+    if (png.refusal() != WriteError::None) return png.refusal();
+    noteFailedWrite(png.failure() != WriteError::None ? png.failure() : WriteError::Failed, png.failureErrno());
+    return lastWriteError();
 }
 
 bool exportStore(const std::string& dir, const char* prefix, const PictureEntry* store, long count) {
@@ -48,10 +51,10 @@ bool exportStore(const std::string& dir, const char* prefix, const PictureEntry*
         if (!store[i].surface) continue;
         char name[32];
         std::snprintf(name, sizeof name, "/%s%04ld.png", prefix, i);
-        const MapWriteError error = writePng(dir + name, store[i].surface);
-        if (error != MapWriteError::None) {
+        const WriteError error = writePng(dir + name, store[i].surface);
+        if (error != WriteError::None) {
             std::fprintf(stderr, "tervala-tool export: could not write %s%s: %s\n", dir.c_str(), name,
-                         mapWriteErrorText(error));
+                         writeErrorText(error));
             ok = false;
         }
     }

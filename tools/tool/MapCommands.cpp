@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/FileAccess.h"
 #include "data/GameFile.h"
 #include "data/GameFileReaders.h"
 #include "map/MapData.h"
@@ -81,7 +82,7 @@ void printPositions(const char* label, const uint16_t (&values)[MAP_PLAYER_SLOTS
 
 bool writeOut(const char* command, const char* path, const MapData& map) {
     if (writeMapFile(path, FILE_MAP, &map)) return true;
-    failure(command, std::string("could not write ") + path + ": " + mapWriteErrorText(lastMapWriteError()));
+    failure(command, std::string("could not write ") + path + ": " + writeErrorText(lastWriteError()));
     return false;
 }
 

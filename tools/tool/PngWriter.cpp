@@ -36,7 +36,8 @@ PngWriter::PngWriter(const std::string& path, int width, int height, bool alpha,
     file_.emplace(path.c_str());
     target_ = file_->target();
     // A failure without a name of its own is no refusal of the target.
-    if (file_->error() != MapWriteError::Failed) refusal_ = file_->error();
+    if (file_->error() != WriteError::Failed) refusal_ = file_->error();
+    noteFileFailure();
     if (!file_->ok() || width <= 0 || height <= 0) return;
     height_ = height;
     rowBytes_ = 1 + size_t(width) * (alpha ? 4 : 3);
@@ -82,7 +83,8 @@ bool PngWriter::finish() {
     if (rowsGiven_ != height_) ok_ = false;
     finishBand();
     if (ok_) writeChunk("IEND", nullptr, 0, chunkCrc("IEND", nullptr, 0));
-    ok_ = ok_ && file_->commit();
+    if (ok_ && !file_->commit()) ok_ = false;
+    if (!ok_) noteFileFailure();
     file_.reset();
     return ok_;
 }
@@ -178,5 +180,14 @@ void PngWriter::writeChunk(const char type[4], const uint8_t* data, size_t size,
 }
 
 void PngWriter::writeBytes(const void* data, size_t size) {
-    if (ok_ && !file_->write(data, size)) ok_ = false;
+    if (ok_ && !file_->write(data, size)) {
+        ok_ = false;
+        noteFileFailure();
+    }
+}
+
+void PngWriter::noteFileFailure() {
+    if (failure_ != WriteError::None || !file_ || file_->ok()) return;
+    failure_ = file_->error();
+    failureErrno_ = file_->systemError();
 }

@@ -8,7 +8,7 @@
 // The rows go in unfiltered at a low compression level: the terrain's repeated textures give
 // deflate long matches, and here that packs as well and faster than Sub, Up or Paeth filtering.
 // The bytes written depend on the image and the slice size alone, never on the thread count.
-// The file is written as the map writer writes maps, into a temporary file that takes the
+// The file is written durably as maps are (DurableFile), into a temporary file that takes the
 // target's place only once the image is complete: a failed write leaves the old picture.
 #include <cstdint>
 #include <optional>
@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "map/MapFile.h"
+#include "data/FileAccess.h"
 
 class PngWriter {
 public:
@@ -26,7 +26,7 @@ public:
     };
 
     // Starts the file for `path` and writes the image header; ok() tells whether that worked.
-    // The target is held to the map writer's rules: written through links, refused (and left
+    // The target is held to the save-target rules: written through links, refused (and left
     // alone) when it is not a regular file or may not be written; refusal() then says why.
     PngWriter(const std::string& path, int width, int height, bool alpha) : PngWriter(path, width, height, alpha, {}) {}
     PngWriter(const std::string& path, int width, int height, bool alpha, Options options);
@@ -36,7 +36,10 @@ public:
     PngWriter& operator=(const PngWriter&) = delete;
 
     bool ok() const { return ok_; }
-    MapWriteError refusal() const { return refusal_; }
+    WriteError refusal() const { return refusal_; }
+    // Why writing the file failed, and the errno behind it (0: none); None while it has not.
+    WriteError failure() const { return failure_; }
+    int failureErrno() const { return failureErrno_; }
     // The file written: the end of the path's links.
     const std::string& target() const { return target_; }
     // `count` rows of width × 3 (RGB) or width × 4 (RGBA) bytes, `stride` bytes apart, top row
@@ -65,7 +68,10 @@ private:
 
     std::optional<DurableFile> file_;
     bool ok_ = false;
-    MapWriteError refusal_ = MapWriteError::None;
+    WriteError refusal_ = WriteError::None;
+    WriteError failure_ = WriteError::None;
+    int failureErrno_ = 0;
+    void noteFileFailure();
     std::string target_;
     int height_ = 0, rowsGiven_ = 0;
     size_t rowBytes_ = 0;  // one row as stored: its filter byte and its pixels

@@ -2,16 +2,21 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/Seam.h"
 #include "app/StartupData.h"
+#include "data/FilePath.h"
 #include "data/GameFile.h"
+#include "data/GameFileReaders.h"
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"
 #include "map/MapFile.h"
@@ -70,15 +75,6 @@ std::string parseOptions(int argc, char** argv, RenderOptions& options) {
     return "";
 }
 
-// The map and output paths are given relative to where the tool was started; loading runs
-// inside the game folder.
-std::string absolutePath(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return path;
-    char cwd[PATH_MAX];
-    if (!getcwd(cwd, sizeof cwd)) return path;
-    return std::string(cwd) + "/" + path;
-}
-
 // Runs `load` with standard output (the loaders' log) sent to a temporary file; the log is
 // shown on standard error only when loading fails.
 template <typename Load>
@@ -106,12 +102,35 @@ bool quietly(Load load) {
     return ok;
 }
 
+struct MapRead {
+    std::unique_ptr<MapData> map;
+    LoadError error;  // why there is none, as the reader says
+};
+
+// The map file as loadGameFile reads it, with its reasons for refusing one, but touching none
+// of the picture stores, which the start-up loading fills meanwhile.
+MapRead readMap(const std::string& path) {
+    MapRead read;
+    setLoadError(LoadFailure::None);
+    try {
+        std::vector<uint8_t> bytes;
+        if (readWholeFile(path.c_str(), bytes)) read.map.reset(readMapFile(bytes.data(), bytes.size()));
+    } catch (const std::bad_alloc&) {
+        setLoadError(LoadFailure::OutOfMemory, "out of memory");
+    }
+    if (!read.map && lastLoadError().kind == LoadFailure::None)
+        setLoadError(LoadFailure::Damaged, notReadableAs(FILE_MAP));
+    read.error = lastLoadError();
+    return read;
+}
+
 }  // namespace
 
 int renderCommand(int argc, char** argv) {
     RenderOptions options;
     const std::string wrong = parseOptions(argc, argv, options);
     if (!wrong.empty()) return usageError("render", wrong);
+    // The paths are given relative to where the tool was started; loading runs inside the game folder.
     const std::string mapPath = absolutePath(options.mapPath), outPath = absolutePath(options.outPath);
     if (chdir(options.dataDir.c_str()) != 0) {
         std::fprintf(stderr, "tervala-tool render: no game folder %s: %s\n", options.dataDir.c_str(),
@@ -120,15 +139,25 @@ int renderCommand(int argc, char** argv) {
     }
     seam::installFake(0);  // one animation frame for the whole picture
 
-    if (!quietly([] { return loadStartupData(); })) {
+    // The map is read on a thread of its own while the game folder's pictures load.
+    MapRead read;
+    std::thread reader;
+    try {
+        reader = std::thread([&read, &mapPath] { read = readMap(mapPath); });
+    } catch (const std::system_error&) {
+        read = readMap(mapPath);
+    }
+    const bool loaded = quietly([] { return loadStartupData(); });
+    if (reader.joinable()) reader.join();
+    if (!loaded) {
         std::fprintf(stderr, "tervala-tool render: could not load the pictures of the game folder %s (the log above "
                      "names the file)\n", options.dataDir.c_str());
         return 1;
     }
     MapEditorView view;
-    installMapFileReader();
-    view.map.reset(reinterpret_cast<MapData*>(loadGameFile(mapPath.c_str(), FILE_MAP, false)));
+    view.map = std::move(read.map);
     if (!view.map || view.map->vertices.empty()) {
+        setLoadError(read.error.kind, read.error.message);  // the reader's, for this thread
         if (view.map) setLoadError(LoadFailure::Damaged, "the map has no vertices");
         std::fprintf(stderr, "tervala-tool render: %s\n", couldNotRead(options.mapPath.c_str()).c_str());
         return 1;
@@ -142,11 +171,11 @@ int renderCommand(int argc, char** argv) {
     setPictureZoom(*view.map, options.zoom);
     view.computeDerivedValues();
 
-    MapWriteError refusal = MapWriteError::None;
+    WriteError refusal = WriteError::None;
     if (!writeWholeMap(view, outPath, refusal)) {
-        const bool refused = refusal != MapWriteError::None;
+        const WriteError why = refusal != WriteError::None ? refusal : lastWriteError();
         std::fprintf(stderr, "tervala-tool render: could not write %s%s%s\n", options.outPath.c_str(),
-                     refused ? ": " : "", refused ? mapWriteErrorText(refusal) : "");
+                     why != WriteError::None ? ": " : "", why != WriteError::None ? writeErrorText(why) : "");
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "data/FileAccess.h"
 #include "data/GameFile.h"
 #include "map/MapData.h"
 #include "map/MapEditorView.h"
@@ -54,6 +55,6 @@ int transformCommand(int argc, char** argv) {
     view.scanHeadquarters();
     operation->apply(view);
     if (!writeMapFile(argv[2], FILE_MAP, view.map.get()))
-        return failure(std::string("could not write ") + argv[2] + ": " + mapWriteErrorText(lastMapWriteError()));
+        return failure(std::string("could not write ") + argv[2] + ": " + writeErrorText(lastWriteError()));
     return 0;
 }

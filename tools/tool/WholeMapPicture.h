@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "data/FileAccess.h"
 #include "map/MapEditorView.h"
-#include "map/MapFile.h"
 
 // The renderer draws into surfaces of at most this size, each a view of its part of the map.
 constexpr int PICTURE_TILE = 512;
@@ -17,10 +17,13 @@ void setPictureZoom(MapData& map, int level);
 
 // Writes a w × h picture to `path`, band by band of tiles: `tile(x, y)` gives the surface that
 // holds the tile whose top-left corner is (x, y), every one of the same format, its pixels
-// valid until the next call. The target is held to the map writer's rules: on failure
+// valid until the next call. The target is held to the save-target rules: on failure
 // `refusal` says why it was refused, or stays None, and the old picture stays as it was.
 bool writeTiledPicture(const std::string& path, int w, int h, const std::function<SDL_Surface*(int x, int y)>& tile,
-                       MapWriteError& refusal);
+                       WriteError& refusal);
 
-// The whole map of the view at its zoom and colour depth, written to `path` as above.
-bool writeWholeMap(MapEditorView& view, const std::string& path, MapWriteError& refusal);
+// The whole map of the view at its zoom and colour depth, written to `path` as above, in one
+// animation frame (the one the seam's clock gives when it starts). The tiles of each band are
+// drawn on up to `threads` threads of the worker pool (0: as many as it has), the same pixels
+// and bytes on any number.
+bool writeWholeMap(MapEditorView& view, const std::string& path, WriteError& refusal, int threads = 0);
