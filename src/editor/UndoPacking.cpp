@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "map/RowBands.h"
+#include "map/WorkerPool.h"
 
 namespace {
 
@@ -67,15 +68,16 @@ constexpr uint32_t RAW_SHARE = 8;
 // changes spread over all threads (a mirror changes one half of the map and keeps the other).
 constexpr size_t PACKED_BAND_VERTICES = size_t(1) << 15;
 
-// fn(band) for bands 0 .. bands - 1, on the threads a whole-map pass over `map` takes; each
-// thread takes every so many bands, so that each has some of every part of the map.
+// fn(band) for bands 0 .. bands - 1, each a task of the worker pool on a large map, taken by
+// whichever thread is free. Copying or packing a vertex's bytes costs about what encoding them
+// into the file does.
 template <typename Fn>
 void forEachPackedBand(const MapData& map, size_t bands, const Fn& fn) {
-    const unsigned threads = std::min<unsigned>(bandCount(map.vertices.size(), map.height), unsigned(bands));
-    forEachBand(int(threads), threads, [&](int first, int end) {
-        for (int t = first; t < end; ++t)
-            for (size_t b = size_t(t); b < bands; b += threads) fn(b);
-    });
+    if (bands <= 1 || bandCount(map.vertices.size(), map.height, PassCost::Encode) <= 1) {
+        for (size_t b = 0; b < bands; ++b) fn(b);
+        return;
+    }
+    WorkerPool::shared().run(unsigned(bands), POOL_THREADS, [&](unsigned b, unsigned) { fn(size_t(b)); });
 }
 
 // The band's fields named in `fields`, one after the other, into one stream. Fields with no

@@ -6,8 +6,8 @@
 // records, the resources. After it each is XORed with the byte the map then holds at the same
 // place (for the half turn: at the place the vertex returns to when turned back), which leaves
 // zeros wherever the action kept the byte, or, where a mirror wrote over many of them, kept as
-// it was; then deflated. The work is split into bands of rows, spread over the threads of a
-// whole-map pass on large maps.
+// it was; then deflated. The work is split into bands of rows, taken by the worker pool's
+// threads on large maps.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
