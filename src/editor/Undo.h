@@ -6,8 +6,9 @@
 // operations reach it through the view's undo functions (editor/Undo.cpp).
 //
 // A stroke keeps the bytes a map file stores of every vertex it changed (the 14 blocks), before
-// and after, and the headquarters bookkeeping. A mirror or the half turn keeps the map before it
-// packed: what differs from the map after it, deflated; it is redone by doing the action again.
+// and after, and the headquarters bookkeeping. A mirror or the half turn keeps the bytes it can
+// change as they were, packed against the map after it (editor/UndoPacking.h); it is redone by
+// doing the action again.
 // Everything else a vertex holds (positions, vectors, light, build help, shading, resources) is
 // derived and computed again when a step is undone or redone, at the zoom then in use.
 #include <cstddef>
