@@ -102,7 +102,7 @@ std::string resolveMapArgument(const std::string& map) {
 
 std::string resolveGameFolder(const std::string& game) { return game.empty() ? std::string() : resolvedPath(game); }
 
-int launchEditor(int argc, char** argv) {
+int launchEditor(int argc, char** argv, const uint8_t* windowIcon) {
     const CommandLine line = parseCommandLine(argc, argv);
     if (!line.error.empty()) return usageError(line.error);
     if (line.help) {
@@ -128,6 +128,7 @@ int launchEditor(int argc, char** argv) {
             app.gameFolder = resolveGameFolder(line.game);
             app.desktopStart = line.desktop;
             app.startMap = resolveMapArgument(line.map);
+            app.windowIcon = windowIcon;
             app.run();
         }
         // Each log line begins with its newline, so the last one is ended here: the shell's

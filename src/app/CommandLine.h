@@ -2,6 +2,7 @@
 // The editor's command line: `tervala-mapeditor [--game DIR] [--desktop] [MAP]`, and
 // --help and --version. main() hands its arguments to launchEditor, which parses them,
 // answers --help and --version, refuses bad arguments, and runs the editor.
+#include <cstdint>
 #include <string>
 
 struct CommandLine {
@@ -30,5 +31,6 @@ std::string resolveMapArgument(const std::string& map);
 std::string resolveGameFolder(const std::string& game);
 
 // The whole program: the exit status main() returns (0 done, also after a failed start,
-// whose log says which step failed; 2 a usage error).
-int launchEditor(int argc, char** argv);
+// whose log says which step failed; 2 a usage error). The window gets `windowIcon`
+// (app/WindowIcon.h) when given.
+int launchEditor(int argc, char** argv, const uint8_t* windowIcon = nullptr);

@@ -12,7 +12,9 @@
 #include "app/StartupData.h"
 #include "app/Termination.h"
 #include "app/UserFolders.h"
+#include "app/WindowIcon.h"
 #include "data/FilePath.h"
+#include "data/Latin1.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "map/MapEditorView.h"
@@ -98,6 +100,7 @@ bool EditorApp::init() {
     SDL_EnableKeyRepeat(100, 100);
     SDL_EnableUNICODE(1);  // text fields type the character a key gives on the user's layout
     SDL_ShowCursor(0);  // the program draws its own cursor picture
+    setWindowIcon(windowIcon);
 
     startupLog("\nCreate Window...");
     if (!openDisplay()) {
@@ -303,7 +306,8 @@ void EditorApp::updateCaption() {
         wanted = (mapView->modified() ? "*" : "") + mapView->displayName() + " - " + wanted;
     if (wanted == caption) return;
     caption = wanted;
-    SDL_WM_SetCaption(caption.c_str(), nullptr);
+    // The map's file name is the system's bytes, normally UTF-8, which the desktop takes.
+    SDL_WM_SetCaption(desktopUtf8(caption).c_str(), nullptr);
 }
 
 void EditorApp::renderFrame() {

@@ -52,6 +52,7 @@ public:
     std::string gameFolder;     // absolute (--game); empty: the working directory
     bool desktopStart = false;  // without gameFolder: the settings' game folder, else the stand-in set
     std::string startMap;       // opened straight in the editor; empty: the start menu
+    const uint8_t* windowIcon = nullptr;  // WINDOW_ICON_PIXELS in the editor program; none: no icon
 
     EditorApp();
     ~EditorApp();
@@ -120,7 +121,7 @@ private:
     // A mode the display took is remembered in the settings file.
     void rememberDisplayMode();
     void updateCaption();
-    std::string caption;  // the window title last set
+    std::string caption;  // the window title last set, before desktopUtf8
     void routeKeyDown(const SDL_Event& event);
     void routeKeyUp(const SDL_Event& event);
     void routeMouseMotion(const SDL_Event& event);

@@ -16,8 +16,10 @@ std::string datakitBesideProgram();
 // Runs `datakit` (no shell in between) to write the stand-in data set into a fresh folder
 // beside `folder`, which then takes the name `folder`: a start cut off half-way leaves no
 // half-written data set behind to be mistaken for a whole one; a folder `folder` that is
-// there already is replaced. False, with `folder` untouched, when anything fails.
-bool writeStandInData(const std::string& folder, const std::string& datakit);
+// there already is replaced. False, with `folder` untouched, when anything fails; then
+// `failure`, when given, gets the data kit's last line on standard error (empty when it said
+// nothing).
+bool writeStandInData(const std::string& folder, const std::string& datakit, std::string* failure = nullptr);
 // The game folder of a desktop start: the settings' game= folder when it can be used, else
 // the stand-in data set, written first if it is not there yet or not whole. Logs what it does; empty when
 // there is no usable folder.

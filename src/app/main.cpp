@@ -3,5 +3,6 @@
 // failed start (the log says which step failed) and after SIGTERM, SIGHUP or SIGINT; a bad
 // command line exits with 2.
 #include "app/CommandLine.h"
+#include "app/WindowIcon.h"
 
-int main(int argc, char** argv) { return launchEditor(argc, argv); }
+int main(int argc, char** argv) { return launchEditor(argc, argv, WINDOW_ICON_PIXELS); }

@@ -321,6 +321,26 @@ TEST(Settings, ADesktopStartFindsItsGameFolder) {
     }
 }
 
+// A data kit that cannot write the data set (here without its fonts) leaves no folder, and the
+// desktop start's log line gives its reason: the font files it looked for, by their full paths.
+TEST(Settings, ADesktopStartWhoseDataKitFailsLogsWhy) {
+    TempFolder fonts;
+    ScopedEnvironment fontFolder({{"TERVALA_FONT_DIR", fonts.path()}});
+    EditorStart start;
+    const std::string folder = start.standInFolder();
+    AppHarness h;
+    h.app().desktopStart = true;
+    EXPECT_FALSE(start.start(h));
+    const std::string line = "\nWriting the stand-in data set into " + folder +
+                             "...failure (tervala-datakit: could not write the game folder into " + folder +
+                             ".partial: cannot read the fonts " + fonts / "DejaVuSans.ttf" + " (from fonts-dejavu-core), ";
+    EXPECT_EQ(line, start.log().substr(start.log().find("\nWriting"), line.size())) << start.log();
+    EXPECT_NE(std::string::npos, start.log().find(fonts / "DejaVuSansCondensed-Bold.ttf (from fonts-dejavu-extra))"))
+        << start.log();
+    EXPECT_EQ(start.log().back(), ')') << "the start ends with that step";
+    for (const std::string& gone : {folder, folder + ".partial"}) EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+}
+
 TEST(Settings, AStandInDataSetThatCannotBeWrittenLeavesNothingBehind) {
     TemporaryWorkingDir dir;
     const std::string folder = dir.path() + "/data/gamedata";

@@ -2,6 +2,7 @@
 // two processes write the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "datakit/DataKit.h"
 #include "support/AppHarness.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
@@ -66,6 +68,51 @@ TEST(DataKitFolder, TwoRunsInTwoProcessesWriteTheSameBytes) {
         size_t at = 0;
         while (at < bytes.size() && at < other->second.size() && bytes[at] == other->second[at]) ++at;
         ADD_FAILURE() << name << " differs from byte " << at << " on";
+    }
+}
+
+// A face the data kit cannot read stops it before anything is built or written, and the
+// reason names exactly those files, by the full path looked for and the package holding each.
+TEST(DataKitFolder, AFontItCannotReadIsNamedByItsPathBeforeAnythingIsWritten) {
+    const fs::path system = "/usr/share/fonts/truetype/dejavu";
+    struct Face {
+        const char* file;
+        const char* package;
+    };
+    const Face faces[] = {{"DejaVuSans.ttf", "fonts-dejavu-core"},
+                          {"DejaVuSans-Bold.ttf", "fonts-dejavu-core"},
+                          {"DejaVuSansCondensed.ttf", "fonts-dejavu-extra"},
+                          {"DejaVuSansCondensed-Bold.ttf", "fonts-dejavu-extra"}};
+    struct Case {
+        const char* what;
+        std::vector<int> linked;  // faces taken from the system's folder; the others are missing
+        int damaged;              // a face present as a file that is no font, or -1
+    };
+    const Case cases[] = {
+        {"an empty font folder", {}, -1},
+        {"fonts-dejavu-core alone", {0, 1}, -1},
+        {"a condensed face damaged", {0, 1, 2}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder fonts, out;
+        bool usable = true;
+        for (int face : c.linked) {
+            std::error_code error;
+            fs::create_symlink(system / faces[face].file, fonts / faces[face].file, error);
+            usable = usable && !error && fs::exists(system / faces[face].file);
+        }
+        if (!usable) GTEST_SKIP() << "the system's DejaVu fonts are not in " << system;
+        if (c.damaged >= 0) std::ofstream(fonts / faces[c.damaged].file) << "no font";
+        ScopedEnvironment folder({{"TERVALA_FONT_DIR", fonts.path()}});
+        std::string failure;
+        EXPECT_FALSE(writeGameFolder(out / "game", &failure));
+        for (int face = 0; face < 4; ++face) {
+            const std::string named = fonts / faces[face].file + " (from " + faces[face].package + ")";
+            const bool readable = std::count(c.linked.begin(), c.linked.end(), face) > 0;
+            EXPECT_EQ(!readable, failure.find(named) != std::string::npos) << named << " in: " << failure;
+        }
+        EXPECT_FALSE(fs::exists(out / "game")) << "nothing is written without the fonts";
     }
 }
 

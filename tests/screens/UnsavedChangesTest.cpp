@@ -220,3 +220,35 @@ TEST_F(UnsavedChangesTest, TheTitleNamesTheMapAndMarksItsChanges) {
     h.step();
     EXPECT_EQ("insel.swd - Tervala Mapeditor", caption());
 }
+
+// The desktop takes the title as UTF-8: a name typed with umlauts into the save dialog (Latin-1
+// in the program) reaches it as the UTF-8 name of the file it was saved as, and a file name
+// that is no UTF-8 (written in Latin-1) or holds a control character still gives a well-formed
+// title.
+TEST_F(UnsavedChangesTest, TheTitleReachesTheDesktopAsUtf8) {
+    const std::string number = std::to_string(getpid() % 10000);
+    const std::string savedAs = "Gr\xc3\xbcn" + number + ".swd";
+    saveDialog(Open);
+    h.step();
+    UiWindow* dialog = window("Speichern");
+    ASSERT_NE(nullptr, dialog);
+    dialog->textFields[0]->setText(("Gr\xfcn" + number).c_str());
+    clickButton(dialog, "Speichern");
+    h.step();
+    EXPECT_EQ(0, std::remove(("WORLDS/" + savedAs).c_str())) << "saved as " << savedAs;
+    EXPECT_EQ(savedAs + " - Tervala Mapeditor", caption());
+
+    const struct {
+        const char* file;
+        const char* title;
+    } names[] = {
+        {"WORLDS/gr\xfcne Insel.swd", "gr\xc3\xbcne Insel.swd - Tervala Mapeditor"},
+        {"WORLDS/zwei\nZeilen.swd", "zwei?Zeilen.swd - Tervala Mapeditor"},
+        {"WORLDS/\xe2\x82\xac.swd", "\xe2\x82\xac.swd - Tervala Mapeditor"},
+    };
+    for (const auto& n : names) {
+        view()->filePath = n.file;
+        h.step();
+        EXPECT_EQ(n.title, caption()) << n.file;
+    }
+}

@@ -13,8 +13,8 @@ namespace {
 constexpr float PI = 3.14159265f;
 
 TextPainter& painter(bool bold) {
-    static TextPainter regular(TERVALA_FONT_PATH);
-    static TextPainter heavy(TERVALA_FONT_BOLD_PATH);
+    static TextPainter regular(fontFile(FontFace::Sans));
+    static TextPainter heavy(fontFile(FontFace::SansBold));
     return bold ? heavy : regular;
 }
 

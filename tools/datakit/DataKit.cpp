@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "datakit/Fonts.h"
 #include "datakit/GameData.h"
 #include "datakit/SampleMaps.h"
 
@@ -41,8 +42,12 @@ std::string lbmName(int index) {
 
 // What failed and why; empty when the folder was written.
 std::string writeFolder(const std::string& outDir) {
+    // Before anything is built or written: without a face the lettering would silently be
+    // missing from the pictures.
+    const std::string missing = missingFonts();
+    if (!missing.empty()) return missing;
     const GameData& d = gameData();
-    if (!d.fontsFound) return std::string("the DejaVu fonts are missing (") + TERVALA_FONT_PATH + ")";
+    if (!d.fontsFound) return "the DejaVu fonts could not draw the bitmap fonts";
     std::error_code error;
     for (const char* dir : {"GFX/PICS", "GFX/TEXTURES", "GFX/PALETTE", "DATA/TEXTURES", "DATA/IO", "WORLDS"}) {
         std::filesystem::create_directories(outDir + "/" + dir, error);

@@ -14,9 +14,20 @@ namespace {
 const uint8_t SLOT_EXTRAS[] = {199, 252, 233, 226, 228, 224, 231, 234, 235, 232, 239, 238, 236, 196,
                                244, 246, 242, 251, 249, 214, 220, 225, 237, 243, 250, 241, 223, 169};
 
+struct FontFile {
+    const char* name;
+    const char* package;  // the Debian package that installs it
+};
+const FontFile FONT_FILES[] = {
+    {"DejaVuSans.ttf", "fonts-dejavu-core"},
+    {"DejaVuSans-Bold.ttf", "fonts-dejavu-core"},
+    {"DejaVuSansCondensed.ttf", "fonts-dejavu-extra"},
+    {"DejaVuSansCondensed-Bold.ttf", "fonts-dejavu-extra"},
+};
+
 struct FontStyle {
     int size;
-    const char* path;
+    FontFace face;
     int pixelSize;
     int baseline;  // rows above the baseline; the rest holds descenders and the shadow
     int dotSize;   // side of an umlaut dot, the stroke width of the face
@@ -24,9 +35,9 @@ struct FontStyle {
 
 // Condensed faces: the editor sizes its buttons and text fields for narrow pixel fonts.
 const FontStyle FONT_STYLES[] = {
-    {9, TERVALA_FONT_CONDENSED_PATH, 9, 7, 1},
-    {11, TERVALA_FONT_CONDENSED_PATH, 11, 8, 1},
-    {14, TERVALA_FONT_CONDENSED_BOLD_PATH, 13, 10, 2},
+    {9, FontFace::Condensed, 9, 7, 1},
+    {11, FontFace::Condensed, 11, 8, 1},
+    {14, FontFace::CondensedBold, 13, 10, 2},
 };
 
 // Face, antialiased rim, shadow of each variant. The rim sits between face and shadow so
@@ -116,6 +127,24 @@ TextPainter::Coverage umlautCapital(TextPainter& painter, uint8_t base, const Fo
 
 }  // namespace
 
+std::string fontFile(FontFace face) {
+    const char* folder = std::getenv("TERVALA_FONT_DIR");
+    if (!folder || !*folder) folder = TERVALA_FONT_DIR;
+    return std::string(folder) + "/" + FONT_FILES[int(face)].name;
+}
+
+std::string missingFonts() {
+    std::string files;
+    int count = 0;
+    for (FontFace face : {FontFace::Sans, FontFace::SansBold, FontFace::Condensed, FontFace::CondensedBold}) {
+        const std::string path = fontFile(face);
+        if (TextPainter(path).ok()) continue;
+        files += (count++ ? ", " : "") + path + " (from " + FONT_FILES[int(face)].package + ")";
+    }
+    if (count == 0) return "";
+    return (count == 1 ? "cannot read the font " : "cannot read the fonts ") + files;
+}
+
 uint8_t glyphCharacter(int slot) {
     if (slot >= 0 && slot <= 58) return uint8_t(32 + slot);
     if (slot == 59) return 92;
@@ -138,12 +167,12 @@ struct TextPainter::Impl {
     FT_Face face = nullptr;
 };
 
-TextPainter::TextPainter(const char* fontPath) : impl_(new Impl) {
+TextPainter::TextPainter(const std::string& fontPath) : impl_(new Impl) {
     if (FT_Init_FreeType(&impl_->library) != 0) {
         impl_->library = nullptr;
         return;
     }
-    if (FT_New_Face(impl_->library, fontPath, 0, &impl_->face) != 0) impl_->face = nullptr;
+    if (FT_New_Face(impl_->library, fontPath.c_str(), 0, &impl_->face) != 0) impl_->face = nullptr;
 }
 
 TextPainter::~TextPainter() {
@@ -194,7 +223,7 @@ bool makeFontGlyphs(int size, std::vector<formats::Picture>& glyphs) {
     const FontStyle* style = &FONT_STYLES[0];
     for (const FontStyle& s : FONT_STYLES)
         if (s.size == size) style = &s;
-    TextPainter painter(style->path);
+    TextPainter painter(fontFile(style->face));
     if (!painter.ok()) return false;
     glyphs.clear();
     for (int slot = 0; slot < formats::FONT_GLYPH_COUNT; ++slot) {

@@ -11,13 +11,24 @@
 
 namespace datakit {
 
+// The four DejaVu faces the data kit draws with.
+enum class FontFace { Sans, SansBold, Condensed, CondensedBold };
+
+// The full path of a face's file: in the folder TERVALA_FONT_DIR names in the environment,
+// else in the system's DejaVu folder.
+std::string fontFile(FontFace face);
+
+// What is wrong when a face's file cannot be read as a font, each file named by its full path
+// with the Debian package that holds it; empty when every face is there.
+std::string missingFonts();
+
 // The Latin-1 character of each of the 115 glyph slots.
 uint8_t glyphCharacter(int slot);
 
 // One font face at a time; false from ok() when FreeType or the font file is missing.
 class TextPainter {
 public:
-    explicit TextPainter(const char* fontPath);
+    explicit TextPainter(const std::string& fontPath);
     ~TextPainter();
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
