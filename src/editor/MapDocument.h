@@ -35,6 +35,8 @@ public:
     virtual void turned() = 0;
     // After a save made a file the map's own (SaveKind::OwnFile).
     virtual void saved() = 0;
+    // The history let its oldest steps go for a new one, the first time for this map.
+    virtual void oldestStepsDropped() = 0;
 
 protected:
     ~DocumentHooks() = default;

@@ -95,6 +95,8 @@ void MapEditorView::saved() {
     if (editorHost) editorHost->mapSaved(*this);
 }
 
+void MapEditorView::oldestStepsDropped() { showNotice("\xc4lteste R\xfc" "ckg\xe4ngig-Schritte verworfen"); }
+
 void MapEditorView::closeView() {
     unloadLandscapeGraphics();
     document.close();

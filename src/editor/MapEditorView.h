@@ -158,11 +158,13 @@ public:
     bool rotateHalf() { return document.rotateHalf(); }
 
 private:
-    // What the document's whole-map work means for the view (editor/MapTransforms.cpp), and
-    // a save (the application forgets the map's recovery copies; editor/MapEditorView.cpp).
+    // What the document's whole-map work means for the view (editor/MapTransforms.cpp), a
+    // save (the application forgets the map's recovery copies) and the history letting its
+    // oldest steps go (a notice on the map; both editor/MapEditorView.cpp).
     void whileWaiting(const std::function<void()>& work) override;
     void landscapeChanging() override;
     void landscapeChanged() override;
     void turned() override;
     void saved() override;
+    void oldestStepsDropped() override;
 };

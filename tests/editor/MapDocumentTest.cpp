@@ -26,6 +26,7 @@ struct Recorder final : DocumentHooks {
     void landscapeChanged() override { ++changed; }
     void turned() override { ++turns; }
     void saved() override { ++saves; }
+    void oldestStepsDropped() override {}
 };
 
 }  // namespace
