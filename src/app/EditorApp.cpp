@@ -107,6 +107,7 @@ int EditorApp::run() {
 bool EditorApp::init() {
     startupLog("Tervala Mapeditor\n");
     settings = loadSettings();
+    startTranslation(settings.language);
     std::string folder = gameFolder;
     if (folder.empty() && desktopStart) {
         folder = desktopGameFolder(settings, datakitBesideProgram());
@@ -236,6 +237,13 @@ void EditorApp::rememberDisplayMode() {
 void EditorApp::rememberFramerate() {
     if (settings.framerate == framerateLimit) return;
     settings.framerate = framerateLimit;
+    saveSettings(settings);
+}
+
+void EditorApp::chooseShownLanguage(Language language) {
+    chooseLanguage(language);
+    if (settings.language == language) return;
+    settings.language = language;
     saveSettings(settings);
 }
 

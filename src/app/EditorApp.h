@@ -38,6 +38,7 @@ public:
     EditorApp();
     ~EditorApp();
     void rememberFramerate() override;
+    void chooseShownLanguage(Language language) override;
     EditorApp(const EditorApp&) = delete;
     EditorApp& operator=(const EditorApp&) = delete;
 

@@ -14,6 +14,7 @@
 
 #include "app/Settings.h"
 #include "app/UserFolders.h"
+#include "data/FilePath.h"
 #include "data/LoadOrder.h"
 
 namespace {
@@ -86,11 +87,8 @@ std::string standInDataFolder() {
 }
 
 std::string datakitBesideProgram() {
-    char buffer[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0) return "";
-    const std::string self(buffer, size_t(length));
-    const std::string folder = self.substr(0, self.find_last_of('/'));
+    const std::string folder = programFolder();
+    if (folder.empty()) return "";
     for (const std::string& candidate : {folder + "/tervala-datakit", folder + "/../tools/tervala-datakit"})
         if (isExecutable(candidate)) return candidate;
     return "";

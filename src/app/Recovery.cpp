@@ -25,6 +25,7 @@
 #include "data/FileAccess.h"
 #include "data/FilePath.h"
 #include "data/GameFile.h"
+#include "data/Translation.h"
 #include "editor/MapDocument.h"
 #include "editor/MapEditorView.h"
 #include "map/MapFile.h"
@@ -547,7 +548,7 @@ std::vector<RecoveryEntry> findRecoveryCopies() {
         // A damaged copy's trailer may name anything: it goes by the name of its file.
         if (intact && !isNewMapIdentity(key)) entry.origin = key;
         const std::string base = intact ? fileName(entry.origin) : nameBeforeHash(copies[0].name);
-        entry.name = base.empty() || base == NEW_MAP_FILE_NAME ? "Neue Karte" : base;
+        entry.name = base.empty() || base == NEW_MAP_FILE_NAME ? _("Neue Karte") : base;
         if (intact) {
             entry.copy = intact->path;
             struct stat original;

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "app/UserFolders.h"
 #include "data/FileAccess.h"
@@ -11,6 +12,10 @@
 namespace {
 
 constexpr char SETTINGS_UNDER_CONFIG[] = "/tervala-mapeditor/settings";
+
+// The settings file's names of the languages the options screen chooses.
+const std::pair<const char*, Language> LANGUAGE_NAMES[] = {
+    {"locale", Language::Locale}, {"de", Language::German}, {"en", Language::English}};
 
 bool parseNumber(const std::string& text, int32_t low, int32_t high, int32_t& out) {
     if (text.empty() || text.size() > 9) return false;
@@ -49,6 +54,14 @@ bool applyLine(const std::string& key, const std::string& value, Settings& setti
     if (key == "height") return parseNumber(value, SETTINGS_MIN_HEIGHT, SETTINGS_MAX_SIZE, settings.height);
     if (key == "fullscreen") return parseSwitch(value, settings.fullscreen);
     if (key == "framerate") return parseNumber(value, 0, SETTINGS_MAX_FRAMERATE, settings.framerate);
+    if (key == "language") {
+        for (const auto& [name, language] : LANGUAGE_NAMES) {
+            if (value != name) continue;
+            settings.language = language;
+            return true;
+        }
+        return false;
+    }
     if (key == "game") {
         // Relative to what? A desktop start has no meaningful working directory.
         if (value.empty() || value[0] != '/') return false;
@@ -96,6 +109,8 @@ std::string formatSettings(const Settings& settings) {
     text += std::string("fullscreen=") + (settings.fullscreen ? "1" : "0") + "\n";
     text += "framerate=" + std::to_string(settings.framerate) + "\n";
     if (!settings.game.empty()) text += "game=" + settings.game + "\n";
+    for (const auto& [name, language] : LANGUAGE_NAMES)
+        if (language == settings.language && language != Language::Locale) text += std::string("language=") + name + "\n";
     return text;
 }
 

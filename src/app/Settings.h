@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "data/Translation.h"
+
 constexpr int32_t DEFAULT_SCREEN_WIDTH = 1024;
 constexpr int32_t DEFAULT_SCREEN_HEIGHT = 768;
 // The sizes a hand-edited file may ask for: the menus need at least 640 x 480.
@@ -27,10 +29,11 @@ struct Settings {
     bool fullscreen = false;                 // fullscreen=0|1
     int32_t framerate = 0;                   // framerate=N frames a second at most; 0 unlimited
     std::string game;                        // game=ABSOLUTE FOLDER; empty: none
+    Language language = Language::Locale;    // language=de|en; the locale's when absent (or =locale)
 
     bool operator==(const Settings& other) const {
         return width == other.width && height == other.height && fullscreen == other.fullscreen &&
-               framerate == other.framerate && game == other.game;
+               framerate == other.framerate && game == other.game && language == other.language;
     }
     bool operator!=(const Settings& other) const { return !(*this == other); }
 };

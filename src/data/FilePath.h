@@ -14,3 +14,6 @@ std::string absolutePath(const std::string& path);
 // symbolic links followed and ".." taken as the folder above where a link led (realpath(3));
 // empty when it names nothing that exists.
 std::string realPath(const std::string& path);
+
+// The folder of the running program's file (/proc/self/exe); empty when the system cannot say.
+std::string programFolder();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/GameFile.h"
+#include "data/Translation.h"
 #include "map/MapFile.h"
 #include "map/NewMap.h"
 
@@ -16,7 +17,7 @@ uint64_t MapDocument::newState() {
 }
 
 std::string MapDocument::displayName() const {
-    if (filePath.empty()) return "Neue Karte";
+    if (filePath.empty()) return _("Neue Karte");
     const size_t slash = filePath.find_last_of('/');
     return slash == std::string::npos ? filePath : filePath.substr(slash + 1);
 }
@@ -42,14 +43,14 @@ std::string damagedReason(const char* path) {
 
 const char* shownReason(LoadFailure kind, const char* path) {
     switch (kind) {
-    case LoadFailure::NotAFile: return "Keine gew\xf6hnliche Datei";
-    case LoadFailure::TooLarge: return "Karte zu gro\xdf";
-    case LoadFailure::OutOfMemory: return "Zu wenig Speicher";
+    case LoadFailure::NotAFile: return _("Keine gew\xf6hnliche Datei");
+    case LoadFailure::TooLarge: return _("Karte zu gro\xdf");
+    case LoadFailure::OutOfMemory: return _("Zu wenig Speicher");
     default: break;
     }
-    if (access(path, F_OK) != 0) return "Datei nicht gefunden";
-    if (access(path, R_OK) != 0) return "Keine Leseberechtigung";
-    return "Keine Karte oder besch\xe4" "digt";
+    if (access(path, F_OK) != 0) return _("Datei nicht gefunden");
+    if (access(path, R_OK) != 0) return _("Keine Leseberechtigung");
+    return _("Keine Karte oder besch\xe4" "digt");
 }
 
 }  // namespace

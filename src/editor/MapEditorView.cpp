@@ -3,6 +3,7 @@
 
 #include "data/LoadOrder.h"
 #include "data/PictureIndex.h"
+#include "data/Translation.h"
 #include "editor/EditorHost.h"
 #include "map/NewMap.h"
 #include "ui/UiHost.h"
@@ -96,7 +97,7 @@ void MapEditorView::saved() {
     if (editorHost) editorHost->mapSaved(*this);
 }
 
-void MapEditorView::oldestStepsDropped() { showNotice("\xc4lteste R\xfc" "ckg\xe4ngig-Schritte verworfen"); }
+void MapEditorView::oldestStepsDropped() { showNotice(_("\xc4lteste R\xfc" "ckg\xe4ngig-Schritte verworfen")); }
 
 void MapEditorView::closeView() {
     unloadLandscapeGraphics();

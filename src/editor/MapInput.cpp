@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "editor/EditorHost.h"
+#include "data/Translation.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
 #include "editor/Undo.h"
@@ -507,7 +508,7 @@ void MapEditorView::quickLoad() {
         closeToolWindows();
         minimap(Close);
         // openView closes the old map itself once the new one is ready, so a failure keeps it.
-        if (!openViewOrDefault(QUICKSAVE_PATH)) showNotice("Karte nicht lesbar");
+        if (!openViewOrDefault(QUICKSAVE_PATH)) showNotice(_("Karte nicht lesbar"));
     });
 }
 
@@ -520,5 +521,5 @@ void MapEditorView::quickSave() {
     if (!map) return;
     bool saved = false;
     withWaitWindow([&] { saved = document.save(QUICKSAVE_PATH, SaveKind::Snapshot); });
-    if (!saved) showNotice("Schnellspeichern fehlgeschlagen");
+    if (!saved) showNotice(_("Schnellspeichern fehlgeschlagen"));
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "data/PictureIndex.h"
+#include "data/Translation.h"
 #include "editor/EditorHost.h"
 #include "editor/MapEditorView.h"
 #include "render/Seam.h"
@@ -28,7 +29,7 @@ constexpr int32_t CLOSE_PARAM = 0;
 constexpr int NUMBER_FONT = 9;
 constexpr int NUMBER_COLOUR = 4;
 
-const char TITLE[] = "\xdc" "bersicht";
+const char TITLE[] = N_("\xdc" "bersicht");
 
 struct Rgb {
     uint8_t r, g, b;
@@ -168,7 +169,7 @@ void open() {
     UiWindow* created = registerOrDestroy(
         new UiWindow(minimap, CLOSE_PARAM, int16_t(shownWidth / 2 - pictureWidth / 2 - 6),
                      int16_t(shownHeight / 2 - pictureHeight / 2 - 15), uint16_t(pictureWidth + FRAME_WIDTH),
-                     uint16_t(pictureHeight + FRAME_HEIGHT), TITLE, -1, WINDOW_MOVABLE | WINDOW_CLOSABLE));
+                     uint16_t(pictureHeight + FRAME_HEIGHT), _(TITLE), -1, WINDOW_MOVABLE | WINDOW_CLOSABLE));
     if (!created) return;
     if (!editorHost->registerCallback(minimap)) {
         editorHost->unregisterWindow(created);

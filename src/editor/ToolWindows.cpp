@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "data/Translation.h"
 #include "editor/EditorHost.h"
 #include "editor/MapEditorView.h"
 #include "render/VertexGeometry.h"
@@ -95,7 +96,7 @@ void select(const ToolWindowKind& kind, ToolWindowState& state, int32_t content,
 bool createWindow(const ToolWindowKind& kind, ToolWindowState& state) {
     if (state.window) return false;
     state.window = registerOrDestroy(new UiWindow(kind.callback, kind.closeParam, state.x, state.y, kind.width,
-                                                  kind.height, kind.title, PIC_WINDOW_BACKGROUND, WINDOW_FLAGS));
+                                                  kind.height, _(kind.title), PIC_WINDOW_BACKGROUND, WINDOW_FLAGS));
     return state.window != nullptr;
 }
 
@@ -162,7 +163,7 @@ int32_t selectionWindow(const ToolWindowKind& kind, ToolWindowState& state, int3
 
 // --- Terrain ---
 
-const ToolWindowKind TERRAIN{terrainWindow, "Terrain", 220, 133, 0, ModeTexture, 0x02, 0, false};
+const ToolWindowKind TERRAIN{terrainWindow, N_("Terrain"), 220, 133, 0, ModeTexture, 0x02, 0, false};
 ToolWindowState terrain{nullptr, 0, 0, 0, 0};
 
 // Parameter k + 2 is the button of TERRAIN_BUTTON_TEXTURES[k], six to a row.
@@ -193,7 +194,7 @@ TerrainTable terrainTable(int type) {
 
 // --- Trees ---
 
-const ToolWindowKind TREES{treesWindow, "B\xe4ume", 148, 140, 0, ModeTrees, 0x30, 0xC4, true};
+const ToolWindowKind TREES{treesWindow, N_("B\xe4ume"), 148, 140, 0, ModeTrees, 0x30, 0xC4, true};
 ToolWindowState trees{nullptr, 230, 0, 0, 0};
 
 // 0xFF asks for a random tree of the group in content2.
@@ -213,7 +214,7 @@ const ButtonSet TREE_BUTTONS[3] = {buttonSet(TREES_GREENLAND), buttonSet(TREES_W
 
 // --- Resources ---
 
-const ToolWindowKind RESOURCES{resourcesWindow, "Rohstoffe", 148, 55, 0, ModeRaiseResource, 0x51, 0, false};
+const ToolWindowKind RESOURCES{resourcesWindow, N_("Rohstoffe"), 148, 55, 0, ModeRaiseResource, 0x51, 0, false};
 ToolWindowState resources{nullptr, 0, 140, 0, 0};
 
 const Selection RESOURCE_SELECTIONS[] = {{1, 0x51, 0}, {2, 0x49, 0}, {3, 0x41, 0}, {4, 0x59, 0}};
@@ -225,7 +226,7 @@ const ButtonSet RESOURCE_BUTTONS = buttonSet(RESOURCE_PICTURES);
 
 // --- Landscape ---
 
-const ToolWindowKind LANDSCAPE{landscapeWindow, "Landschaft", 112, 174, 0, ModeLandscape, 0x01, 0xCC, true};
+const ToolWindowKind LANDSCAPE{landscapeWindow, N_("Landschaft"), 112, 174, 0, ModeLandscape, 0x01, 0xCC, true};
 ToolWindowState landscape{nullptr, 390, 0, 0, 0};
 
 const Selection LANDSCAPE_SELECTIONS[] = {
@@ -250,7 +251,7 @@ const ButtonSet LANDSCAPE_BUTTONS[3] = {buttonSet(LANDSCAPE_GREENLAND), buttonSe
 
 // --- Animals ---
 
-const ToolWindowKind ANIMALS{animalsWindow, "Tiere", 116, 106, 0, ModeAnimals, 1, 0, false};
+const ToolWindowKind ANIMALS{animalsWindow, N_("Tiere"), 116, 106, 0, ModeAnimals, 1, 0, false};
 ToolWindowState animals{nullptr, 510, 0, 0, 0};
 
 constexpr int32_t PIC_ANIMAL_BUTTON_FIRST = 2638;
@@ -271,7 +272,7 @@ enum PlayersId : int32_t {
     PlayersClose = 3,
 };
 
-const ToolWindowKind PLAYERS{playersWindow, "Spieler", 100, 80, PlayersClose, ModeSetPlayer, 0, 0, false};
+const ToolWindowKind PLAYERS{playersWindow, N_("Spieler"), 100, 80, PlayersClose, ModeSetPlayer, 0, 0, false};
 ToolWindowState players{nullptr, 0, 200, 0, 0};
 
 // The player the tool sets, 0..15; shown to the user as player + 1. Closing the window in any
@@ -312,7 +313,7 @@ enum CursorId : int32_t {
     ToggleActivity = 3,
 };
 
-const ToolWindowKind CURSOR{cursorWindow, "Cursor", 210, 130, CursorClose, -1, 0, 0, false};
+const ToolWindowKind CURSOR{cursorWindow, N_("Cursor"), 210, 130, CursorClose, -1, 0, 0, false};
 ToolWindowState cursorState{nullptr, 0, 0, 0, 0};
 
 constexpr int32_t PIC_MARK_RSU = 2647;
@@ -360,9 +361,9 @@ void showTriangleSetting() {
         markSlots[k] = window->addStaticPicture(step.marks[k].x, step.marks[k].y, step.marks[k].picture);
 }
 
-const char* shapeCaption(bool hexagon) { return hexagon ? "Hexagon" : "Quadrat"; }
+const char* shapeCaption(bool hexagon) { return hexagon ? _("Hexagon") : _("Quadrat"); }
 const char* activityCaption(bool random) {
-    return random ? "Cursor-Aktivit\xe4t: zuf\xe4llig" : "Cursor-Aktivit\xe4t: statisch";
+    return random ? _("Cursor-Aktivit\xe4t: zuf\xe4llig") : _("Cursor-Aktivit\xe4t: statisch");
 }
 
 // A caption cannot change in place: the button is made again at the same place.
@@ -448,7 +449,7 @@ int32_t playersWindow(int32_t code) {
         UiWindow* window = players.window;
         window->addButton(playersWindow, PreviousPlayer, 0, 0, 20, 20, TOOL_SCHEME, "-", -1);
         window->addButton(playersWindow, NextPlayer, 40, 0, 20, 20, TOOL_SCHEME, "+", -1);
-        window->addButton(playersWindow, GoToHeadquarters, 0, 20, 60, 20, TOOL_SCHEME, "Gehe zu", -1);
+        window->addButton(playersWindow, GoToHeadquarters, 0, 20, 60, 20, TOOL_SCHEME, _("Gehe zu"), -1);
         choosePlayer(player);
         applyTool(PLAYERS, players);
         return 0;

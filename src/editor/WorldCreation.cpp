@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/Translation.h"
 #include "editor/EditorHost.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
@@ -78,11 +79,11 @@ TexturePicture basePicture{-1, 102, 133};
 TexturePicture borderPicture{-1, 102, 228};
 
 // "\xd6" stands apart so that the d is not read as part of the escape.
-const char* const LANDSCAPE_NAMES[LANDSCAPE_TYPES] = {"Gr\xfcnland", ("\xd6" "dland"), "Winterwelt"};
+const char* const LANDSCAPE_NAMES[LANDSCAPE_TYPES] = {N_("Gr\xfcnland"), N_("\xd6" "dland"), N_("Winterwelt")};
 
 }  // namespace
 
-const char* landscapeName(int type) { return LANDSCAPE_NAMES[drawnLandscape(type)]; }
+const char* landscapeName(int type) { return _(LANDSCAPE_NAMES[drawnLandscape(type)]); }
 
 namespace {
 
@@ -112,7 +113,7 @@ void show(TexturePicture& picture, int k) {
 void showLandscape() {
     if (landscapeButton) window->removeButton(landscapeButton);
     landscapeButton = window->addButton(worldCreation, NextLandscape, 64, 93, 110, 20, SCHEME,
-                                        LANDSCAPE_NAMES[values.type], -1);
+                                        _(LANDSCAPE_NAMES[values.type]), -1);
 }
 
 struct WorldButton {
@@ -135,19 +136,19 @@ struct Label {
 };
 
 const Label LABELS[] = {
-    {"Breite", 95, 4},         {"H\xf6he", 100, 40},  {"Landschaft", 85, 80},
-    {"Grundfl\xe4" "che", 82, 120}, {"Rand", 103, 175}, {"Rand-Grundfl\xe4" "che", 65, 215},
+    {N_("Breite"), 95, 4},           {N_("H\xf6he"), 100, 40}, {N_("Landschaft"), 85, 80},
+    {N_("Grundfl\xe4" "che"), 82, 120}, {N_("Rand"), 103, 175}, {N_("Rand-Grundfl\xe4" "che"), 65, 215},
 };
 
 void build() {
     const int w = displayWidth(), h = displayHeight();
     window = registerOrDestroy(new UiWindow(worldCreation, CloseWorld, int16_t(w / 2 - 125), int16_t(h / 2 - 175),
-                                            250, 350, "Welt erschaffen", PIC_WINDOW_BACKGROUND,
+                                            250, 350, _("Welt erschaffen"), PIC_WINDOW_BACKGROUND,
                                             WINDOW_MOVABLE | WINDOW_CLOSABLE | WINDOW_MINIMIZABLE));
     if (!window) return;
-    for (const Label& label : LABELS) window->addText(label.text, label.x, label.y, LABEL_FONT, TEXT_COLOUR);
+    for (const Label& label : LABELS) window->addText(_(label.text), label.x, label.y, LABEL_FONT, TEXT_COLOUR);
     for (const WorldButton& b : STEP_BUTTONS) window->addButton(worldCreation, b.id, b.x, b.y, 35, 20, SCHEME, b.caption, -1);
-    window->addButton(worldCreation, CreateWorld, 44, 275, 150, 40, SCHEME, "Welt erschaffen", -1);
+    window->addButton(worldCreation, CreateWorld, 44, 275, 150, 40, SCHEME, _("Welt erschaffen"), -1);
     showLandscape();
     show(widthNumber, values.width);
     show(heightNumber, values.height);

@@ -6,6 +6,7 @@
 
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
+#include "data/Translation.h"
 #include "map/MapData.h"
 #include "render/Seam.h"
 #include "render/TerrainRenderer.h"
@@ -287,18 +288,18 @@ void MapView::draw(const MapData* map, CursorMarkers markers) {
     if (s->h >= 29) {
         std::snprintf(text, sizeof text, "%d    %d", int(cursorVertexX), int(cursorVertexY));
         drawTextLine(s, text, 20, 20, 9, 5);
-        std::snprintf(text, sizeof text, "min. H\xf6he: %#04x/0x3C  max. H\xf6he: %#04x/0x3C  NormalNull: 0x0A",
+        std::snprintf(text, sizeof text, _("min. H\xf6he: %#04x/0x3C  max. H\xf6he: %#04x/0x3C  NormalNull: 0x0A"),
                       unsigned(minHeight), unsigned(maxHeight));
         drawTextLine(s, text, 100, 20, 9, 5);
     }
     if (s->h >= 54) {
         const char* lock = nullptr;
         if (lockHorizontal && lockVertical)
-            lock = "Bewegung gesperrt (F9 oder F10 zum entsperren)";
+            lock = _("Bewegung gesperrt (F9 oder F10 zum entsperren)");
         else if (lockHorizontal)
-            lock = "Horizontale Bewegung gesperrt (F9 zum entsperren)";
+            lock = _("Horizontale Bewegung gesperrt (F9 zum entsperren)");
         else if (lockVertical)
-            lock = "Vertikale Bewegung gesperrt (F10 zum entsperren)";
+            lock = _("Vertikale Bewegung gesperrt (F10 zum entsperren)");
         if (lock) drawTextLine(s, lock, 20, 40, 14, 2);
     }
     if (notice && int32_t(noticeUntil - seam::ticks()) <= 0) notice = nullptr;
@@ -317,9 +318,9 @@ void MapView::draw(const MapData* map, CursorMarkers markers) {
     for (int dy : SIDE_BUTTON_OFFSETS) blitPiece(s, PIC_BUTTON_BACKGROUND, w - 36, mid + dy, 0, 0, 32, 37);
     for (const PicturePlacement& part : CURSOR_BUTTON) blitPicture(s, part.picture, w + part.dx, mid + part.dy);
     blitPicture(s, PIC_QUICK_LOAD_SAVE, w - 37, mid + 162);
-    if (s->h >= mid + 202) drawTextLine(s, "Load", w - 35, mid + 193, 9, 5);
+    if (s->h >= mid + 202) drawTextLine(s, _("Load"), w - 35, mid + 193, 9, 5);
     blitPicture(s, PIC_QUICK_LOAD_SAVE, w - 37, mid + 200);
-    if (s->h >= mid + 240) drawTextLine(s, "Save", w - 35, mid + 231, 9, 5);
+    if (s->h >= mid + 240) drawTextLine(s, _("Save"), w - 35, mid + 231, 9, 5);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/EditorMenu.h"
 
+#include "data/Translation.h"
 #include "screens/LoadDialog.h"
 #include "screens/QuitQuestion.h"
 #include "screens/SaveDialog.h"
@@ -23,9 +24,9 @@ struct MenuEntry {
 };
 
 const MenuEntry ENTRIES[] = {
-    {"Karte laden", 100, LoadMap},
-    {"Karte speichern", 125, SaveMap},
-    {"Editor verlassen", 260, LeaveEditor},
+    {N_("Karte laden"), 100, LoadMap},
+    {N_("Karte speichern"), 125, SaveMap},
+    {N_("Editor verlassen"), 260, LeaveEditor},
 };
 
 UiWindow* window = nullptr;
@@ -33,10 +34,10 @@ UiWindow* window = nullptr;
 void build() {
     const int w = screenHost->screenWidth, h = screenHost->screenHeight;
     window = registerOrDestroy(new UiWindow(editorMenu, CloseMenu, int16_t(w / 2 - 110), int16_t(h / 2 - 160), 220,
-                                            320, "Hauptmenu", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
+                                            320, _("Hauptmenu"), PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
     for (const MenuEntry& entry : ENTRIES)
-        window->addButton(editorMenu, entry.id, 8, entry.y, 190, 20, colourScheme(3), entry.caption, -1);
+        window->addButton(editorMenu, entry.id, 8, entry.y, 190, 20, colourScheme(3), _(entry.caption), -1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/Latin1.h"
+#include "data/Translation.h"
 #include "editor/MapPreview.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
@@ -81,7 +82,7 @@ void removeText(UiFont*& text) {
 void showFailure(const char* reason) {
     window->setOwnPicture(0, 0, nullptr);
     for (UiFont** text : {&sizeText, &authorText, &playersText, &failureText, &reasonText}) removeText(*text);
-    failureText = window->addText("Karte nicht lesbar", PREVIEW_X, DETAILS_Y, 9, 2);
+    failureText = window->addText(_("Karte nicht lesbar"), PREVIEW_X, DETAILS_Y, 9, 2);
     if (reason) reasonText = window->addText(reason, PREVIEW_X, DETAILS_Y + 12, 9, 2);
 }
 
@@ -95,8 +96,8 @@ void showChosen(const MapCatalogEntry& entry) {
     removeText(failureText);
     removeText(reasonText);
     replaceText(sizeText, sizeLine, mapSizeLine(entry), DETAILS_Y);
-    replaceText(authorText, authorLine, "Author: " + printableLatin1(entry.author), DETAILS_Y + 12);
-    replaceText(playersText, playersLine, "Spieler: " + std::to_string(entry.playerCount), DETAILS_Y + 24);
+    replaceText(authorText, authorLine, _("Author: ") + printableLatin1(entry.author), DETAILS_Y + 12);
+    replaceText(playersText, playersLine, _("Spieler: ") + std::to_string(entry.playerCount), DETAILS_Y + 24);
 }
 
 void choose(int32_t line) {
@@ -111,7 +112,7 @@ void choose(int32_t line) {
 void build() {
     const int w = screenHost->screenWidth, h = screenHost->screenHeight;
     window = registerOrDestroy(new UiWindow(loadDialog, Cancel, int16_t(w / 2 - WIDTH / 2), int16_t(h / 2 - HEIGHT / 2),
-                                            WIDTH, HEIGHT, "Laden", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
+                                            WIDTH, HEIGHT, _("Laden"), PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
     window->makeDialog(LoadMap, Cancel);
     view = screenHost->mapView;
@@ -123,8 +124,8 @@ void build() {
     list = window->addSelectBox(uint16_t(UiWindow::clientX() + LIST_X), uint16_t(UiWindow::clientY() + LIST_Y),
                                 LIST_WIDTH, LIST_HEIGHT, 9, colourScheme(2));
     maps.fill(list, loadDialog, FirstLine, OpenChosen);
-    window->addButton(loadDialog, LoadMap, BUTTONS_X, LOAD_Y, 90, 20, colourScheme(0), "Laden", -1);
-    window->addButton(loadDialog, Cancel, BUTTONS_X, CANCEL_Y, 90, 20, colourScheme(1), "Abbrechen", -1);
+    window->addButton(loadDialog, LoadMap, BUTTONS_X, LOAD_Y, 90, 20, colourScheme(0), _("Laden"), -1);
+    window->addButton(loadDialog, Cancel, BUTTONS_X, CANCEL_Y, 90, 20, colourScheme(1), _("Abbrechen"), -1);
 
     // The open map's own file is chosen to begin with.
     const int32_t line = maps.lineOfFile(nameInMapFolder(view ? view->filePath : ""));

@@ -5,6 +5,7 @@
 
 #include "data/FileAccess.h"
 #include "data/Latin1.h"
+#include "data/Translation.h"
 #include "editor/WorldCreation.h"
 #include "ui/UiSelectBox.h"
 
@@ -16,7 +17,7 @@ void MapList::fill(UiSelectBox* box, UiCallback callback, int32_t firstLineParam
     box->scrollBar = true;
     box->doubleClickParam = doubleClickParam;
     if (catalog.unreadable) {
-        box->addLine("Ordner WORLDS/ nicht lesbar", nullptr, -1, true);
+        box->addLine(_("Ordner WORLDS/ nicht lesbar"), nullptr, -1, true);
         return;
     }
     for (size_t k = 0; k < catalog.entries.size(); ++k) {
@@ -46,8 +47,8 @@ std::string shownFileName(const MapCatalogEntry& entry) { return latin1FromUtf8(
 
 std::string mapListLine(const MapCatalogEntry& entry) {
     const std::string file = printableLatin1(shownFileName(entry));
-    if (entry.damaged) return file + "  (besch\xe4" "digt)";
-    if (entry.tooLarge) return file + "  (zu gro\xdf)";
+    if (entry.damaged) return file + _("  (besch\xe4" "digt)");
+    if (entry.tooLarge) return file + _("  (zu gro\xdf)");
     return entry.name.empty() ? file : printableLatin1(entry.name) + " (" + file + ")";
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "data/Translation.h"
 #include "screens/ScreenHost.h"
 #include "screens/StartMenu.h"
 #include "ui/ScreenKit.h"
@@ -19,7 +20,8 @@ enum OptionsId : int32_t {
     ToggleFullscreen = 2,
     ToggleFramerate = 3,
     Rebuild = 4,
-    FirstResolution = 5,
+    NextLanguage = 5,
+    FirstResolution = 6,
 };
 
 struct Resolution {
@@ -106,6 +108,25 @@ ShownMode shownMode;
 
 ShownMode requestedMode() { return {screenHost->screenWidth, screenHost->screenHeight, screenHost->fullscreen}; }
 
+const char* languageCaption(Language language) {
+    switch (language) {
+    case Language::German: return _("Sprache: Deutsch");
+    case Language::English: return _("Sprache: English");
+    case Language::Locale: break;
+    }
+    return _("Sprache: vom System");
+}
+
+// Round the choices: the locale's, German, English.
+Language nextLanguage(Language language) {
+    switch (language) {
+    case Language::Locale: return Language::German;
+    case Language::German: return Language::English;
+    case Language::English: break;
+    }
+    return Language::Locale;
+}
+
 void forgetWidgets() {
     resolutionLine = nullptr;
     fullscreenButton = nullptr;
@@ -120,9 +141,9 @@ void close() {
 void build() {
     const int w = screenHost->screenWidth;
     auto* built = new UiMenu(PIC_OPTIONS_BACKGROUND);
-    built->addText("Optionen", int16_t(w / 2 - 20), 10, 14);
-    std::snprintf(resolutionText, sizeof resolutionText, "Game Resolution: %d*%d / %s", int(screenHost->screenWidth),
-                  int(screenHost->screenHeight), screenHost->fullscreen ? "Fullscreen" : "Window");
+    built->addText(_("Optionen"), int16_t(w / 2 - 20), 10, 14);
+    std::snprintf(resolutionText, sizeof resolutionText, _("Game Resolution: %d*%d / %s"), int(screenHost->screenWidth),
+                  int(screenHost->screenHeight), screenHost->fullscreen ? _("Fullscreen") : _("Window"));
     UiFont* line = built->addText(resolutionText, int16_t(w / 2 - 110), 50, 11);
     UiSelectBox* box = built->addSelectBox(uint16_t(w / 2 - 100), 70, 200, 110, 11, colourScheme(0));
     if (box) {
@@ -131,18 +152,21 @@ void build() {
     }
     // The caption names the mode the button switches to.
     UiButton* toggle = built->addButton(optionsMenu, ToggleFullscreen, uint16_t(w / 2 - 100), 190, 200, 20,
-                                        colourScheme(1), screenHost->fullscreen ? "WINDOW" : "FULLSCREEN", -1);
+                                        colourScheme(1), screenHost->fullscreen ? _("WINDOW") : _("FULLSCREEN"), -1);
     // Below the panel the background draws around the widgets above.
     if (refusalText[0]) built->addText(refusalText, int16_t(w / 2 - 100), 232, 11);
     // Above the back button, clear of the panel the background draws around the other
     // widgets, and inside the display even at 640 x 480. The caption names the rate in use.
     if (screenHost->framerateLimit > 0)
-        std::snprintf(framerateText, sizeof framerateText, "Bildrate: %d pro Sekunde", int(screenHost->framerateLimit));
+        std::snprintf(framerateText, sizeof framerateText, _("Bildrate: %d pro Sekunde"), int(screenHost->framerateLimit));
     else
-        std::snprintf(framerateText, sizeof framerateText, "Bildrate: unbegrenzt");
+        std::snprintf(framerateText, sizeof framerateText, "%s", _("Bildrate: unbegrenzt"));
+    // The language the editor shows, from the same place up: it takes effect at once.
+    built->addButton(optionsMenu, NextLanguage, uint16_t(w / 2 - 100), 380, 200, 20, colourScheme(1),
+                     languageCaption(chosenLanguage()), -1);
     built->addButton(optionsMenu, ToggleFramerate, uint16_t(w / 2 - 100), 410, 200, 20, colourScheme(1),
                      framerateText, -1);
-    built->addButton(optionsMenu, Back, uint16_t(w / 2 - 100), 440, 200, 20, colourScheme(1), "zur\xfc" "ck", -1);
+    built->addButton(optionsMenu, Back, uint16_t(w / 2 - 100), 440, 200, 20, colourScheme(1), _("zur\xfc" "ck"), -1);
 
     menu = registerOrDestroy(built);
     if (!menu) return;
@@ -186,6 +210,12 @@ int32_t optionsMenu(int32_t code) {
         screenHost->rememberFramerate();
         rebuild();
         break;
+    case NextLanguage:
+        // The menu is built again in the new language; nothing else is open here but the
+        // developer screens, which speak English in every language.
+        screenHost->chooseShownLanguage(nextLanguage(chosenLanguage()));
+        rebuild();
+        break;
     case Rebuild: rebuild(); break;
     default: break;
     }
@@ -202,7 +232,8 @@ void optionsMenuModeRefused(int32_t width, int32_t height, bool fullscreen) {
     if (!screenHost) return;
     forgetUnlessRegistered(menu);
     if (!menu) return;
-    std::snprintf(refusalText, sizeof refusalText, "Modus nicht m\xf6glich: %d x %d%s", int(width), int(height),
-                  fullscreen ? " Vollbild" : "");
+    std::snprintf(refusalText, sizeof refusalText,
+                  fullscreen ? _("Modus nicht m\xf6glich: %d x %d Vollbild") : _("Modus nicht m\xf6glich: %d x %d"),
+                  int(width), int(height));
     rebuild();
 }

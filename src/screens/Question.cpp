@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "data/Translation.h"
 #include "screens/ScreenHost.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiFont.h"
@@ -27,8 +28,8 @@ void build() {
     if (!window) return;
     window->makeDialog(QUESTION_YES, QUESTION_NO);
     window->addText(texts[current].text.c_str(), 10, 6, 9, 5);
-    window->addButton(questionWindow, QUESTION_YES, 30, 65, 90, 20, colourScheme(0), "Ja", -1);
-    window->addButton(questionWindow, QUESTION_NO, 150, 65, 90, 20, colourScheme(1), "Nein", -1);
+    window->addButton(questionWindow, QUESTION_YES, 30, 65, 90, 20, colourScheme(0), _("Ja"), -1);
+    window->addButton(questionWindow, QUESTION_NO, 150, 65, 90, 20, colourScheme(1), _("Nein"), -1);
 }
 
 }  // namespace

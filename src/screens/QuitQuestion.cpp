@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/Latin1.h"
+#include "data/Translation.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
 #include "editor/WorldCreation.h"
@@ -41,14 +42,14 @@ void build() {
     const MapEditorView* view = screenHost->mapView;
     const bool unsaved = view && view->map && view->modified();
     auto* built = new UiWindow(quitQuestion, RightClick, int16_t(w / 2 - 106), int16_t(h / 2 - 55), 212,
-                               unsaved ? 150 : 110, "Beenden?", PIC_WINDOW_BACKGROUND, 0);
+                               unsaved ? 150 : 110, _("Beenden?"), PIC_WINDOW_BACKGROUND, 0);
     window = registerOrDestroy(built);
     if (!window) return;
     window->makeDialog(LeaveEditor, KeepEditing);  // Escape keeps editing, as "no" does
     window->addButton(quitQuestion, LeaveEditor, 0, 0, 100, 80, colourScheme(3), nullptr, PIC_QUIT_YES);
     window->addButton(quitQuestion, KeepEditing, 100, 0, 100, 80, colourScheme(1), nullptr, PIC_QUIT_NO);
     if (unsaved) {
-        warning = "Ungespeicherte \xc4nderungen an\n" + latin1FromUtf8(view->displayName()) + " gehen verloren.";
+        warning = formatText(_("Ungespeicherte \xc4nderungen an\n%s gehen verloren."), latin1FromUtf8(view->displayName()).c_str());
         window->addText(warning.c_str(), 4, 84, 9, 2);
     }
 }

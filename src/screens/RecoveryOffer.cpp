@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Translation.h"
 #include "editor/MapEditorView.h"
 #include "screens/Question.h"
 #include "screens/ScreenHost.h"
@@ -47,7 +48,7 @@ Row makeRow(const RecoveryEntry& entry) {
     Row row;
     row.entry = entry;
     row.name = entry.name.size() > NAME_LIMIT ? entry.name.substr(0, NAME_LIMIT - 2) + ".." : entry.name;
-    row.when = entry.damaged ? "besch\xe4" "digt" : shownTime(entry.time);
+    row.when = entry.damaged ? _("besch\xe4" "digt") : shownTime(entry.time);
     return row;
 }
 
@@ -61,12 +62,12 @@ void build(const UiWindow* at = nullptr) {
     const uint16_t height = uint16_t(UiWindow::clientY() + ROW_TOP + ROW_STEP * int(shown.size()) + 12);
     const int16_t x = at ? at->x : int16_t(displayWidth() / 2 - WIDTH / 2);
     const int16_t y = at ? at->y : int16_t(displayHeight() / 2 - height / 2);
-    window = registerOrDestroy(new UiWindow(recoveryOffer, LATER, x, y, WIDTH, height, "Wiederherstellung",
+    window = registerOrDestroy(new UiWindow(recoveryOffer, LATER, x, y, WIDTH, height, _("Wiederherstellung"),
                                             PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
     // Each row has its own answers, so Return has none to give; Escape decides later.
     window->makeDialog(std::nullopt, LATER);
-    window->addText("Nicht gespeicherte \xc4nderungen von:", 10, 5, 9, 5);
+    window->addText(_("Nicht gespeicherte \xc4nderungen von:"), 10, 5, 9, 5);
     for (size_t n = 0; n < shown.size(); ++n) {
         const Row& row = rows[shown[n]];
         const int16_t y = int16_t(ROW_TOP + ROW_STEP * int(n));
@@ -74,9 +75,9 @@ void build(const UiWindow* at = nullptr) {
         window->addText(row.when.c_str(), 170, int16_t(y + 5), 9, row.entry.damaged ? 2 : 5);
         if (!row.entry.damaged)
             window->addButton(recoveryOffer, rowId(shown[n], Restore), 265, uint16_t(y), 110, 20, colourScheme(0),
-                              "Wiederherstellen", -1);
+                              _("Wiederherstellen"), -1);
         window->addButton(recoveryOffer, rowId(shown[n], Discard), 380, uint16_t(y), 80, 20, colourScheme(1),
-                          "Verwerfen", -1);
+                          _("Verwerfen"), -1);
     }
 }
 
@@ -98,7 +99,7 @@ void restore(size_t index) {
     }
     // The copy was readable when the list was made and is not now: it can only be discarded.
     row.entry.damaged = true;
-    row.when = "besch\xe4" "digt";
+    row.when = _("besch\xe4" "digt");
     rebuild();
 }
 
@@ -107,7 +108,7 @@ void restore(size_t index) {
 // closing the offer meanwhile keeps the copies).
 void askToDiscard(const Row& asked) {
     const std::vector<std::string> files = asked.entry.files;
-    askQuestion("Verwerfen?", "Die Kopien von\n" + asked.name + "\nwirklich l\xf6schen?", [files] {
+    askQuestion(_("Verwerfen?"), formatText(_("Die Kopien von\n%s\nwirklich l\xf6schen?"), asked.name.c_str()), [files] {
         forgetUnlessRegistered(window);
         if (!window) return;
         for (Row& row : rows) {

@@ -9,6 +9,7 @@
 
 #include "data/FileAccess.h"
 #include "data/Latin1.h"
+#include "data/Translation.h"
 #include "editor/MapEditorView.h"
 #include "screens/MapList.h"
 #include "screens/Question.h"
@@ -31,7 +32,7 @@ constexpr int WIDTH = 520, HEIGHT = 200;
 constexpr int LIST_X = 270, LIST_Y = 10, LIST_WIDTH = 235, LIST_HEIGHT = 158;
 constexpr int MESSAGE_X = 10, MESSAGE_Y = 113;
 
-const char FAILURE_MESSAGE[] = "Speichern fehlgeschlagen";
+const char FAILURE_MESSAGE[] = N_("Speichern fehlgeschlagen");
 
 // The map's name and author fields are 20 bytes with their terminator.
 constexpr size_t TEXT_LIMIT = sizeof(MapData::name) - 1;
@@ -81,27 +82,27 @@ void storeMapText(char (&text)[20], const UiTextField* field) {
 void build() {
     const int w = screenHost->screenWidth, h = screenHost->screenHeight;
     window = registerOrDestroy(new UiWindow(saveDialog, Cancel, int16_t(w / 2 - WIDTH / 2), int16_t(h / 2 - HEIGHT / 2),
-                                            WIDTH, HEIGHT, "Speichern", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
+                                            WIDTH, HEIGHT, _("Speichern"), PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
     window->makeDialog(SaveMap, Cancel);
     view = screenHost->mapView;
-    window->addText("Dateiname", 100, 2, 9, 5);
+    window->addText(_("Dateiname"), 100, 2, 9, 5);
     fileField = window->addTextField(10, 13, 21, 1, 5, -1, false);
     // A map read from a file, or saved before, proposes that file again.
     if (fileField) {
         fileField->setMaxLength(MAP_FILE_NAME_LIMIT);
         fileField->setText(latin1FromUtf8(nameInMapFolder(view ? view->filePath : "")).c_str());
     }
-    window->addText("Kartenname", 98, 38, 9, 5);
+    window->addText(_("Kartenname"), 98, 38, 9, 5);
     nameField = window->addTextField(10, 50, 19, 1, 5, -1, false);
-    window->addText("Author", 110, 75, 9, 5);
+    window->addText(_("Author"), 110, 75, 9, 5);
     authorField = window->addTextField(10, 87, 19, 1, 5, -1, false);
     if (view && view->map) {
         showMapText(nameField, view->map->name);
         showMapText(authorField, view->map->author);
     }
-    window->addButton(saveDialog, SaveMap, 170, 120, 90, 20, colourScheme(0), "Speichern", -1);
-    window->addButton(saveDialog, Cancel, 170, 145, 90, 20, colourScheme(1), "Abbrechen", -1);
+    window->addButton(saveDialog, SaveMap, 170, 120, 90, 20, colourScheme(0), _("Speichern"), -1);
+    window->addButton(saveDialog, Cancel, 170, 145, 90, 20, colourScheme(1), _("Abbrechen"), -1);
     list = window->addSelectBox(uint16_t(UiWindow::clientX() + LIST_X), uint16_t(UiWindow::clientY() + LIST_Y),
                                 LIST_WIDTH, LIST_HEIGHT, 9, colourScheme(2));
     maps.fill(list, saveDialog, FirstLine, -1);
@@ -116,24 +117,24 @@ void choose(int32_t line) {
 // Why the save failed: the writer's reason for refusing the target, or just the failure.
 const char* failureMessage(WriteError error) {
     switch (error) {
-    case WriteError::NotAFile: return "Speichern fehlgeschlagen:\nZiel ist keine Datei";
-    case WriteError::ReadOnlyFile: return "Speichern fehlgeschlagen:\nDatei schreibgesch\xfctzt";
-    case WriteError::ReadOnlyFolder: return "Speichern fehlgeschlagen:\nOrdner schreibgesch\xfctzt";
-    case WriteError::ReadOnlyFileSystem: return "Speichern fehlgeschlagen:\nDateisystem schreibgesch\xfctzt";
-    case WriteError::DanglingLink: return "Speichern fehlgeschlagen:\nVerkn\xfcpfung ohne Ziel";
-    case WriteError::LinkLoop: return "Speichern fehlgeschlagen:\nZu viele Verkn\xfcpfungen";
-    default: return FAILURE_MESSAGE;
+    case WriteError::NotAFile: return _("Speichern fehlgeschlagen:\nZiel ist keine Datei");
+    case WriteError::ReadOnlyFile: return _("Speichern fehlgeschlagen:\nDatei schreibgesch\xfctzt");
+    case WriteError::ReadOnlyFolder: return _("Speichern fehlgeschlagen:\nOrdner schreibgesch\xfctzt");
+    case WriteError::ReadOnlyFileSystem: return _("Speichern fehlgeschlagen:\nDateisystem schreibgesch\xfctzt");
+    case WriteError::DanglingLink: return _("Speichern fehlgeschlagen:\nVerkn\xfcpfung ohne Ziel");
+    case WriteError::LinkLoop: return _("Speichern fehlgeschlagen:\nZu viele Verkn\xfcpfungen");
+    default: return _(FAILURE_MESSAGE);
     }
 }
 
 // Why a typed name is refused, in lines short enough to end before the buttons.
 const char* refusalMessage(SaveNameFault fault) {
     switch (fault) {
-    case SaveNameFault::Empty: return "Dateiname fehlt";
-    case SaveNameFault::Slash: return "Name nicht erlaubt:\nkein / im Namen";
-    case SaveNameFault::DotDot: return "Name nicht erlaubt:\nkein .. im Namen";
-    case SaveNameFault::LeadingDot: return "Name nicht erlaubt:\nkein . vorn";
-    case SaveNameFault::TooLong: return "Name zu lang:\n\xe4, \xdf, \xe9 usw. z\xe4hlen doppelt";
+    case SaveNameFault::Empty: return _("Dateiname fehlt");
+    case SaveNameFault::Slash: return _("Name nicht erlaubt:\nkein / im Namen");
+    case SaveNameFault::DotDot: return _("Name nicht erlaubt:\nkein .. im Namen");
+    case SaveNameFault::LeadingDot: return _("Name nicht erlaubt:\nkein . vorn");
+    case SaveNameFault::TooLong: return _("Name zu lang:\n\xe4, \xdf, \xe9 usw. z\xe4hlen doppelt");
     case SaveNameFault::None: break;
     }
     return nullptr;
@@ -182,7 +183,8 @@ void saveMap() {
         write(path);
         return;
     }
-    askQuestion("\xdc" "berschreiben?", "Die Datei\n" + latin1FromUtf8(path) + "\ngibt es schon. \xdc" "berschreiben?",
+    askQuestion(_("\xdc" "berschreiben?"),
+                formatText(_("Die Datei\n%s\ngibt es schon. \xdc" "berschreiben?"), latin1FromUtf8(path).c_str()),
                 [path, dialog = window] {
                     forgetUnlessRegistered(window);
                     if (window && window == dialog) write(path);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Translation.h"
 #include "editor/EditorHost.h"
 
 class MapEditorView;
@@ -40,6 +41,8 @@ public:
 
     // After framerateLimit changed: written to the settings file when it differs.
     virtual void rememberFramerate() = 0;
+    // Shows every text from now on in `language` and writes the choice to the settings file.
+    virtual void chooseShownLanguage(Language language) = 0;
 
     virtual void forgetRecoveryCopies(const MapEditorView& view) = 0;
     virtual void replaceForgettingRecoveryCopies(MapEditorView& view, const std::function<void()>& replace) = 0;

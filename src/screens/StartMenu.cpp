@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/StartMenu.h"
 
+#include "data/Translation.h"
 #include "editor/MapEditorView.h"
 #include "screens/OptionsMenu.h"
 #include "screens/RecoveryOffer.h"
@@ -28,10 +29,10 @@ struct StartButton {
 };
 
 const StartButton START_BUTTONS[] = {
-    {"Editor starten", 160, colourScheme(1), startMenu, StartEditor},
-    {"Submenu_1", 200, colourScheme(0), testScreen, Open},
-    {"Optionen", 370, colourScheme(3), startMenu, ShowOptions},
-    {"Programm Verlassen", 400, colourScheme(1), startMenu, QuitProgram},
+    {N_("Editor starten"), 160, colourScheme(1), startMenu, StartEditor},
+    {N_("Submenu_1"), 200, colourScheme(0), testScreen, Open},
+    {N_("Optionen"), 370, colourScheme(3), startMenu, ShowOptions},
+    {N_("Programm Verlassen"), 400, colourScheme(1), startMenu, QuitProgram},
 };
 
 constexpr uint16_t BUTTON_X = 50;
@@ -43,7 +44,7 @@ UiMenu* menu = nullptr;
 void build() {
     auto* built = new UiMenu(PIC_START_BACKGROUND);
     for (const StartButton& b : START_BUTTONS)
-        built->addButton(b.callback, b.id, BUTTON_X, b.y, BUTTON_WIDTH, BUTTON_HEIGHT, b.scheme, b.caption, -1);
+        built->addButton(b.callback, b.id, BUTTON_X, b.y, BUTTON_WIDTH, BUTTON_HEIGHT, b.scheme, _(b.caption), -1);
     menu = registerOrDestroy(built);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/Latin1.h"
+#include "data/Translation.h"
 #include "editor/MapEditorView.h"
 #include "screens/Question.h"
 #include "screens/ScreenHost.h"
@@ -16,8 +17,9 @@ void askBeforeDiscarding(std::function<void()> goOn) {
         if (goOn) goOn();
         return;
     }
-    askQuestion("Ungespeicherte \xc4nderungen",
-                "Die ungespeicherten \xc4nderungen an\n" + latin1FromUtf8(view->displayName()) + "\ngehen verloren.",
+    askQuestion(_("Ungespeicherte \xc4nderungen"),
+                formatText(_("Die ungespeicherten \xc4nderungen an\n%s\ngehen verloren."),
+                           latin1FromUtf8(view->displayName()).c_str()),
                 [goOn = std::move(goOn)] {
                     // The user chose to lose the changes: their autosaved copies go with them,
                     // unless the map stays after all (another that cannot be read).

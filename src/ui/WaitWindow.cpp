@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "data/PictureIndex.h"
+#include "data/Translation.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiDraw.h"
 #include "ui/UiHost.h"
@@ -23,8 +24,8 @@ void forgetIfGone() { forgetUnlessRegistered(window); }
 UiWindow* makeWindow() {
     auto* made = new UiWindow(waitWindow, 0, static_cast<int16_t>(displayWidth() / 2 - WAIT_WIDTH / 2),
                               static_cast<int16_t>(displayHeight() / 2 - WAIT_HEIGHT / 2), WAIT_WIDTH,
-                              WAIT_HEIGHT, "Bitte warten", PIC_WINDOW_BACKGROUND, 0);
-    made->addText("Bitte warten ...", 10, 10, 14, 5);
+                              WAIT_HEIGHT, _("Bitte warten"), PIC_WINDOW_BACKGROUND, 0);
+    made->addText(_("Bitte warten ..."), 10, 10, 14, 5);
     return made;
 }
 

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "data/Translation.h"
+
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/FilePath.h"
+
+namespace {
+
+Language chosen = Language::Locale;
+// The environment's choice at the start, given back when the locale's language is chosen.
+std::string startMessageLocale = "C";
+bool startLanguageSet = false;
+std::string startLanguage;
+
+bool isCLocale(const std::string& name) { return name == "C" || name == "POSIX"; }
+
+void restoreLanguageList() {
+    if (startLanguageSet)
+        setenv("LANGUAGE", startLanguage.c_str(), 1);
+    else
+        unsetenv("LANGUAGE");
+}
+
+// glibc reads no catalogue at all in the C locale and ignores LANGUAGE there; a language chosen
+// in the editor must show from a C locale too, so the messages take a locale that is not C and
+// says nothing of its own about the language. The list is tried in order: C.UTF-8 is in every
+// glibc since 2.35 and in Debian's long before; the English ones do no harm where it is missing.
+void leaveCLocale() {
+    const char* const candidates[] = {"C.UTF-8", "C.utf8", "en_US.UTF-8", "en_GB.UTF-8", "en_US.utf8"};
+    for (const char* name : candidates)
+        if (std::setlocale(LC_MESSAGES, name)) return;
+}
+
+}  // namespace
+
+std::string catalogueFolder() {
+    const std::string program = programFolder();
+    if (!program.empty()) {
+        for (const char* beside : {"/../share/locale", "/../locale"}) {
+            const std::string folder = absolutePath(program + beside);
+            if (access((folder + "/en/LC_MESSAGES/" + TEXT_DOMAIN + ".mo").c_str(), R_OK) == 0) return folder;
+        }
+    }
+    return TERVALA_LOCALE_DIR;
+}
+
+void startTranslation(Language language, const std::string& folder) {
+    const char* locale = std::setlocale(LC_MESSAGES, "");
+    startMessageLocale = locale ? locale : "C";
+    const char* list = std::getenv("LANGUAGE");
+    startLanguageSet = list != nullptr;
+    startLanguage = list ? list : "";
+    bindtextdomain(TEXT_DOMAIN, folder.c_str());
+    bind_textdomain_codeset(TEXT_DOMAIN, "ISO-8859-1");
+    chooseLanguage(language);
+}
+
+void chooseLanguage(Language language) {
+    chosen = language;
+    std::setlocale(LC_MESSAGES, startMessageLocale.c_str());
+    switch (language) {
+    case Language::Locale: restoreLanguageList(); break;
+    case Language::German:
+        // The German catalogue gives every id back as it is; in the C locale the ids show anyway.
+        setenv("LANGUAGE", "de", 1);
+        break;
+    case Language::English:
+        setenv("LANGUAGE", "en", 1);
+        if (isCLocale(startMessageLocale)) leaveCLocale();
+        break;
+    }
+    // glibc keeps the translations it found, keyed by the locale alone, until the text domain is
+    // set again: without this a changed LANGUAGE would not show.
+    textdomain(TEXT_DOMAIN);
+}
+
+Language chosenLanguage() { return chosen; }
+
+std::string formatText(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, arguments);
+    va_end(arguments);
+    std::string text(length > 0 ? size_t(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(&text[0], text.size() + 1, format, again);
+    va_end(again);
+    return text;
+}

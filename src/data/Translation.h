@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The editor's shown texts in the user's language, through GNU gettext (the C library's
+// libintl). The German texts are the message ids, the Latin-1 bytes they are in the source; the
+// catalogues under po/ give each language its texts, and arrive converted to Latin-1, the bitmap
+// fonts' encoding. A text without a translation, and every text in the C or POSIX locale, shows
+// as its German id. Log lines, file contents and the command-line programs are never
+// translated.
+//
+// Owns the text domain, where its compiled catalogues are found and the language chosen. The
+// start-up calls startTranslation once; the options screen calls chooseLanguage.
+#include <libintl.h>
+
+#include <string>
+
+constexpr char TEXT_DOMAIN[] = "tervala-mapeditor";
+
+// A shown text in the chosen language: written where the text is shown, so a source check can
+// find every shown text and the catalogues can be checked against them.
+#define _(text) dgettext(TEXT_DOMAIN, text)
+// A text in a table, marked for the catalogues and translated with _() where it is shown.
+#define N_(text) text
+
+// printf into a string: a translated sentence places a name or number where its language wants it.
+std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+enum class Language { Locale, German, English };
+
+// The folder of the compiled catalogues (LANG/LC_MESSAGES/tervala-mapeditor.mo): beside the
+// program in a build tree (build/locale) or an installation (PREFIX/share/locale), else the
+// folder the build installs them to.
+std::string catalogueFolder();
+
+// Takes the message locale from the environment (LC_ALL, LC_MESSAGES, LANG, and LANGUAGE's list
+// of languages) and binds the domain to `folder`. Only the messages' category changes: numbers
+// and character classes stay the C library's defaults.
+// Then shows `language`.
+void startTranslation(Language language, const std::string& folder = catalogueFolder());
+// From now on the texts are in `language`, at once (texts already handed out stay as they are);
+// Locale goes back to what the environment said at the start.
+void chooseLanguage(Language language);
+Language chosenLanguage();
