@@ -20,8 +20,8 @@ enum OptionsId : int32_t {
     ToggleFullscreen = 2,
     ToggleFramerate = 3,
     Rebuild = 4,
-    NextLanguage = 5,
-    FirstResolution = 6,
+    FirstResolution = 5,  // one for each resolution from here
+    NextLanguage = 100,
 };
 
 struct Resolution {
@@ -82,6 +82,7 @@ const Resolution RESOLUTIONS[] = {
     {"2048 x 1536 (SUXGA)", 2048, 1536},
 };
 constexpr int32_t RESOLUTION_COUNT = int32_t(sizeof RESOLUTIONS / sizeof RESOLUTIONS[0]);
+static_assert(FirstResolution + RESOLUTION_COUNT <= NextLanguage, "the resolutions' identifiers stay below the others");
 
 // The display's usual refresh rate; the other choice is no limit at all.
 constexpr int32_t CAPPED_FRAMERATE = 60;

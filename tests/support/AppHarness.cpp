@@ -13,6 +13,7 @@
 
 #include "render/Seam.h"
 #include "app/StartupData.h"
+#include "data/Translation.h"
 #include "data/FilePath.h"
 #include "data/PictureStore.h"
 #include "editor/Minimap.h"
@@ -72,6 +73,7 @@ AppHarness::~AppHarness() {
     resetStores();
     startupCursors = StoreCursors{};
     zoomReset(nullptr);
+    chooseLanguage(Language::Locale);
     SDL_Quit();
     seam::removeFake();
     if (!previousDir_.empty() && chdir(previousDir_.c_str()) != 0)

@@ -8,7 +8,8 @@
 // clock. Its destructor tears everything down again: the screens that can be closed are
 // sent Close (so their long-lived handles are emptied), the application is destroyed with
 // every window, menu, map view and callback it holds, the stores are reset (resetStores,
-// and the recorded start-up cursors), the zoom goes back to normal, SDL is quit, the fake
+// and the recorded start-up cursors), the zoom goes back to normal, the language to the
+// locale's (a start-up may have chosen another from the settings), SDL is quit, the fake
 // removed and the working directory restored.
 //
 //   TEST(Something, Works) {

@@ -12,6 +12,10 @@
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // German, as the pictures and texts the tests expect, whatever language the host speaks;
+    // the tests of the language choice set their own.
+    setenv("LC_ALL", "C", 1);
+    unsetenv("LANGUAGE");
     const TempFolder state;
     if (!state.path().empty()) {
         // Settings the tests choose (a resolution, F2) and data sets they make stay in here too.
