@@ -1,0 +1,284 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every English text fits the widget that shows it, drawn with the game's fonts: a caption
+// within its button, a text within its window or menu, a list line beside the list's scroll
+// buttons, a title between the title bar's boxes. The screens are opened as a user opens them
+// and every widget of every open window and menu is measured; the texts only a state shows (a
+// failed save, a refused mode, the map view's notices) are measured against their widget's
+// room from a table. Last, every text of the English catalogue must have been measured, so a
+// new text cannot slip past. Too long a text is shortened in po/en.po, never cut on screen.
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <utility>
+
+#include "ScreenFixture.h"
+#include "data/Translation.h"
+#include "editor/Minimap.h"
+#include "editor/ToolWindows.h"
+#include "screens/EditorMenu.h"
+#include "screens/HelpWindow.h"
+#include "screens/LoadDialog.h"
+#include "screens/OptionsMenu.h"
+#include "screens/Question.h"
+#include "screens/QuitQuestion.h"
+#include "screens/SaveDialog.h"
+#include "ui/WaitWindow.h"
+#include "editor/WorldCreation.h"
+
+using namespace screentest;
+
+namespace {
+
+constexpr int32_t CAPTION_FONT = 11;  // every button's caption
+constexpr int32_t TITLE_FONT = 9;
+constexpr int BUTTON_BEVEL = 2;       // each side of a caption
+constexpr int TITLE_BOX_ROOM = 20;    // each side of a title: the close and minimize boxes
+constexpr int LIST_ROOM = 33;         // a list's left inset, its scroll buttons and their gap
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+// The English catalogue's entries, read from the compiled file the editor reads.
+std::vector<std::pair<std::string, std::string>> englishCatalogue() {
+    std::ifstream file(catalogueFolder() + "/en/LC_MESSAGES/" + TEXT_DOMAIN + ".mo", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto word = [&bytes](size_t at) {
+        uint32_t value = 0;
+        for (int k = 3; k >= 0; --k) value = value << 8 | uint8_t(at + k < bytes.size() ? bytes[at + k] : 0);
+        return value;
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (bytes.size() < 20 || word(0) != 0x950412deu) return entries;
+    const uint32_t count = word(8), ids = word(12), texts = word(16);
+    auto string = [&](uint32_t table, uint32_t k) {
+        const size_t length = word(table + 8 * k), at = word(table + 8 * k + 4);
+        return at + length <= bytes.size() ? bytes.substr(at, length) : std::string();
+    };
+    for (uint32_t k = 0; k < count; ++k)
+        if (!string(ids, k).empty()) entries.emplace_back(string(ids, k), string(texts, k));
+    return entries;
+}
+
+// A translated text as a pattern: its printf conversions stand for whatever they print.
+std::regex shownPattern(const std::string& text) {
+    static const std::regex conversion("%[-+ #0]*[0-9]*(\\.[0-9]+)?[a-zA-Z]");
+    std::string pattern;
+    size_t last = 0;
+    for (std::sregex_iterator m(text.begin(), text.end(), conversion), end; m != end; ++m) {
+        for (char c : text.substr(last, size_t(m->position()) - last))
+            pattern += std::strchr("\\^$.|?*+()[]{}", c) && c ? std::string("\\") + c : std::string(1, c);
+        pattern += "[^]*";
+        last = size_t(m->position() + m->length());
+    }
+    for (char c : text.substr(last)) pattern += std::strchr("\\^$.|?*+()[]{}", c) && c ? std::string("\\") + c : std::string(1, c);
+    return std::regex(pattern, std::regex::ECMAScript);
+}
+
+class EnglishWidths : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        startTranslation(Language::English);
+        if (std::strcmp(_("Karte laden"), "Load map") != 0) GTEST_SKIP() << "English cannot be shown here";
+        for (const auto& [id, text] : englishCatalogue()) germanOf.emplace(text, id);
+    }
+
+    // A text the German layout already lets overflow (a title wider than its small window) may
+    // do so in English by as much, not more; texts without letters are no one's translation.
+    void fits(const std::string& where, const std::string& text, int32_t font, int32_t colour, int room) {
+        shown.insert(text);
+        if (std::none_of(text.begin(), text.end(), [](char c) { return std::isalpha(uint8_t(c)) || uint8_t(c) >= 0xC0; }))
+            return;
+        int allowed = room;
+        const auto german = germanOf.find(text);
+        if (german != germanOf.end())
+            allowed = std::max(allowed, widest(german->second, font, colour));
+        for (const std::string& line : linesOf(text)) {
+            const int width = textWidth(line.c_str(), font, colour);
+            EXPECT_LE(width, allowed) << where << ": \"" << line << "\" is " << width << " pixels wide in font " << font
+                                      << ", its widget has room for " << room;
+        }
+    }
+
+    static int widest(const std::string& text, int32_t font, int32_t colour) {
+        int width = 0;
+        for (const std::string& line : linesOf(text)) width = std::max(width, textWidth(line.c_str(), font, colour));
+        return width;
+    }
+
+    template <class Container>
+    void measureWidgets(const Container& c, const std::string& where, int width, int rightBorder) {
+        for (UiButton* b : c.buttons)
+            if (b && b->text) fits(where + " button", b->text, CAPTION_FONT, b->textColour, b->width - 2 * BUTTON_BEVEL);
+        for (UiFont* t : c.texts)
+            if (t && t->text) fits(where + " text", t->text, t->fontSize, t->colour, width - rightBorder - t->x);
+        for (UiSelectBox* box : c.selectBoxes) {
+            if (!box) continue;
+            for (int32_t k = 0; k < box->lineCount; ++k)
+                if (box->options[k] && box->options[k]->text)
+                    fits(where + " list", box->options[k]->text, box->options[k]->fontSize, box->options[k]->colour,
+                         box->width - LIST_ROOM);
+        }
+    }
+
+    // Every open window and menu.
+    void measureOpen(const std::string& step) {
+        h.steps(2);
+        for (UiWindow* w : app().windows) {
+            if (!w || w->closeRequested) continue;
+            const std::string where = step + ", window \"" + (w->title ? w->title : "") + "\"";
+            if (w->title) fits(where + " title", w->title, TITLE_FONT, 5, w->width - 2 * TITLE_BOX_ROOM);
+            measureWidgets(*w, where, w->width, UiWindow::clientX());
+        }
+        for (UiMenu* m : app().menus)
+            if (m && !m->closeRequested && m->surface) measureWidgets(*m, step + ", menu", m->surface->w, 0);
+    }
+
+    // A text only a state shows, in the font and room of the widget that shows it.
+    void fitsTranslated(const char* where, const char* id, int32_t font, int room, const std::string& filled = "") {
+        fits(where, filled.empty() ? std::string(_(id)) : filled, font, 5, room);
+    }
+
+    std::set<std::string> shown;
+    std::map<std::string, std::string> germanOf;  // an English text's German id
+};
+
+TEST_F(EnglishWidths, EveryTranslatedTextFitsItsWidget) {
+    openStartMenu();
+    measureOpen("start menu");
+    clickButton(activeMenu(), "Options");
+    measureOpen("options");
+    clickButton(activeMenu(), "back");
+
+    waitWindow(Open);
+    measureOpen("wait");
+    waitWindow(WAIT_WINDOW_CLOSE);
+
+    {  // "back" opened the start menu again
+        CapturedStdout quiet;  // the landscape graphics' log
+        clickButton(activeMenu(), "Start editor");
+    }
+    ASSERT_NE(nullptr, view());
+    for (BarIcon icon : {BarTerrain, BarTrees, BarResources, BarLandscape, BarAnimals, BarPlayers, BarOverview, BarWorld})
+        clickBarIcon(icon);
+    measureOpen("tool windows");
+    closeToolWindows();
+    clickCursorIcon();
+    measureOpen("cursor window");
+    closeToolWindows();
+    helpWindow(Open);
+    measureOpen("help");
+    helpWindow(Close);
+
+    editorMenu(Open);
+    quitQuestion(Open);
+    measureOpen("main menu and quit question");
+    clickParam(window("Quit?"), 2);
+    clickButton(window("Main menu"), "Load map");
+    measureOpen("load dialog");
+    clickButton(window("Load"), "Cancel");
+    clickButton(window("Main menu"), "Save map");
+    measureOpen("save dialog");
+    clickButton(window("Save"), "Cancel");
+
+    // The questions, with a name of a usual length where they name a map.
+    const std::string name = "Inselwelt-2.swd";
+    askQuestion(_("Ungespeicherte \xc4nderungen"),
+                formatText(_("Die ungespeicherten \xc4nderungen an\n%s\ngehen verloren."), name.c_str()), [] {});
+    measureOpen("unsaved changes");
+    askQuestion(_("Verwerfen?"), formatText(_("Die Kopien von\n%s\nwirklich l\xf6schen?"), name.c_str()), [] {});
+    measureOpen("discard question");
+    askQuestion(_("\xdc" "berschreiben?"),
+                formatText(_("Die Datei\n%s\ngibt es schon. \xdc" "berschreiben?"), ("WORLDS/" + name).c_str()), [] {});
+    measureOpen("overwrite question");
+
+    // The quit question's warning with unsaved changes, from x 4 in its 212 pixels.
+    fitsTranslated("quit question", "Ungespeicherte \xc4nderungen an\n%s gehen verloren.", 9, 212 - 4 - UiWindow::clientX(),
+                   formatText(_("Ungespeicherte \xc4nderungen an\n%s gehen verloren."), name.c_str()));
+
+    // The map view at the narrowest display: text from x = 20 (the coordinates from 100) to the
+    // side bar, 37 pixels wide; "Load" and "Save" under their icons, 35 pixels from the edge.
+    const int view = 640 - 37;
+    for (const char* id : {"Bewegung gesperrt (F9 oder F10 zum entsperren)", "Horizontale Bewegung gesperrt (F9 zum entsperren)",
+                           "Vertikale Bewegung gesperrt (F10 zum entsperren)", "Karte nicht lesbar",
+                           "Schnellspeichern fehlgeschlagen", "\xc4lteste R\xfc" "ckg\xe4ngig-Schritte verworfen"})
+        fitsTranslated("map view line", id, 14, view - 20);
+    fitsTranslated("map view heights", "min. H\xf6he: %#04x/0x3C  max. H\xf6he: %#04x/0x3C  NormalNull: 0x0A", 9, view - 100,
+                   formatText(_("min. H\xf6he: %#04x/0x3C  max. H\xf6he: %#04x/0x3C  NormalNull: 0x0A"), 0x3c, 0x3c));
+    for (const char* id : {"Load", "Save"}) fitsTranslated("map view icon", id, 9, 35);
+
+    // The save dialog's message ends before its buttons (x 10 to 170).
+    for (const char* id : {"Speichern fehlgeschlagen", "Speichern fehlgeschlagen:\nZiel ist keine Datei",
+                           "Speichern fehlgeschlagen:\nDatei schreibgesch\xfctzt", "Speichern fehlgeschlagen:\nOrdner schreibgesch\xfctzt",
+                           "Speichern fehlgeschlagen:\nDateisystem schreibgesch\xfctzt",
+                           "Speichern fehlgeschlagen:\nVerkn\xfcpfung ohne Ziel", "Speichern fehlgeschlagen:\nZu viele Verkn\xfcpfungen",
+                           "Dateiname fehlt", "Name nicht erlaubt:\nkein / im Namen", "Name nicht erlaubt:\nkein .. im Namen",
+                           "Name nicht erlaubt:\nkein . vorn", "Name zu lang:\n\xe4, \xdf, \xe9 usw. z\xe4hlen doppelt"})
+        fitsTranslated("save dialog message", id, 9, 160);
+    // The load dialog's details beside the list, from x 275 to the window's border (440 wide).
+    const int details = 440 - 275 - UiWindow::clientX();
+    for (const char* id : {"Karte nicht lesbar", "Keine gew\xf6hnliche Datei", "Karte zu gro\xdf", "Zu wenig Speicher",
+                           "Datei nicht gefunden", "Keine Leseberechtigung", "Keine Karte oder besch\xe4" "digt"})
+        fitsTranslated("load dialog reason", id, 9, details);
+    fitsTranslated("load dialog author", "Author: ", 9, details, std::string(_("Author: ")) + "Niemand");
+    fitsTranslated("load dialog players", "Spieler: ", 9, details, std::string(_("Spieler: ")) + "7");
+    fitsTranslated("load dialog size", "Winterwelt", 9, details, std::string("128 x 128, ") + _("Winterwelt"));
+    fitsTranslated("load dialog size", "\xd6" "dland", 9, details, std::string("128 x 128, ") + _("\xd6" "dland"));
+    // The lists of maps (the save dialog's is the narrower, 235).
+    fitsTranslated("map list", "Ordner WORLDS/ nicht lesbar", 9, 235 - LIST_ROOM);
+    for (const char* id : {"  (besch\xe4" "digt)", "  (zu gro\xdf)"})
+        fitsTranslated("map list", id, 9, 235 - LIST_ROOM, name + _(id));
+
+    // The recovery offer (470 wide): a row's name up to its time at 170, the time or
+    // "damaged" up to the buttons at 265.
+    fitsTranslated("recovery title", "Wiederherstellung", TITLE_FONT, 470 - 2 * TITLE_BOX_ROOM);
+    fitsTranslated("recovery heading", "Nicht gespeicherte \xc4nderungen von:", 9, 470 - 10 - UiWindow::clientX());
+    fitsTranslated("recovery name", "Neue Karte", 9, 160);
+    fitsTranslated("recovery state", "besch\xe4" "digt", 9, 95);
+    fitsTranslated("recovery button", "Wiederherstellen", CAPTION_FONT, 110 - 2 * BUTTON_BEVEL);
+    fitsTranslated("recovery button", "Verwerfen", CAPTION_FONT, 80 - 2 * BUTTON_BEVEL);
+
+    // The other states of the buttons the screens above showed in one state (200, 96, 196 and
+    // 110 wide), and the refused mode below the options' panel, from the middle less 100.
+    for (const char* id : {"WINDOW", "Sprache: Deutsch", "Sprache: English", "Sprache: vom System"})
+        fitsTranslated("options button", id, CAPTION_FONT, 200 - 2 * BUTTON_BEVEL);
+    fitsTranslated("options button", "Bildrate: %d pro Sekunde", CAPTION_FONT, 200 - 2 * BUTTON_BEVEL,
+                   formatText(_("Bildrate: %d pro Sekunde"), 1000));
+    fitsTranslated("options line", "Fullscreen", 11, 640 - (320 - 110),
+                   formatText(_("Game Resolution: %d*%d / %s"), 2048, 1536, _("Fullscreen")));
+    for (const char* id : {"Modus nicht m\xf6glich: %d x %d Vollbild", "Modus nicht m\xf6glich: %d x %d"})
+        fitsTranslated("options refusal", id, 11, 640 - (320 - 100), formatText(_(id), 2048, 1536));
+    fitsTranslated("cursor shape", "Quadrat", CAPTION_FONT, 96 - 2 * BUTTON_BEVEL);
+    fitsTranslated("cursor activity", "Cursor-Aktivit\xe4t: zuf\xe4llig", CAPTION_FONT, 196 - 2 * BUTTON_BEVEL);
+    for (const char* id : {"\xd6" "dland", "Winterwelt"})
+        fitsTranslated("world creation landscape", id, CAPTION_FONT, 110 - 2 * BUTTON_BEVEL);
+
+    const auto catalogue = englishCatalogue();
+    ASSERT_FALSE(catalogue.empty()) << "no English catalogue in " << catalogueFolder();
+    for (const auto& [id, text] : catalogue) {
+        const std::regex pattern = shownPattern(text);
+        bool measured = false;
+        for (const std::string& s : shown) measured = measured || std::regex_search(s, pattern);
+        EXPECT_TRUE(measured) << "\"" << text << "\" (for \"" << id << "\") was never measured: show it above or "
+                              << "measure it against its widget's room";
+    }
+}
+
+}  // namespace
