@@ -17,6 +17,7 @@
 #include "render/VertexGeometry.h"
 #include "screens/EditorMenu.h"
 #include "screens/HelpWindow.h"
+#include "screens/SaveWarning.h"
 #include "ui/UiCallback.h"
 #include "ui/WaitWindow.h"
 
@@ -520,7 +521,10 @@ void MapEditorView::quickSave() {
     if (!map) return;
     bool saved = false;
     withWaitWindow([&] { saved = writeMapFile(QUICKSAVE_PATH, FILE_MAP_QUICK, map.get()); });
-    if (saved) return;
+    if (saved) {
+        warnOfMapProblems(*map);
+        return;
+    }
     logSaveFailure(QUICKSAVE_PATH);
     showNotice("Schnellspeichern fehlgeschlagen");
 }

@@ -15,6 +15,7 @@
 #include "map/MapFile.h"
 #include "screens/MapList.h"
 #include "screens/Question.h"
+#include "screens/SaveWarning.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiSelectBox.h"
 #include "ui/UiTextField.h"
@@ -164,6 +165,7 @@ void write(const std::string& path) {
         view->filePath = path;
         forgetRecoveryCopies(*view);
         close();
+        warnOfMapProblems(*map);
         return;
     }
     logSaveFailure(path.c_str());

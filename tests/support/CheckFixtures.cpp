@@ -44,4 +44,33 @@ void deposit(MapData& map, int x, int y, uint8_t resource) {
             map.at(wrapIndex(column, map.width), wrapIndex(row, map.height)).resource = uint8_t(resource | 7);
 }
 
+MapProblem unreachableProblem(int player, int other) {
+    MapProblem p;
+    p.kind = ProblemKind::Unreachable;
+    p.player = player;
+    p.other = other;
+    return p;
+}
+
+MapProblem unfairProblem(int player, int figure, int value, int largest) {
+    MapProblem p;
+    p.kind = ProblemKind::Unfair;
+    p.player = player;
+    p.figure = figure;
+    p.value = value;
+    p.largest = largest;
+    return p;
+}
+
+MapProblem headquartersProblem(HeadquartersFault fault, int player, int x, int y, int value, int largest) {
+    MapProblem p;
+    p.fault = fault;
+    p.player = player;
+    p.x = x;
+    p.y = y;
+    p.value = value;
+    p.largest = largest;
+    return p;
+}
+
 }  // namespace checkfixture

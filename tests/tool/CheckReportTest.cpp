@@ -18,35 +18,6 @@ using namespace checkfixture;
 
 namespace {
 
-MapProblem headquartersProblem(HeadquartersFault fault, int player, int x, int y, int value = 0, int largest = 0) {
-    MapProblem p;
-    p.fault = fault;
-    p.player = player;
-    p.x = x;
-    p.y = y;
-    p.value = value;
-    p.largest = largest;
-    return p;
-}
-
-MapProblem unreachable(int player, int other) {
-    MapProblem p;
-    p.kind = ProblemKind::Unreachable;
-    p.player = player;
-    p.other = other;
-    return p;
-}
-
-MapProblem unfair(int player, int figure, int value, int largest) {
-    MapProblem p;
-    p.kind = ProblemKind::Unfair;
-    p.player = player;
-    p.figure = figure;
-    p.value = value;
-    p.largest = largest;
-    return p;
-}
-
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -75,11 +46,11 @@ TEST(CheckReport, EveryProblemIsOneEnglishLine) {
         MapProblem problem;
         const char* line;
     } cases[] = {
-        {unreachable(2, 0), "player 3 cannot reach player 1"},
-        {unfair(1, FigureTrees, 31, 64), "player 2 has 31 trees, below 0.8 x 64"},
-        {unfair(0, FigureStonePiles, 1, 9), "player 1 has 1 stone pile, below 0.8 x 9"},
-        {unfair(6, FigureDeposit0, 0, 28), "player 7 has 0 gold, below 0.8 x 28"},
-        {unfair(1, FigureDeposit3, 5, 12), "player 2 has 5 granite, below 0.8 x 12"},
+        {unreachableProblem(2, 0), "player 3 cannot reach player 1"},
+        {unfairProblem(1, FigureTrees, 31, 64), "player 2 has 31 trees, below 0.8 x 64"},
+        {unfairProblem(0, FigureStonePiles, 1, 9), "player 1 has 1 stone pile, below 0.8 x 9"},
+        {unfairProblem(6, FigureDeposit0, 0, 28), "player 7 has 0 gold, below 0.8 x 28"},
+        {unfairProblem(1, FigureDeposit3, 5, 12), "player 2 has 5 granite, below 0.8 x 12"},
         {headquartersProblem(HeadquartersFault::PlayerCount, -1, -1, -1, 3, 2),
          "the player count is 3, but the map holds 2 headquarters"},
         {headquartersProblem(HeadquartersFault::RecordWithout, 1, 12, 20),
