@@ -1,6 +1,7 @@
 #include "editor/Undo.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -26,17 +27,6 @@ constexpr int CURSOR_CELL_REACH = 11;
 // Above this share of the map, a step is undone and redone by recomputing the whole map, which
 // is cheaper than recomputing around every changed vertex.
 constexpr size_t WHOLE_MAP_SHARE = 8;
-
-template <typename T>
-bool reserveOrFail(std::vector<T>& v, size_t n) {
-    if (UndoHistory::allocationFails()) return false;
-    try {
-        v.reserve(n);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
 
 HeadquartersRecords recordsOf(const MapEditorView& view) {
     HeadquartersRecords r{};
@@ -95,37 +85,26 @@ void forEachTileVertex(const MapData& m, int32_t tx, int32_t ty, Fn fn) {
         for (int32_t c = tx * UNDO_TILE; c < std::min<int32_t>((tx + 1) * UNDO_TILE, m.width); ++c) fn(c, r);
 }
 
-// Writes `bytes` into the listed vertices (all of them when the list is empty).
 void writeBytes(MapData& map, const std::vector<uint32_t>& vertices, const std::vector<VertexBytes>& bytes) {
-    if (vertices.empty()) {
-        for (size_t k = 0; k < bytes.size() && k < map.vertices.size(); ++k) setFileBytes(map.vertices[k], bytes[k]);
-        return;
-    }
     for (size_t k = 0; k < vertices.size(); ++k) setFileBytes(map.vertices[vertices[k]], bytes[k]);
 }
 
-// The step that takes the map from `before` (every vertex's bytes) to what it holds now: the
-// changed vertices with their old bytes, or every vertex when that takes less memory.
 // Compared in place: a copy of the vertex's bytes on the stack first would stall every load.
 bool sameBytes(const MapVertex& v, const VertexBytes& b) {
     return std::memcmp(fileBytesOf(v), b.bytes, sizeof b.bytes) == 0;
 }
 
-bool changesSince(const MapData& map, std::vector<VertexBytes>& before, UndoStep& step) {
-    size_t changed = 0;
-    for (size_t k = 0; k < before.size(); ++k) changed += !sameBytes(map.vertices[k], before[k]);
-    const bool dense = changed * (sizeof(uint32_t) + sizeof(VertexBytes)) >= before.size() * sizeof(VertexBytes);
-    if (dense) {
-        step.before = std::move(before);
-        return true;
-    }
-    if (!reserveOrFail(step.vertices, changed) || !reserveOrFail(step.before, changed)) return false;
-    for (size_t k = 0; k < before.size(); ++k)
-        if (!sameBytes(map.vertices[k], before[k])) {
-            step.vertices.push_back(uint32_t(k));
-            step.before.push_back(before[k]);
-        }
-    return true;
+// Pushes the view's new step; the first time the history lets old steps go for it, the user is
+// told on the map and the log says why.
+void keepStep(MapEditorView& view, UndoStep&& step) {
+    UndoHistory& h = *view.history;
+    const size_t dropped = h.oldestDropped;
+    h.push(std::move(step));
+    if (h.oldestDropped == dropped || h.dropReported) return;
+    h.dropReported = true;
+    view.showNotice("\xc4lteste R\xfc" "ckg\xe4ngig-Schritte verworfen");
+    std::printf("\nUndo history full: oldest steps dropped");
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -148,7 +127,7 @@ bool HeadquartersRecords::operator==(const HeadquartersRecords& o) const {
 
 size_t UndoStep::memory() const {
     return sizeof(UndoStep) + vertices.capacity() * sizeof(uint32_t) +
-           (before.capacity() + after.capacity()) * sizeof(VertexBytes);
+           (before.capacity() + after.capacity()) * sizeof(VertexBytes) + packed.memory();
 }
 
 void UndoHistory::failAllocationsForTest(int count) { allocationFailures = count; }
@@ -171,6 +150,7 @@ bool UndoHistory::push(UndoStep&& step) {
             memory -= steps.front().memory();
             steps.pop_front();
             --done;
+            ++oldestDropped;
         }
         try {
             if (allocationFails()) throw std::bad_alloc();
@@ -180,12 +160,14 @@ bool UndoHistory::push(UndoStep&& step) {
             memory -= steps.front().memory();  // without memory the oldest steps go first
             steps.pop_front();
             --done;
+            ++oldestDropped;
             continue;
         }
         memory += size;
         done = steps.size();
         return true;
     }
+    oldestDropped += steps.size();
     clear();
     return false;
 }
@@ -323,7 +305,7 @@ void MapEditorView::endStroke() {
     fileImage.update(m, step.vertices);
     step.stateBefore = before;
     step.stateAfter = mapState = newState();
-    h.push(std::move(step));
+    keepStep(*this, std::move(step));
 }
 
 void MapEditorView::unrecordedChange() {
@@ -381,18 +363,10 @@ void MapEditorView::wholeMapAction(UndoKind kind, int type) {
     step.typeBefore = m.type;
     step.typeAfter = uint8_t(type);
 
-    std::vector<VertexBytes> before;
+    WholeMapCapture capture;
     const bool keepBytes = history && kind != UndoKind::Landscape;
-    if (keepBytes) {
-        try {
-            if (UndoHistory::allocationFails()) throw std::bad_alloc();
-            before.resize(m.vertices.size());
-            VertexBytes* out = before.data();
-            for (const MapVertex& v : m.vertices) std::memcpy((out++)->bytes, fileBytesOf(v), sizeof out->bytes);
-        } catch (const std::bad_alloc&) {
-            history->clear();  // the action goes ahead; what came before it can no longer be undone
-        }
-    }
+    if (keepBytes && (UndoHistory::allocationFails() || !captureWholeMap(m, kind == UndoKind::HalfTurn, capture)))
+        history->clear();  // the action goes ahead; what came before it can no longer be undone
 
     bool changed = true;
     switch (kind) {
@@ -406,7 +380,10 @@ void MapEditorView::wholeMapAction(UndoKind kind, int type) {
     case UndoKind::Stroke: return;
     }
     if (!changed) return;
-    const bool recorded = history && (!keepBytes || (!before.empty() && changesSince(*map, before, step)));
+    bool moved = true;
+    const bool recorded =
+        history && (!keepBytes || (!capture.bands.empty() && !UndoHistory::allocationFails() &&
+                                   packWholeMap(*map, kind == UndoKind::HalfTurn, capture, step.packed, moved)));
     if (!recorded) {
         if (history) history->clear();
         mapState = newState();
@@ -414,13 +391,13 @@ void MapEditorView::wholeMapAction(UndoKind kind, int type) {
         return;
     }
     if (keepBytes) {
-        if (step.before.empty() && step.recordsBefore == recordsOf(*this)) return;  // nothing moved
+        if (!moved && step.recordsBefore == recordsOf(*this)) return;  // nothing moved
         updateImage(step);
     }
     step.recordsAfter = recordsOf(*this);
     step.stateBefore = mapState;
     step.stateAfter = mapState = newState();
-    history->push(std::move(step));
+    keepStep(*this, std::move(step));
 }
 
 void MapEditorView::updateImage(const UndoStep& step) {
@@ -447,12 +424,15 @@ void MapEditorView::undo() {
         break;
     case UndoKind::MirrorX:
     case UndoKind::MirrorY:
-    case UndoKind::HalfTurn:
+    case UndoKind::HalfTurn: {
+        bool unpacked = false;
         withWaitWindow([&] {
-            writeBytes(*map, step.vertices, step.before);
-            recomputeAll();
+            unpacked = unpackWholeMap(*map, step.kind == UndoKind::HalfTurn, step.packed);
+            if (unpacked) recomputeAll();
         });
+        if (!unpacked) return;  // without memory to unpack, the step stays for a later Q
         break;
+    }
     case UndoKind::Landscape: withWaitWindow([&] { switchLandscape(step.typeBefore); }); break;
     }
     restoreRecords(*this, step.recordsBefore);
