@@ -59,7 +59,7 @@ std::string germanProblemLine(const MapProblem& p) {
         const bool known = p.figure >= 0 && p.figure < CHECK_FIGURES;
         const char* words = !known ? "" : p.value == 1 ? FIGURE_WORDS[p.figure].one : FIGURE_WORDS[p.figure].many;
         return formatted("Spieler %d: %d %s, weniger als %s x %d", shown(p.player), p.value, words,
-                       fairShareText().c_str(), p.largest);
+                         fairShareText().c_str(), p.largest);
     }
     case ProblemKind::Headquarters: break;
     }

@@ -12,6 +12,7 @@
 #include "ui/ScreenKit.h"
 #include "ui/UiFont.h"
 #include "ui/UiSelectBox.h"
+#include "ui/WaitWindow.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void build() {
     MapEditorView* view = theApp->mapView;
     if (!view || !view->map) return;
     close();
-    report = checkMap(*view->map);
+    withWaitWindow([view] { report = checkMap(*view->map); });
     current = 1 - current;
     Texts& t = texts[current];
     fillTable(t);

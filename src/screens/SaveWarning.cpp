@@ -10,6 +10,7 @@
 #include "screens/MapCheckWindow.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiFont.h"
+#include "ui/WaitWindow.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr int32_t FONT_SIZE = 9;
 int lineHeight() { return fontLineHeight(FONT_SIZE); }
 // Client coordinates.
 constexpr int CLIENT_WIDTH = 360, MARGIN = 10, TEXT_Y = 6;
+constexpr int32_t TEXT_COLOUR = 5;
 constexpr int SHOWN_PROBLEMS = 5;  // the rest are counted
 constexpr int BUTTON_HEIGHT = 20;
 
@@ -35,8 +37,10 @@ std::string warningText(const MapCheckReport& report) {
     std::string text = "Gespeichert. Die Pr\xfc" "fung der Karte fand:";
     const size_t count = report.problems.size();
     const size_t shown = count <= size_t(SHOWN_PROBLEMS) ? count : size_t(SHOWN_PROBLEMS - 1);
-    for (size_t k = 0; k < shown; ++k)
-        text += "\n" + cutToWidth(germanProblemLine(report.problems[k]), CLIENT_WIDTH - 2 * MARGIN, FONT_SIZE, 5);
+    for (size_t k = 0; k < shown; ++k) {
+        const std::string line = germanProblemLine(report.problems[k]);
+        text += "\n" + cutToWidth(line, CLIENT_WIDTH - 2 * MARGIN, FONT_SIZE, TEXT_COLOUR);
+    }
     if (shown < count) text += "\n... und " + std::to_string(count - shown) + " weitere";
     return text;
 }
@@ -53,11 +57,11 @@ void build(const MapCheckReport& report) {
                                             uint16_t(height), "Warnung", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
     window->makeDialog(Dismiss, Dismiss);
-    window->addText(texts[current].c_str(), MARGIN, TEXT_Y, FONT_SIZE, 5);
+    window->addText(texts[current].c_str(), MARGIN, TEXT_Y, FONT_SIZE, TEXT_COLOUR);
     window->addButton(saveWarning, Dismiss, uint16_t(CLIENT_WIDTH / 2 - 130), uint16_t(buttonY), 90, BUTTON_HEIGHT,
                       colourScheme(0), "OK", -1);
     window->addButton(saveWarning, CheckMap, uint16_t(CLIENT_WIDTH / 2 - 20), uint16_t(buttonY), 150, BUTTON_HEIGHT,
-                      colourScheme(1), "Karte pr\xfc" "fen", -1);
+                      colourScheme(3), "Karte pr\xfc" "fen", -1);
 }
 
 }  // namespace
@@ -66,7 +70,9 @@ void warnOfMapProblems(const MapData& map) {
     if (!theApp) return;
     forgetUnlessRegistered(window);
     requestClose(window);  // a warning of an earlier save is out of date
-    const MapCheckReport report = checkMap(map);
+    // A walk from every headquarters over the whole map: a second or two on the largest maps.
+    MapCheckReport report;
+    withWaitWindow([&] { report = checkMap(map); });
     if (!report.ok()) build(report);
 }
 

@@ -28,21 +28,22 @@ std::string headquartersText(const MapData& map, const MapProblem& p) {
     case HeadquartersFault::RecordWithout:
         if (p.x < 0)
             return formatted("the record of player %d names %u,%u, outside the map", shown(p.player),
-                           unsigned(map.headquarterX[p.player]), unsigned(map.headquarterY[p.player]));
+                             unsigned(map.headquarterX[p.player]), unsigned(map.headquarterY[p.player]));
         if (map.at(p.x, p.y).objectInfo == HEADQUARTERS_OBJECT)
             return formatted("the record of player %d names %d,%d, which holds the headquarters of player %d",
-                           shown(p.player), p.x, p.y, shown(map.at(p.x, p.y).objectType));
+                             shown(p.player), p.x, p.y, shown(map.at(p.x, p.y).objectType));
         return formatted("the record of player %d names %d,%d, which holds no headquarters", shown(p.player), p.x, p.y);
     case HeadquartersFault::NotRecorded:
-        return formatted("the headquarters of player %d at %d,%d is missing from the records", shown(p.player), p.x, p.y);
+        return formatted("the headquarters of player %d at %d,%d is missing from the records", shown(p.player),
+                         p.x, p.y);
     case HeadquartersFault::BeyondRecords:
         return formatted("player %d has a headquarters at %d,%d, but a map records only %d players", shown(p.player),
-                       p.x, p.y, MAP_PLAYER_SLOTS);
+                         p.x, p.y, MAP_PLAYER_SLOTS);
     case HeadquartersFault::Twice:
         return formatted("player %d has a second headquarters at %d,%d", shown(p.player), p.x, p.y);
     case HeadquartersFault::NoLargeSite:
         return formatted("the headquarters of player %d at %d,%d has no room for a large building", shown(p.player),
-                       p.x, p.y);
+                         p.x, p.y);
     case HeadquartersFault::None: break;
     }
     return "the headquarters disagree with their records";
@@ -71,15 +72,15 @@ std::string checkProblemText(const MapData& map, const MapProblem& p) {
 
 std::string checkReportText(const MapData& map, const MapCheckReport& report) {
     std::string out = formatted("map %u x %u vertices, player count %u, %zu players with a headquarters\n",
-                              unsigned(map.width), unsigned(map.height), unsigned(map.playerCount),
-                              report.players.size());
+                                unsigned(map.width), unsigned(map.height), unsigned(map.playerCount),
+                                report.players.size());
     for (const PlayerReport& r : report.players) {
         const int* f = r.figures;
         out += formatted("player %d at %d,%d: ", shown(r.player), r.x, r.y);
         for (int figure = FigureLargeSites; figure < FigureDeposit0; ++figure)
             out += formatted("%s %d, ", checkFigureName(figure), f[figure]);
         out += formatted("deposits %d %d %d %d\n", f[FigureDeposit0], f[FigureDeposit1], f[FigureDeposit2],
-                       f[FigureDeposit3]);
+                         f[FigureDeposit3]);
     }
     for (const MapProblem& p : report.problems) out += "problem: " + checkProblemText(map, p) + "\n";
     if (report.ok()) out += "no problems\n";
