@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "data/GameFile.h"
+#include "map/GridGeometry.h"
 #include "map/MapData.h"
 #include "map/RowBands.h"
-#include "render/VertexGeometry.h"
 
 uint8_t MapVertex::*const MAP_BLOCK_FIELDS[MAP_BLOCK_COUNT] = {
     &MapVertex::h,          &MapVertex::rsuTexture, &MapVertex::usdTexture, &MapVertex::road,

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/EditorApp.h"
+#include "editor/EditorHost.h"
+#include "editor/MapEditorView.h"
 #include "editor/ToolWindows.h"
 #include "map/MapCheck.h"
-#include "map/MapEditorView.h"
 #include "screens/MapCheckText.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiFont.h"
@@ -105,12 +105,12 @@ void close() {
     checkedView = nullptr;
     checkedMap = nullptr;
     report = MapCheckReport();
-    if (theApp) theApp->unregisterCallback(mapCheckWindow);
+    if (uiHost) uiHost->unregisterCallback(mapCheckWindow);
 }
 
 // The window of the open map's check, built anew at the place of the one before.
 void build() {
-    MapEditorView* view = theApp->mapView;
+    MapEditorView* view = editorHost->mapView;
     if (!view || !view->map) return;
     close();
     withWaitWindow([view] { report = checkMap(*view->map); });
@@ -134,8 +134,8 @@ void build() {
                                                      uint16_t(height), "Karte pr\xfc" "fen", PIC_WINDOW_BACKGROUND,
                                                      WINDOW_MOVABLE | WINDOW_CLOSABLE | WINDOW_MINIMIZABLE));
     if (!built) return;
-    if (!theApp->registerCallback(mapCheckWindow)) {
-        theApp->unregisterWindow(built);
+    if (!uiHost->registerCallback(mapCheckWindow)) {
+        uiHost->unregisterWindow(built);
         return;
     }
     window = built;
@@ -166,7 +166,7 @@ void build() {
 }
 
 void goToProblem(size_t k) {
-    if (k >= report.problems.size() || !checkedView || checkedView != theApp->mapView) return;
+    if (k >= report.problems.size() || !checkedView || checkedView != editorHost->mapView) return;
     const MapProblem& p = report.problems[k];
     if (p.x >= 0 && p.y >= 0) centreViewOn(*checkedView, p.x, p.y);
 }
@@ -174,13 +174,13 @@ void goToProblem(size_t k) {
 // The report is about the map it checked: a map loaded, created or quick-loaded in its place
 // (a new MapData, made while the old one still lives) ends it.
 bool mapReplaced() {
-    return !checkedView || checkedView != theApp->mapView || checkedView->map.get() != checkedMap;
+    return !checkedView || checkedView != editorHost->mapView || checkedView->map.get() != checkedMap;
 }
 
 }  // namespace
 
 int32_t mapCheckWindow(int32_t code) {
-    if (!theApp) return 0;
+    if (!editorHost) return 0;
     const UiWindow* held = window;
     forgetUnlessRegistered(window);
     if (held && !window) close();  // removed behind our back: its tick goes with it

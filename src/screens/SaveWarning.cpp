@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/EditorApp.h"
 #include "map/MapCheck.h"
 #include "screens/EditorMenu.h"
 #include "screens/MapCheckText.h"
@@ -67,7 +66,7 @@ void build(const MapCheckReport& report) {
 }  // namespace
 
 void warnOfMapProblems(const MapData& map) {
-    if (!theApp) return;
+    if (!uiHost) return;
     forgetUnlessRegistered(window);
     requestClose(window);  // a warning of an earlier save is out of date
     // A walk from every headquarters over the whole map: a second or two on the largest maps.
@@ -77,7 +76,7 @@ void warnOfMapProblems(const MapData& map) {
 }
 
 int32_t saveWarning(int32_t code) {
-    if (!theApp) return 0;
+    if (!uiHost) return 0;
     forgetUnlessRegistered(window);
     switch (code) {
     case CheckMap:

@@ -218,7 +218,7 @@ TEST_F(MapCheckWindowTest, ItShowsItsCheckUntilCheckedAnewAndGoesWithItsMap) {
     EXPECT_EQ(0, problemList(w)->lineCount);
 
     moat(*view()->map, 42, 42, 5, 9);
-    view()->recomputeAll();
+    view()->document.recomputeAll();
     h.step();
     EXPECT_EQ(w, window(TITLE)) << "no check of its own accord";
     EXPECT_NE(nullptr, text(w, "Keine Probleme"));
