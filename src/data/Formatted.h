@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // printf into a std::string, for lines of text that are built from numbers. A line longer than
 // FORMATTED_LIMIT bytes is cut there.

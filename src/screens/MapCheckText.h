@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The map check in the editor's German: the figures' names and one line per problem, for the
 // "Karte prüfen" window and the warning after a save. Latin-1, as every shown text; players

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Karte prüfen": the map check of the open map in a window, a table of each player's figures
 // above the problems, whose lines scroll the map view to the place they name. It shows the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The warning after a save: when the map check finds problems in the map as it was written,
 // "Warnung" lists the first of them, and the save stands. "OK" (Return, Escape, the close box)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Karte prüfen" as a user uses it: the main menu's entry, the table of the players' figures,
 // the problems whose lines scroll the map there, checking anew, and the German lines the
 // window and the warning after a save show.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The warning after a save: the map as written is checked, its problems shown in "Warnung"
 // over a save that stands; a map without problems is saved without a word.
 #include "ScreenFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hand-made maps for the map check: a meadow torus with headquarters placed by hand, its
 // records and player count to match, a square moat of water that cuts an island off, a

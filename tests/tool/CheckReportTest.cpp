@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map check in English: each problem's line, the report's layout, and `tervala-tool check`
 // on hand-made map files, read as the file holds them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The map check in English for the command line: `tervala-tool check` prints it for a map
 // file, and the generator's command prints it for the map it made. It only words the report

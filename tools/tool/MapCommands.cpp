@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map subcommands: dump, new, refresh, info and check.
 #include <zlib.h>
 
