@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo (Q) and redo (A) on a 1024 x 1024 map, each next to the action it takes back, measured
 // in the same iterations: the whole-map steps (mirrors, the half turn, a landscape switch)
 // against the action itself, a short stroke of the height tool against one map-view frame.
@@ -13,9 +14,9 @@
 #include <vector>
 
 #include "BenchScene.h"
-#include "app/Seam.h"
 #include "editor/Undo.h"
 #include "map/MapFile.h"
+#include "render/Seam.h"
 #include "render/VertexGeometry.h"
 
 namespace {
@@ -254,7 +255,7 @@ void BM_UndoPacking(benchmark::State& state, UndoKind kind) {
         copiedBytes += double(copied.before.capacity() * sizeof(VertexBytes) + copied.vertices.capacity() * sizeof(uint32_t));
 
         if (!unpackWholeMap(m, kind == UndoKind::HalfTurn, packed)) return state.SkipWithError("not unpacked");
-        view->recomputeAll();
+        view->document.recomputeAll();
         for (size_t k = 0; k < copied.before.size(); ++k) {
             const size_t at = copied.vertices.empty() ? k : copied.vertices[k];
             if (std::memcmp(fileBytesOf(m.vertices[at]), copied.before[k].bytes, MAP_VERTEX_FILE_BYTES) != 0)

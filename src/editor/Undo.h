@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The undo history of the open map. It owns one step per action: a press on the map until its
 // release (a stroke), a mirror, the half turn or a landscape switch, and it lets Q step back
-// through them, newest first, and A step forward again. The map view owns it
-// (MapEditorView::history); the editing dispatcher, the key handlers and the whole-map
-// operations reach it through the view's undo functions (editor/Undo.cpp).
+// through them, newest first, and A step forward again. The map's document owns it
+// (MapDocument::history); the editing dispatcher, the key handlers and the whole-map
+// operations reach it through the document's undo functions (editor/Undo.cpp).
 //
 // A stroke keeps the bytes a map file stores of every vertex it changed (the 14 blocks), before
 // and after, and the headquarters bookkeeping. A mirror or the half turn keeps the bytes it can
@@ -19,7 +20,6 @@
 
 #include "editor/UndoPacking.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
 #include "map/MapFile.h"
 
 // The history holds steps up to this many bytes; the oldest steps go first.
@@ -34,7 +34,7 @@ struct VertexBytes {
 VertexBytes fileBytes(const MapVertex& v);
 void setFileBytes(MapVertex& v, const VertexBytes& b);
 
-// The records that name headquarters positions: the view's per player number and the map
+// The records that name headquarters positions: the document's per player number and the map
 // header's, with the header's player count.
 struct HeadquartersRecords {
     uint16_t viewX[PLAYER_NUMBERS], viewY[PLAYER_NUMBERS];
@@ -43,7 +43,7 @@ struct HeadquartersRecords {
     bool operator==(const HeadquartersRecords& o) const;
 };
 
-enum class UndoKind : uint8_t {  // declared in map/MapEditorView.h
+enum class UndoKind : uint8_t {
     Stroke,     // vertices changed by the tools: before and after bytes
     MirrorX,    // whole-map steps: the packed map before; redone by doing the action again
     MirrorY,
@@ -61,7 +61,7 @@ struct UndoStep {
     std::vector<VertexBytes> before, after;
     PackedMap packed;  // a mirror's or the half turn's map before it
     HeadquartersRecords recordsBefore{}, recordsAfter{};
-    uint64_t stateBefore = 0, stateAfter = 0;  // the map's content names (MapEditorView::mapState)
+    uint64_t stateBefore = 0, stateAfter = 0;  // the map's content names (MapDocument::mapState)
     uint8_t typeBefore = 0, typeAfter = 0;
 
     size_t memory() const;
