@@ -21,9 +21,6 @@ constexpr char TEXT_DOMAIN[] = "tervala-mapeditor";
 // A text in a table, marked for the catalogues and translated with _() where it is shown.
 #define N_(text) text
 
-// printf into a string: a translated sentence places a name or number where its language wants it.
-std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 enum class Language { Locale, German, English };
 
 // The folder of the compiled catalogues (LANG/LC_MESSAGES/tervala-mapeditor.mo): beside the

@@ -3,6 +3,7 @@
 
 #include "data/Translation.h"
 #include "screens/LoadDialog.h"
+#include "screens/MapCheckWindow.h"
 #include "screens/QuitQuestion.h"
 #include "screens/SaveDialog.h"
 #include "screens/ScreenHost.h"
@@ -15,6 +16,7 @@ enum EditorMenuId : int32_t {
     SaveMap = 1,
     LeaveEditor = 2,
     CloseMenu = 3,
+    CheckMap = 4,
 };
 
 struct MenuEntry {
@@ -26,6 +28,7 @@ struct MenuEntry {
 const MenuEntry ENTRIES[] = {
     {N_("Karte laden"), 100, LoadMap},
     {N_("Karte speichern"), 125, SaveMap},
+    {N_("Karte pr\xfc" "fen"), 150, CheckMap},
     {N_("Editor verlassen"), 260, LeaveEditor},
 };
 
@@ -53,6 +56,12 @@ int32_t editorMenu(int32_t code) {
     case LoadMap: loadDialog(Open); break;
     case SaveMap: saveDialog(Open); break;
     case LeaveEditor: quitQuestion(Open); break;
+    // The check's window is a tool of the map: the menu gives it the middle of the view,
+    // where a problem's place is shown.
+    case CheckMap:
+        requestClose(window);
+        mapCheckWindow(Open);
+        break;
     case CloseMenu:
     case Close: requestClose(window); break;
     default: break;

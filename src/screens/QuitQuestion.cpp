@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/Latin1.h"
+#include "data/Formatted.h"
 #include "data/Translation.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
@@ -12,7 +13,9 @@
 #include "screens/EditorMenu.h"
 #include "screens/HelpWindow.h"
 #include "screens/LoadDialog.h"
+#include "screens/MapCheckWindow.h"
 #include "screens/SaveDialog.h"
+#include "screens/SaveWarning.h"
 #include "screens/ScreenHost.h"
 #include "screens/StartMenu.h"
 #include "ui/ScreenKit.h"
@@ -49,7 +52,7 @@ void build() {
     window->addButton(quitQuestion, LeaveEditor, 0, 0, 100, 80, colourScheme(3), nullptr, PIC_QUIT_YES);
     window->addButton(quitQuestion, KeepEditing, 100, 0, 100, 80, colourScheme(1), nullptr, PIC_QUIT_NO);
     if (unsaved) {
-        warning = formatText(_("Ungespeicherte \xc4nderungen an\n%s gehen verloren."), latin1FromUtf8(view->displayName()).c_str());
+        warning = formatted(_("Ungespeicherte \xc4nderungen an\n%s gehen verloren."), latin1FromUtf8(view->displayName()).c_str());
         window->addText(warning.c_str(), 4, 84, 9, 2);
     }
 }
@@ -72,6 +75,8 @@ void leaveEditor() {
     closeToolWindows();
     minimap(Close);
     worldCreation(Close);
+    mapCheckWindow(Close);
+    saveWarning(Close);
     startMenu(Open);
 }
 

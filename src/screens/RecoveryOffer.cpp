@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Formatted.h"
 #include "data/Translation.h"
 #include "editor/MapEditorView.h"
 #include "screens/Question.h"
@@ -108,7 +109,7 @@ void restore(size_t index) {
 // closing the offer meanwhile keeps the copies).
 void askToDiscard(const Row& asked) {
     const std::vector<std::string> files = asked.entry.files;
-    askQuestion(_("Verwerfen?"), formatText(_("Die Kopien von\n%s\nwirklich l\xf6schen?"), asked.name.c_str()), [files] {
+    askQuestion(_("Verwerfen?"), formatted(_("Die Kopien von\n%s\nwirklich l\xf6schen?"), asked.name.c_str()), [files] {
         forgetUnlessRegistered(window);
         if (!window) return;
         for (Row& row : rows) {

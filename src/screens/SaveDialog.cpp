@@ -9,6 +9,7 @@
 
 #include "data/FileAccess.h"
 #include "data/Latin1.h"
+#include "data/Formatted.h"
 #include "data/Translation.h"
 #include "editor/MapEditorView.h"
 #include "screens/MapList.h"
@@ -184,7 +185,7 @@ void saveMap() {
         return;
     }
     askQuestion(_("\xdc" "berschreiben?"),
-                formatText(_("Die Datei\n%s\ngibt es schon. \xdc" "berschreiben?"), latin1FromUtf8(path).c_str()),
+                formatted(_("Die Datei\n%s\ngibt es schon. \xdc" "berschreiben?"), latin1FromUtf8(path).c_str()),
                 [path, dialog = window] {
                     forgetUnlessRegistered(window);
                     if (window && window == dialog) write(path);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/Latin1.h"
+#include "data/Formatted.h"
 #include "data/Translation.h"
 #include "editor/MapEditorView.h"
 #include "screens/Question.h"
@@ -18,7 +19,7 @@ void askBeforeDiscarding(std::function<void()> goOn) {
         return;
     }
     askQuestion(_("Ungespeicherte \xc4nderungen"),
-                formatText(_("Die ungespeicherten \xc4nderungen an\n%s\ngehen verloren."),
+                formatted(_("Die ungespeicherten \xc4nderungen an\n%s\ngehen verloren."),
                            latin1FromUtf8(view->displayName()).c_str()),
                 [goOn = std::move(goOn)] {
                     // The user chose to lose the changes: their autosaved copies go with them,

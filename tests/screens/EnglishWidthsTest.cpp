@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "ScreenFixture.h"
+#include "data/Formatted.h"
 #include "data/Translation.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
@@ -28,6 +29,7 @@
 #include "screens/Question.h"
 #include "screens/QuitQuestion.h"
 #include "screens/SaveDialog.h"
+#include "screens/SaveWarning.h"
 #include "ui/WaitWindow.h"
 #include "editor/WorldCreation.h"
 
@@ -77,7 +79,7 @@ std::vector<std::pair<std::string, std::string>> englishCatalogue() {
 
 // A translated text as a pattern: its printf conversions stand for whatever they print.
 std::regex shownPattern(const std::string& text) {
-    static const std::regex conversion("%[-+ #0]*[0-9]*(\\.[0-9]+)?[a-zA-Z]");
+    static const std::regex conversion("%[-+ #0]*[0-9]*(\\.[0-9]+)?[hlzjt]*[a-zA-Z]");
     std::string pattern;
     size_t last = 0;
     for (std::sregex_iterator m(text.begin(), text.end(), conversion), end; m != end; ++m) {
@@ -197,21 +199,26 @@ TEST_F(EnglishWidths, EveryTranslatedTextFitsItsWidget) {
     clickButton(window("Main menu"), "Save map");
     measureOpen("save dialog");
     clickButton(window("Save"), "Cancel");
+    clickButton(window("Main menu"), "Check map");
+    measureOpen("map check");
+    view()->map->playerCount = 3;  // but no headquarters: a problem to warn of
+    warnOfMapProblems(*view()->map);
+    measureOpen("save warning");
 
     // The questions, with a name of a usual length where they name a map.
     const std::string name = "Inselwelt-2.swd";
     askQuestion(_("Ungespeicherte \xc4nderungen"),
-                formatText(_("Die ungespeicherten \xc4nderungen an\n%s\ngehen verloren."), name.c_str()), [] {});
+                formatted(_("Die ungespeicherten \xc4nderungen an\n%s\ngehen verloren."), name.c_str()), [] {});
     measureOpen("unsaved changes");
-    askQuestion(_("Verwerfen?"), formatText(_("Die Kopien von\n%s\nwirklich l\xf6schen?"), name.c_str()), [] {});
+    askQuestion(_("Verwerfen?"), formatted(_("Die Kopien von\n%s\nwirklich l\xf6schen?"), name.c_str()), [] {});
     measureOpen("discard question");
     askQuestion(_("\xdc" "berschreiben?"),
-                formatText(_("Die Datei\n%s\ngibt es schon. \xdc" "berschreiben?"), ("WORLDS/" + name).c_str()), [] {});
+                formatted(_("Die Datei\n%s\ngibt es schon. \xdc" "berschreiben?"), ("WORLDS/" + name).c_str()), [] {});
     measureOpen("overwrite question");
 
     // The quit question's warning with unsaved changes, from x 4 in its 212 pixels.
     fitsTranslated("quit question", "Ungespeicherte \xc4nderungen an\n%s gehen verloren.", 9, 212 - 4 - UiWindow::clientX(),
-                   formatText(_("Ungespeicherte \xc4nderungen an\n%s gehen verloren."), name.c_str()));
+                   formatted(_("Ungespeicherte \xc4nderungen an\n%s gehen verloren."), name.c_str()));
 
     // The map view at the narrowest display: text from x = 20 (the coordinates from 100) to the
     // side bar, 37 pixels wide; "Load" and "Save" under their icons, 35 pixels from the edge.
@@ -221,7 +228,7 @@ TEST_F(EnglishWidths, EveryTranslatedTextFitsItsWidget) {
                            "Schnellspeichern fehlgeschlagen", "\xc4lteste R\xfc" "ckg\xe4ngig-Schritte verworfen"})
         fitsTranslated("map view line", id, 14, view - 20);
     fitsTranslated("map view heights", "min. H\xf6he: %#04x/0x3C  max. H\xf6he: %#04x/0x3C  NormalNull: 0x0A", 9, view - 100,
-                   formatText(_("min. H\xf6he: %#04x/0x3C  max. H\xf6he: %#04x/0x3C  NormalNull: 0x0A"), 0x3c, 0x3c));
+                   formatted(_("min. H\xf6he: %#04x/0x3C  max. H\xf6he: %#04x/0x3C  NormalNull: 0x0A"), 0x3c, 0x3c));
     for (const char* id : {"Load", "Save"}) fitsTranslated("map view icon", id, 9, 35);
 
     // The save dialog's message ends before its buttons (x 10 to 170).
@@ -246,6 +253,25 @@ TEST_F(EnglishWidths, EveryTranslatedTextFitsItsWidget) {
     for (const char* id : {"  (besch\xe4" "digt)", "  (zu gro\xdf)"})
         fitsTranslated("map list", id, 9, 235 - LIST_ROOM, name + _(id));
 
+    // The map check's problem lines in its narrowest list (400 less the margins), with the
+    // largest figures; its count beside the margin; the lines the save warning counts.
+    const int problems = 400 - 2 * 8 - LIST_ROOM;
+    for (const char* id : {"Spielerzahl %d, aber %d Hauptquartier", "Spielerzahl %d, aber %d Hauptquartiere",
+                           "Spieler %d: h\xf6" "chstens %d Spieler in der Karte", "Spieler %d erreicht Spieler %d nicht"})
+        fitsTranslated("map check problem", id, 9, problems, formatted(_(id), 7, 7));
+    for (const char* id : {"Eintrag von Spieler %d zeigt auf kein Hauptquartier", "Hauptquartier von Spieler %d fehlt im Eintrag",
+                           "Spieler %d hat zwei Hauptquartiere",
+                           "Hauptquartier von Spieler %d ohne Platz f\xfcr ein gro\xdf" "es Haus"})
+        fitsTranslated("map check problem", id, 9, problems, formatted(_(id), 7));
+    fitsTranslated("map check problem", "Hauptquartiere passen nicht zu den Eintr\xe4gen", 9, problems);
+    for (const char* words : {"Bauplatz", "Baupl\xe4tze", "Baum", "B\xe4ume", "Stein", "Steine", "Wasser", "Gold", "Eisen",
+                              "Kohle", "Granit"})
+        fitsTranslated("map check problem", words, 9, problems,
+                       formatted(_("Spieler %d: %d %s, weniger als %s x %d"), 7, 12345, _(words), "0,8", 12345));
+    for (const char* id : {"Keine Probleme", "Ein Problem"}) fitsTranslated("map check count", id, 9, 400 - 8);
+    fitsTranslated("map check count", "%zu Probleme", 9, 400 - 8, formatted(_("%zu Probleme"), size_t(1234)));
+    fitsTranslated("save warning", "\n... und %zu weitere", 9, 360 - 2 * 10, formatted(_("\n... und %zu weitere"), size_t(1234)));
+
     // The recovery offer (470 wide): a row's name up to its time at 170, the time or
     // "damaged" up to the buttons at 265.
     fitsTranslated("recovery title", "Wiederherstellung", TITLE_FONT, 470 - 2 * TITLE_BOX_ROOM);
@@ -260,11 +286,11 @@ TEST_F(EnglishWidths, EveryTranslatedTextFitsItsWidget) {
     for (const char* id : {"WINDOW", "Sprache: Deutsch", "Sprache: English", "Sprache: vom System"})
         fitsTranslated("options button", id, CAPTION_FONT, 200 - 2 * BUTTON_BEVEL);
     fitsTranslated("options button", "Bildrate: %d pro Sekunde", CAPTION_FONT, 200 - 2 * BUTTON_BEVEL,
-                   formatText(_("Bildrate: %d pro Sekunde"), 1000));
+                   formatted(_("Bildrate: %d pro Sekunde"), 1000));
     fitsTranslated("options line", "Fullscreen", 11, 640 - (320 - 110),
-                   formatText(_("Game Resolution: %d*%d / %s"), 2048, 1536, _("Fullscreen")));
+                   formatted(_("Game Resolution: %d*%d / %s"), 2048, 1536, _("Fullscreen")));
     for (const char* id : {"Modus nicht m\xf6glich: %d x %d Vollbild", "Modus nicht m\xf6glich: %d x %d"})
-        fitsTranslated("options refusal", id, 11, 640 - (320 - 100), formatText(_(id), 2048, 1536));
+        fitsTranslated("options refusal", id, 11, 640 - (320 - 100), formatted(_(id), 2048, 1536));
     fitsTranslated("cursor shape", "Quadrat", CAPTION_FONT, 96 - 2 * BUTTON_BEVEL);
     fitsTranslated("cursor activity", "Cursor-Aktivit\xe4t: zuf\xe4llig", CAPTION_FONT, 196 - 2 * BUTTON_BEVEL);
     for (const char* id : {"\xd6" "dland", "Winterwelt"})
