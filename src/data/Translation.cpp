@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include <clocale>
+#include <locale.h>
 #include <cstdlib>
 
 #include "data/FilePath.h"
@@ -15,6 +15,9 @@ Language chosen = Language::Locale;
 std::string startMessageLocale = "C";
 bool startLanguageSet = false;
 std::string startLanguage;
+// The shown texts' own message locale, used only while a text is looked up: the program's
+// locale stays C, so the C library's messages in the log (strerror) keep their exact form.
+locale_t messages = locale_t(0);
 
 bool isCLocale(const std::string& name) { return name == "C" || name == "POSIX"; }
 
@@ -25,6 +28,27 @@ void restoreLanguageList() {
         unsetenv("LANGUAGE");
 }
 
+// The message locale the environment names, by setlocale's rule; C when the system lacks it.
+std::string environmentMessageLocale() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        const locale_t probe = newlocale(LC_MESSAGES_MASK, value, locale_t(0));
+        if (!probe) return "C";
+        freelocale(probe);
+        return value;
+    }
+    return "C";
+}
+
+bool useMessageLocale(const char* name) {
+    const locale_t made = newlocale(LC_MESSAGES_MASK, name, locale_t(0));
+    if (!made) return false;
+    if (messages) freelocale(messages);
+    messages = made;
+    return true;
+}
+
 // glibc reads no catalogue at all in the C locale and ignores LANGUAGE there; a language chosen
 // in the editor must show from a C locale too, so the messages take a locale that is not C and
 // says nothing of its own about the language. The list is tried in order: C.UTF-8 is in every
@@ -32,10 +56,18 @@ void restoreLanguageList() {
 void leaveCLocale() {
     const char* const candidates[] = {"C.UTF-8", "C.utf8", "en_US.UTF-8", "en_GB.UTF-8", "en_US.utf8"};
     for (const char* name : candidates)
-        if (std::setlocale(LC_MESSAGES, name)) return;
+        if (useMessageLocale(name)) return;
 }
 
 }  // namespace
+
+const char* shownText(const char* id) {
+    if (!messages) return id;
+    const locale_t previous = uselocale(messages);
+    const char* text = dgettext(TEXT_DOMAIN, id);
+    uselocale(previous);
+    return text;
+}
 
 std::string catalogueFolder() {
     const std::string program = programFolder();
@@ -49,8 +81,7 @@ std::string catalogueFolder() {
 }
 
 void startTranslation(Language language, const std::string& folder) {
-    const char* locale = std::setlocale(LC_MESSAGES, "");
-    startMessageLocale = locale ? locale : "C";
+    startMessageLocale = environmentMessageLocale();
     const char* list = std::getenv("LANGUAGE");
     startLanguageSet = list != nullptr;
     startLanguage = list ? list : "";
@@ -61,7 +92,7 @@ void startTranslation(Language language, const std::string& folder) {
 
 void chooseLanguage(Language language) {
     chosen = language;
-    std::setlocale(LC_MESSAGES, startMessageLocale.c_str());
+    useMessageLocale(startMessageLocale.c_str());
     switch (language) {
     case Language::Locale: restoreLanguageList(); break;
     case Language::German:

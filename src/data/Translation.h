@@ -17,9 +17,13 @@ constexpr char TEXT_DOMAIN[] = "tervala-mapeditor";
 
 // A shown text in the chosen language: written where the text is shown, so a source check can
 // find every shown text and the catalogues can be checked against them.
-#define _(text) dgettext(TEXT_DOMAIN, text)
+#define _(text) shownText(text)
 // A text in a table, marked for the catalogues and translated with _() where it is shown.
 #define N_(text) text
+
+// The translation of `id` in the chosen language; `id` itself without one. The returned text
+// lives as long as the program.
+const char* shownText(const char* id) __attribute__((format_arg(1)));
 
 enum class Language { Locale, German, English };
 
@@ -29,8 +33,8 @@ enum class Language { Locale, German, English };
 std::string catalogueFolder();
 
 // Takes the message locale from the environment (LC_ALL, LC_MESSAGES, LANG, and LANGUAGE's list
-// of languages) and binds the domain to `folder`. Only the messages' category changes: numbers
-// and character classes stay the C library's defaults.
+// of languages) and binds the domain to `folder`. The locale serves the shown texts alone: the
+// program's own stays C, for numbers, character classes and the C library's messages alike.
 // Then shows `language`.
 void startTranslation(Language language, const std::string& folder = catalogueFolder());
 // From now on the texts are in `language`, at once (texts already handed out stay as they are);

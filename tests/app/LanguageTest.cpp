@@ -5,6 +5,7 @@
 // start. Texts arrive in Latin-1 whatever the locale's character set.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <filesystem>
@@ -107,7 +108,8 @@ TEST_F(LanguageTest, TheMessageLocaleAloneFindsItsCatalogue) {
     EXPECT_STREQ(LOAD_MAP_EN, _(LOAD_MAP));
 }
 
-// The choice takes effect at once, from every locale, and Locale goes back to the environment's.
+// The choice takes effect at once, from every locale, and Locale goes back to the environment's;
+// the program's own locale is not touched.
 TEST_F(LanguageTest, AChosenLanguageShowsAtOnceFromEveryLocale) {
     const bool utf8 = hasUtf8CLocale();
     struct Case {
@@ -129,6 +131,9 @@ TEST_F(LanguageTest, AChosenLanguageShowsAtOnceFromEveryLocale) {
                      {Language::Locale, c.localeIsEnglish}};
         for (const Step& step : steps) {
             chooseLanguage(step.language);
+            // The program's locale stays C: the C library's messages in the log do not change.
+            EXPECT_STREQ("C", std::setlocale(LC_MESSAGES, nullptr));
+            EXPECT_STREQ("No such file or directory", std::strerror(ENOENT));
             EXPECT_EQ(step.language, chosenLanguage());
             EXPECT_STREQ(step.english ? LOAD_MAP_EN : LOAD_MAP, _(LOAD_MAP)) << "language " << int(step.language);
             EXPECT_STREQ(step.english ? TOO_LONG_EN : TOO_LONG, _(TOO_LONG)) << "language " << int(step.language);
