@@ -372,6 +372,11 @@ void MapEditorView::drawVertexOverlays(SDL_Surface* surface, const MapVertex& ve
     if (buildHelpVisible) drawPictureAt(surface, pictures, buildHelpSymbol(vertex), x, y);
 }
 
+bool MapEditorView::overlayMoves(const MapVertex& vertex) {
+    return objectPicture(vertex.objectInfo, vertex.objectType, 0) !=
+           objectPicture(vertex.objectInfo, vertex.objectType, 1);
+}
+
 OverlayReach MapEditorView::overlayReach() const {
     OverlayReach reach;
     for (const OverlayRange& range : OVERLAYS)
