@@ -19,7 +19,7 @@
 #include "data/GameFile.h"
 #include "data/GameFileReaders.h"
 #include "editor/WholeMapPass.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/NewMap.h"
 #include "map/RowBands.h"

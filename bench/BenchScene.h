@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/EditorApp.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 
 namespace bench {
 

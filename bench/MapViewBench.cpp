@@ -18,7 +18,7 @@
 #include "BenchScene.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "render/TerrainRenderer.h"
 #include "render/VertexGeometry.h"
 

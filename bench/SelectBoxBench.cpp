@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "BenchScene.h"
-#include "app/Seam.h"
 #include "data/PictureIndex.h"
+#include "render/Seam.h"
 #include "ui/UiDraw.h"
 #include "ui/UiFont.h"
 #include "ui/UiSelectBox.h"

@@ -54,7 +54,7 @@ bool openMap(MapEditorView& view, const std::string& path) {
     if (!view.map) return false;
     view.computeDerivedValues();
     view.fileImage.rebuild(*view.map);
-    view.createHistory();
+    view.document.createHistory();
     view.scanHeadquarters();
     return true;
 }
@@ -190,7 +190,7 @@ void BM_WholeMapCreate(benchmark::State& state) {
                 if (!view->map) return false;
                 view->computeDerivedValues();
                 view->fileImage.invalidate();
-                view->createHistory();
+                view->document.createHistory();
                 view->scanHeadquarters();
                 return true;
             });

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BenchScene.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "render/TerrainRenderer.h"
 #include "tool/WholeMapPicture.h"
 
@@ -66,7 +66,7 @@ void BM_WholeMapPicture(benchmark::State& state) {
                     drawTerrain(tileAt(x, y), map, x, y, PICTURE_TILE, PICTURE_TILE, *view);
         });
         write += bench::millisecondsOf([&] { ok = writeTiledPicture(path, pw, ph, tileAt, refusal) && ok; });
-        const double both = bench::millisecondsOf([&] { ok = writeWholeMap(*view, path, refusal, threads) && ok; });
+        const double both = bench::millisecondsOf([&] { ok = writeWholeMap(*view->map, *view, path, refusal, threads) && ok; });
         whole += both;
         state.SetIterationTime(both / 1000);
     }

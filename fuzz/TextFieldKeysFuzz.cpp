@@ -19,10 +19,10 @@
 #include <cstring>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "app/Seam.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
+#include "FuzzSupport.h"
+#include "render/Seam.h"
 #include "ui/UiTextField.h"
 
 namespace {

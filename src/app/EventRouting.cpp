@@ -2,7 +2,7 @@
 // active menus, keeps the application's mouse state and handles the program-wide keys.
 #include "app/EditorApp.h"
 #include "app/Recovery.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "render/VertexGeometry.h"
 #include "screens/DebugConsole.h"
 #include "screens/PictureViewer.h"

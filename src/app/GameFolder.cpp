@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/Settings.h"
-#include "app/StartupData.h"
 #include "app/UserFolders.h"
+#include "data/LoadOrder.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "app/EditorApp.h"
 #include "app/Recovery.h"
-#include "app/Seam.h"
 #include "app/Termination.h"
+#include "editor/MapEditorView.h"
 #include "editor/Minimap.h"
-#include "map/MapEditorView.h"
+#include "render/Seam.h"
 #include "render/TerrainRenderer.h"
 #include "ui/UiMenu.h"
 #include "ui/UiSelectBox.h"

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "screens/ScreenHost.h"
+
 class MapEditorView;
 
 // A copy is written at most this many milliseconds after the first change not yet in one.
@@ -54,17 +56,6 @@ void replaceForgettingRecoveryCopies(MapEditorView& view, const std::function<vo
 
 // The recovery folder as the environment names it; empty when there is none.
 std::string recoveryFolder();
-
-// One map the recovery folder holds copies of.
-struct RecoveryEntry {
-    std::string identity;  // the original file's absolute path, or an identity of a map never saved
-    std::string origin;    // the original file's absolute path; empty for a map never saved
-    std::string name;      // how the offer names it: the file's name, or "Neue Karte"
-    std::string copy;      // the newest intact copy; empty when the map is damaged
-    int64_t time = 0;      // when that copy was written, seconds since 1970
-    bool damaged = false;  // no copy of it checks out: it can only be discarded
-    std::vector<std::string> files;  // every file of it in the folder
-};
 
 // The maps to offer, newest first: those whose newest intact copy is newer than their file
 // (or whose file is gone, or which were never saved), and those whose copies are all damaged.

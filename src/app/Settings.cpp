@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/StartupData.h"
 #include "app/UserFolders.h"
 #include "data/FileAccess.h"
+#include "data/LoadOrder.h"
 
 namespace {
 

@@ -8,9 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int WINDOW_ICON_SIZE = 32;
-// RGBA, row by row, straight (not premultiplied) alpha.
-extern const uint8_t WINDOW_ICON_PIXELS[WINDOW_ICON_SIZE * WINDOW_ICON_SIZE * 4];
+#include "app/WindowIconPixels.h"
 
 // A 32-bit surface without alpha of the `size` x `size` RGBA pixels; none when SDL cannot
 // make one. The caller frees it.

@@ -49,6 +49,12 @@ void restoreCursors(const StoreCursors& cursors) {
     currentPalette = cursors.currentPalette;
 }
 
+const PictureEntry& pictureEntry(int32_t index) {
+    static const PictureEntry empty;
+    if (index < 0 || index >= PICTURE_CAPACITY) return empty;
+    return PictureStore[index];
+}
+
 bool blitAt(SDL_Surface* destination, SDL_Surface* source, int16_t x, int16_t y) {
     if (!destination || !source) return false;
     SDL_Rect to = {x, y, 0, 0};

@@ -37,6 +37,12 @@ extern PaletteSlot* currentPalette;
 // tables, and puts the cursors back at their first elements (program start state).
 void resetStores();
 
+// The store entry for `index`; an index outside the store gives an empty entry, which draws
+// nothing and measures 0 × 0.
+const PictureEntry& pictureEntry(int32_t index);
+inline int pictureWidth(int32_t index) { return pictureEntry(index).width; }
+inline int pictureHeight(int32_t index) { return pictureEntry(index).height; }
+
 bool blitAt(SDL_Surface* destination, SDL_Surface* source, int16_t x, int16_t y);
 bool blitPart(SDL_Surface* destination, SDL_Surface* source, int16_t x, int16_t y, int16_t sx, int16_t sy,
               uint16_t sw, uint16_t sh);

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "editor/BuildHelp.h"
+#include "editor/EditorMode.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
 #include "map/MapGrid.h"
 #include "map/TextureGroups.h"
 

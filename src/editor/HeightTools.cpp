@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "editor/BuildHelp.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapGrid.h"
 #include "map/TextureGroups.h"
 #include "render/VertexGeometry.h"

@@ -6,7 +6,7 @@
 #include "data/GameFile.h"
 #include "editor/Minimap.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "render/VertexGeometry.h"
 #include "ui/UiDraw.h"

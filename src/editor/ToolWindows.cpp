@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "app/EditorApp.h"
-#include "map/MapEditorView.h"
+#include "editor/EditorHost.h"
+#include "editor/MapEditorView.h"
 #include "render/VertexGeometry.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiButton.h"
@@ -64,7 +64,7 @@ struct Selection {
     int32_t content, content2;
 };
 
-MapEditorView* targetView() { return theApp ? theApp->mapView : nullptr; }
+MapEditorView* targetView() { return editorHost ? editorHost->mapView : nullptr; }
 
 int mapType() {
     const MapEditorView* view = targetView();

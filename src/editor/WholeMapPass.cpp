@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "editor/DerivedBytes.h"
+#include "editor/EditorMode.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
 #include "map/MapGrid.h"
 #include "map/RowBands.h"
 #include "render/VertexGeometry.h"

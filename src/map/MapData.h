@@ -51,6 +51,9 @@ struct PassThroughRecord {
 };
 
 constexpr int MAP_PLAYER_SLOTS = 7;
+// The player numbers a headquarters names (its objectType); the header records the first
+// MAP_PLAYER_SLOTS of them.
+constexpr int PLAYER_NUMBERS = 16;
 constexpr uint16_t NO_POSITION = 0xFFFF;
 constexpr int PASS_THROUGH_RECORDS = 250;
 

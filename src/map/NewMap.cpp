@@ -4,9 +4,9 @@
 #include <memory>
 #include <new>
 
+#include "map/GridGeometry.h"
 #include "map/MapData.h"
 #include "map/RowBands.h"
-#include "render/VertexGeometry.h"
 
 MapData* createNewMap(int width, int height, int type, int baseTexture, int borderWidth, int borderTexture) {
     if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return nullptr;

@@ -5,12 +5,6 @@
 #include "data/PictureIndex.h"
 #include "render/Rasterizer.h"
 
-const PictureEntry& pictureEntry(int32_t index) {
-    static const PictureEntry empty;
-    if (index < 0 || index >= PICTURE_CAPACITY) return empty;
-    return PictureStore[index];
-}
-
 SDL_Surface* createUiSurface(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     return SDL_CreateRGBSurface(0, width, height, 32, 0, 0, 0, 0);

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/Seam.h"
 #include "data/PictureIndex.h"
+#include "render/Seam.h"
 #include "ui/UiButton.h"
 #include "ui/UiDraw.h"
 #include "ui/UiFont.h"

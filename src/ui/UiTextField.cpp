@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "ui/UiDraw.h"
 #include "ui/UiFont.h"
 

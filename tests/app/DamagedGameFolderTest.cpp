@@ -16,7 +16,7 @@
 #include "app/StartupData.h"
 #include "app/StartupLog.h"
 #include "formats/GameFormats.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "support/AppHarness.h"
 #include "support/FileBytes.h"
 

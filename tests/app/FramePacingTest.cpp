@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "editor/EditorFixture.h"
 #include "render/TerrainRenderer.h"
 #include "support/AppHarness.h"

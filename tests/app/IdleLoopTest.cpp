@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Seam.h"
 #include "editor/EditorFixture.h"
 #include "editor/Minimap.h"
+#include "render/Seam.h"
 #include "render/TerrainRenderer.h"
 #include "screens/DebugConsole.h"
 #include "screens/StartMenu.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "app/Settings.h"
 #include "app/StartupLog.h"
 #include "data/PictureIndex.h"

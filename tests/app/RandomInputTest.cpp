@@ -30,7 +30,7 @@
 #include "app/StartupData.h"
 #include "data/GameFile.h"
 #include "datakit/DataKit.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "screens/StartMenu.h"
 #include "support/AppHarness.h"

@@ -13,7 +13,7 @@
 #include <random>
 
 #include "app/Recovery.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "app/StartupLog.h"
 #include "app/Termination.h"
 #include "data/GameFile.h"

@@ -15,7 +15,7 @@
 
 #include "EditorStart.h"
 #include "app/GameFolder.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "app/Settings.h"
 #include "screens/OptionsMenu.h"
 #include "ui/UiButton.h"

@@ -12,7 +12,7 @@
 #include "data/PictureStore.h"
 #include "datakit/DataKit.h"
 #include "datakit/Manifest.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "support/AppHarness.h"
 
 namespace {

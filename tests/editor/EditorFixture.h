@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "editor/BuildHelp.h"
 #include "editor/Undo.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/MapGrid.h"
 #include "render/VertexGeometry.h"

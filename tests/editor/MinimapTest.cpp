@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "editor/EditorFixture.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "data/GameFile.h"
 #include "data/PictureStore.h"
 #include "editor/EditorFixture.h"

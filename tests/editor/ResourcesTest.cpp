@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapGrid.h"
 #include "map/NewMap.h"
 

@@ -13,7 +13,7 @@
 #include "editor/BuildHelp.h"
 #include "editor/EditorFixture.h"
 #include "editor/WholeMapPass.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapGrid.h"
 #include "map/RowBands.h"
 #include "render/VertexGeometry.h"

@@ -12,7 +12,7 @@
 #include "data/PictureStore.h"
 #include "formats/GameFormats.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/NewMap.h"
 #include "render/VertexGeometry.h"

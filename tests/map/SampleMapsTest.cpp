@@ -6,7 +6,7 @@
 
 #include "datakit/SampleMaps.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"

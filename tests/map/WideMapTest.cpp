@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/MapSummary.h"
 #include "map/NewMap.h"

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "map/MapFile.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "data/PictureStore.h"
 #include "render/TerrainFixture.h"
 #include "render/TerrainRenderer.h"

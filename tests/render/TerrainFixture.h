@@ -18,7 +18,7 @@
 #include <string>
 
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "support/PngFiles.h"
 #include "support/SurfacePixels.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "data/PictureIndex.h"
 #include "screens/DebugConsole.h"
 

@@ -6,7 +6,7 @@
 #include <sys/time.h>
 
 #include "app/Recovery.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "data/GameFile.h"
 #include "editor/EditorFixture.h"
 #include "formats/GameFormats.h"

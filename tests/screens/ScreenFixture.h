@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/EditorApp.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "screens/StartMenu.h"
 #include "support/AppHarness.h"
 #include "ui/UiButton.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "editor/ToolWindows.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "app/Settings.h"
 #include "screens/OptionsMenu.h"
 #include "screens/QuitQuestion.h"

@@ -10,7 +10,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "app/StartupData.h"
 #include "data/FilePath.h"
 #include "data/PictureStore.h"

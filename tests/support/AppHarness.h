@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "app/EditorApp.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "support/SurfacePixels.h"
 #include "support/TempFolder.h"
 

@@ -65,13 +65,13 @@ TEST(WholeMapPicture, SeveralThreadsDrawWhatOneThreadDraws) {
         view.buildHelpVisible = picture.buildHelp;
         WriteError refusal = WriteError::None;
         const std::string single = dir / "one-thread.png";
-        ASSERT_TRUE(writeWholeMap(view, single, refusal, 1));
+        ASSERT_TRUE(writeWholeMap(*view.map, view, single, refusal, 1));
         const SurfacePtr expected = readPng(single);
         ASSERT_TRUE(expected);
         for (int threads : {3, 0}) {
             SCOPED_TRACE(testing::Message() << threads << " threads (0: the pool's)");
             const std::string several = dir / "threads.png";
-            ASSERT_TRUE(writeWholeMap(view, several, refusal, threads));
+            ASSERT_TRUE(writeWholeMap(*view.map, view, several, refusal, threads));
             const SurfacePtr got = readPng(several);
             ASSERT_TRUE(got);
             EXPECT_EQ(firstDifference(expected.get(), got.get()), "");

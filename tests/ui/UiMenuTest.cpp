@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "UiTestKit.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "data/PictureStore.h"
 #include "support/AppHarness.h"
 #include "ui/UiButton.h"

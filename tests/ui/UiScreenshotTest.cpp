@@ -5,7 +5,7 @@
 #include <string>
 
 #include "UiTestKit.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "UiTestKit.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "ui/UiFont.h"
 #include "ui/UiTextField.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "UiTestKit.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "data/PictureIndex.h"
 #include "support/AppHarness.h"
 #include "ui/UiButton.h"

@@ -1,4 +1,4 @@
-#include "app/Seam.h"
+#include "render/Seam.h"
 
 #include <SDL.h>
 

@@ -1,0 +1,3 @@
+#include "ui/UiHost.h"
+
+UiHost* uiHost = nullptr;
