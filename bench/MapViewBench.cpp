@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole map-view frame (render(): terrain with trees, overlays, cursor, texts, frame and
 // bars) of the 256 x 256 sample continent, next to SDL_gfx's texturedPolygon filling the same
 // terrain triangles and one full-screen SDL_BlitSurface, all measured in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo (Q) and redo (A) on a 1024 x 1024 map, each next to the action it takes back, measured
 // in the same iterations: the whole-map steps (mirrors, the half turn, a landscape switch)
 // against the action itself, a short stroke of the height tool against one map-view frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-map work on maps of 256 x 256, 512 x 512 and 1024 x 1024 vertices (the sample
 // continent's ground repeated), each against the floor measured in the same iteration: the
 // map's file read into memory and its CRC-32 computed with zlib, one pass over its bytes. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tervala-tool render --zoom 1` of a 1024 x 1024 map (12,288 x 8,192 pixels), in the same
 // iteration: drawing every tile on one thread, writing the PNG from those tiles drawn already,
 // and the two together as the tool runs them (a band of tiles drawn on the worker pool while

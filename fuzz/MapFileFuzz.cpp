@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes given to the map reader are either refused or give a map whose vertex array
 // matches its size, and on which everything opening a map computes stays inside the map.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text field's key and pointer handling. Input: columns, rows and colour-scheme bytes,
 // then a stream of 2-byte commands:
 //   byte 0 bit 7 clear, a key: bit 0: key down (else up); bit 1: Shift held; bit 2: the field

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one application object: display settings, registries, mouse state, the open map view.
 #include <SDL.h>

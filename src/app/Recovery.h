@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Autosave and recovery of the open map. Owns the recovery folder, the copies in it and the
 // thread that writes them. The main loop calls autosaveTick once per frame; the termination

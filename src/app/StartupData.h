@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's start-up loading: every game file of the whole run (data/LoadOrder.h), with the
 // splash on screen as soon as it is in.

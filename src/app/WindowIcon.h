@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's own icon, the desktop icon's art at 32 x 32 pixels. The build paints it with
 // tervala-icon (tools/icon) into an array of bytes that only the editor program links

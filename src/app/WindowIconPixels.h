@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window icon's size and pixels, which the build paints with tervala-icon (tools/icon) into a
 // source file that only the editor program links (library tervala_window_icon). Beside the

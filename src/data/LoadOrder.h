@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which of the game folder's files are read, in which order and with which fallbacks: those
 // every program that draws needs for its whole run, read at start-up in the one order that

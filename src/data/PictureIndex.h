@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixed PictureStore indices (and the one fixed PaletteStore slot) that follow from the
 // start-up load order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Global stores of everything loaded from the game's files. A picture's index is its
 // position in the load order, which is what makes the fixed indices of PictureIndex.h work.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The build help value and the resource byte of one vertex from its neighbourhood: the rules
 // themselves, inline so that the whole-map pass (editor/WholeMapPass.cpp) runs them without a

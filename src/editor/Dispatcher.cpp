@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing dispatcher: applies the tool of the current mode to the cursor while the left
 // button is held, and the vertex neighbourhood every tool works on.
 #include "editor/MapEditorView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the editor needs of the application above it: the map view it shows, the screens a key
 // or an icon of the map view opens, which live above the editor, and the news of a save. The application object is

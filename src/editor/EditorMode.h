@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a press on the map does: the mode the editor's tools, tool windows and keys select,
 // which the build-help and resource values read too (a resource tool changes a deposit).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raising, lowering and planing terrain, and flattening ground for castles and harbours.
 #include <vector>
 

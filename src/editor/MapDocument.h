@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open map with everything that belongs to it beside the vertices: the file it was read
 // from or saved as, the names of its content for telling unsaved changes, the file's bytes kept

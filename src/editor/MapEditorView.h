@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The view of the open map: its drawing (MapView, render/), its document (the map, its file
 // and history, editor/MapDocument.h) and the editing. The view's operations live where their

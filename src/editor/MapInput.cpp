@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse and keyboard on the map: scrolling, picking the vertex under the pointer, the shape
 // of the editing cursor, the icon bars and the key bindings.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-map operations started by keys: switching the landscape type, mirroring one half of
 // the map onto the other, and turning it by half a turn; and what they mean for the map view.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The undo history of the open map. It owns one step per action: a press on the map until its
 // release (a stroke), a mirror, the half turn or a landscape switch, and it lets Q step back

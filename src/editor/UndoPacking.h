@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The packed form of the map before a mirror or the half turn, which the undo history keeps
 // for those steps (editor/Undo.cpp is the one caller). Before the action the bytes it can

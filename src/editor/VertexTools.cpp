@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tools that write texture, object, animal and headquarters bytes of single vertices.
 #include <cstdlib>
 

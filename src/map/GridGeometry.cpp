@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "map/GridGeometry.h"
 
 uint8_t triangleWidth = 56;

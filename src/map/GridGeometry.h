@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the vertices of the grid lie in map pixels: the geometry values of the current zoom and
 // the position of a vertex from its column, row and height. The zoom itself, the vectors and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-memory map: header plus one record per vertex of the triangle grid.
 #include <cstddef>

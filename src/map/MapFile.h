@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's map file ("WORLD_V1.0"): header, 250 pass-through records and 14 blocks of
 // one byte per vertex.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes of the open map's file, kept in step with the map while it is edited, so that a
 // save or an autosave of a large map takes them as they stand instead of encoding the map

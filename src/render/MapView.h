@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawing half of the map view: its surfaces, where it looks (scroll, size), how it draws
 // (colour depth, build help, borders), the cursor cells and texts it shows and the notice over

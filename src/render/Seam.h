@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The few places that read SDL's clock or mouse state, or sleep, go through here,
 // so tests can drive time and buttons without a screen and without sleeping. A thin wrapper

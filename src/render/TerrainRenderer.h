@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the visible part of the triangle field: every vertex owns two textured, shaded
 // triangles, neighbouring terrains get border strips, and a second pass hands every drawn

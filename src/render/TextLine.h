@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's bitmap fonts: three sizes, seven colour variants per glyph, each glyph a picture
 // of the PictureStore; and one line drawn with them, which the map view, the minimap and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Surface normals, the light factor and the coarse table-shading byte, row passes over
 // positions and vectors, and the zoom levels that scale all positions (the positions

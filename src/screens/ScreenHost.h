@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the screens need of the application above them: the main loop's state they show or
 // change (running, frame counter and delay, frame-rate limit), the mouse state the debug console

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the screen callbacks share: their kept window or menu handle, registering and closing
 // it, and the button colour schemes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing pieces shared by the widgets and containers: tiling and stretching,
 // the black bevel, surface creation and the colour schemes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text widgets and measures in the game's bitmap fonts (the glyph pictures themselves:
 // render/TextLine.h).

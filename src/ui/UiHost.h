@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the toolkit needs of the application that runs it: the display with the size asked for
 // it, and the registries windows, menus and callbacks join. The application object is the one

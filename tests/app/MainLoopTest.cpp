@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of drawing, the video-mode check, and the program's run from start to end.
 #include <gtest/gtest.h>
 

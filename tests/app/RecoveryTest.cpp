@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Autosave into the recovery folder, the end on SIGTERM, SIGHUP and SIGINT, and what kills and
 // crashes leave there. The editor runs in the test harness; the signal tests run it in a child
 // process through the real main loop and signal it from outside.

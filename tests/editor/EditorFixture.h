@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers for the editing tests: views on new maps, height edits, vertex comparison.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map's document alone, as the tools hold it: no view, no application, no hooks.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overview window: its size and place, the colours of the sampled vertices, the flags and
 // the view marker, scrolling by pointer and the ways it closes.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quick-save and quick-load icons of the right-hand column.
 #include <sys/stat.h>
 #include <unistd.h>

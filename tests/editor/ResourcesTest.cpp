@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resource byte from the triangles around a vertex, and the headquarters scan.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the undo history costs and what it says when it must let steps go: the whole-map steps
 // are kept packed, only the bytes the action can change, and still come back exactly; on a
 // large map a long run of them stays undoable within the budget the process's memory leaves

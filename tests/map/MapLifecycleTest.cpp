@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New maps, opening and closing the view, the computations on opening and the landscape range.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample maps a new user finds in WORLDS/: readable, consistent and playable.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Maps as wide or high as a map file can state (65535 vertices): positions, the model's
 // columns and rows, the summary and the derived bytes are those of a narrow map with the same
 // content, repeated.

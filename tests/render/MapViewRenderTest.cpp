@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map view's frame: surface, frame pictures by resolution, icon bars, cursor markers,
 // status texts, vertex overlays and the text line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Debugger" window of F3: its lines, refreshed every frame, and its delay buttons.
 #include "ScreenDrawing.h"
 #include "ScreenFixture.h"

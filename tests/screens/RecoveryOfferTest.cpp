@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The offer of recovery copies at start-up, driven by clicks on the stand-in game data:
 // restoring after a killed editor, discarding, damaged copies, and the save that ends them.
 #include "ScreenFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole-map picture of `tervala-tool render` drawn on several threads is the picture drawn
 // on one, pixel for pixel and byte for byte: at both depths, with the build help's symbols
 // (overlays drawn from each thread's own copies of the pictures), on a map of several rows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sample maps for a new user: procedural landscapes made with the editor's own map code.
 // Everything comes from a fixed seed and integer arithmetic, so the bytes never change.
 #include "datakit/SampleMaps.h"

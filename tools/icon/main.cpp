@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervala-icon OUTDIR: writes the editor's desktop icon at every size as
 // OUTDIR/NxN/apps/tervala-mapeditor.png, the layout of the hicolor icon theme. The build runs
 // it; the install copies OUTDIR into share/icons/hicolor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map subcommands: dump, new, refresh and info.
 #include <zlib.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // render: the whole map drawn by the editor's terrain renderer into one PNG picture.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // transform OP IN OUT: the editor's whole-map keys in batch, for making symmetric maps.
 #include <cstdio>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole map as one picture, drawn by the editor's terrain renderer tile by tile and
 // written as an RGB PNG: what `tervala-tool render` makes, in the pieces its benchmark times.
