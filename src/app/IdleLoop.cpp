@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main loop at rest: which passes draw a frame, and the waits between passes while the
 // frame on screen is the one the loop would draw.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main loop at rest: a pass draws a frame only when something on screen may change, and
 // between passes the loop waits on the fake clock for the next event or the next moment a
 // frame is due. A resting loop draws, at every clock it draws, the frame a loop that draws in
