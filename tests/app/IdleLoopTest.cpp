@@ -244,8 +244,9 @@ constexpr uint32_t RUN_MS = 2100;
 }  // namespace
 
 // The loop at rest draws at some of the clocks the loop drawing in every pass draws at, each
-// time the same pixels: through a run that scrolls trees and then water into view and moves the
-// pointer, the counters of what is out of view keep up while the loop rests.
+// time the same pixels, and between its frames the one it drew last is the one the drawing
+// loop draws: through a run that scrolls trees and then water into view and moves the pointer,
+// no change is missed and the counters of what is out of view keep up while the loop rests.
 TEST(IdleLoop, EachFrameAtRestIsTheFrameTheLoopDrawingEveryPassDrawsAtThatClock) {
     for (int32_t limit : {0, 60}) {
         SCOPED_TRACE(limit ? "60 frames a second" : "no frame limit");
@@ -276,15 +277,18 @@ TEST(IdleLoop, EachFrameAtRestIsTheFrameTheLoopDrawingEveryPassDrawsAtThatClock)
                 app.step();
                 if (!limit) seam::advanceTicks(1);
                 ++drawn;
-                const auto found = rested.find(at);
-                if (found == rested.end()) continue;
-                ++compared;
+                // What the resting loop shows at this clock: the frame it drew last.
+                auto shown = rested.upper_bound(at);
+                ASSERT_TRUE(shown != rested.begin()) << "nothing on screen at " << at << " ms";
+                --shown;
+                if (shown->first == at) ++compared;
                 const std::vector<uint8_t> pixels = displayBytes(app);
-                ASSERT_EQ(pixels.size(), found->second.size());
-                const auto differs = std::mismatch(pixels.begin(), pixels.end(), found->second.begin());
+                ASSERT_EQ(pixels.size(), shown->second.size());
+                const auto differs = std::mismatch(pixels.begin(), pixels.end(), shown->second.begin());
                 ASSERT_TRUE(differs.first == pixels.end())
-                    << "the frames at " << at << " ms differ from byte " << (differs.first - pixels.begin())
-                    << " (pixel " << (differs.first - pixels.begin()) / 4 << ")";
+                    << "the frame at " << at << " ms differs from the one drawn at rest at " << shown->first
+                    << " ms from byte " << (differs.first - pixels.begin()) << " (pixel "
+                    << (differs.first - pixels.begin()) / 4 << ")";
             }
         }
         EXPECT_EQ(compared, rested.size()) << "frames at rest at clocks the drawing loop does not draw at";
