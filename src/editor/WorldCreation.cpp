@@ -146,7 +146,12 @@ void build() {
                                             250, 350, _("Welt erschaffen"), PIC_WINDOW_BACKGROUND,
                                             WINDOW_MOVABLE | WINDOW_CLOSABLE | WINDOW_MINIMIZABLE));
     if (!window) return;
-    for (const Label& label : LABELS) window->addText(_(label.text), label.x, label.y, LABEL_FONT, TEXT_COLOUR);
+    // The places centre the German words; a translation keeps their middle.
+    for (const Label& label : LABELS) {
+        const char* shown = _(label.text);
+        const int shift = (textWidth(label.text, LABEL_FONT, TEXT_COLOUR) - textWidth(shown, LABEL_FONT, TEXT_COLOUR)) / 2;
+        window->addText(shown, int16_t(label.x + shift), label.y, LABEL_FONT, TEXT_COLOUR);
+    }
     for (const WorldButton& b : STEP_BUTTONS) window->addButton(worldCreation, b.id, b.x, b.y, 35, 20, SCHEME, b.caption, -1);
     window->addButton(worldCreation, CreateWorld, 44, 275, 150, 40, SCHEME, _("Welt erschaffen"), -1);
     showLandscape();
