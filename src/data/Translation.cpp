@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/Translation.h"
 
+#include <libintl.h>
+#include <locale.h>
 #include <unistd.h>
 
-#include <locale.h>
 #include <cstdlib>
 
 #include "data/FilePath.h"

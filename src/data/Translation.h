@@ -8,9 +8,7 @@
 // translated.
 //
 // Owns the text domain, where its compiled catalogues are found and the language chosen. The
-// start-up calls startTranslation once; the options screen calls chooseLanguage.
-#include <libintl.h>
-
+// start-up calls startTranslation once; the language chosen in the options goes to chooseLanguage.
 #include <string>
 
 constexpr char TEXT_DOMAIN[] = "tervala-mapeditor";
