@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings the editor remembers between runs: the display mode chosen in the options
-// screen or with F2, the frame-rate cap, and the game folder a desktop start uses. Owns the
-// file $XDG_CONFIG_HOME/tervala-mapeditor/settings (by default ~/.config/...), lines of
-// `key=value`; empty lines and lines starting with '#' are comments. The start-up reads it
-// once (loadSettings); whoever changes a setting in the running editor calls saveSettings.
+// screen or with F2, the frame-rate cap, the language chosen there, and the game folder a
+// desktop start uses. Owns the file $XDG_CONFIG_HOME/tervala-mapeditor/settings (by default
+// ~/.config/...), lines of `key=value`; empty lines and lines starting with '#' are comments.
+// The start-up reads it once (loadSettings); whoever changes a setting in the running editor
+// calls saveSettings.
 //
 // Every setting the file does not name keeps the editor's built-in default, so a missing file
 // starts the editor exactly as it always started. A damaged or unknown line, or a file that
