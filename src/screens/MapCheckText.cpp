@@ -21,12 +21,14 @@ const FigureWords FIGURE_WORDS[CHECK_FIGURES] = {
 
 int shown(int player) { return player + 1; }
 
-// The fair share as a German decimal: "0,8". The fonts have no multiplication sign, so the
-// lines write "x".
+// The fair share as a decimal of the language shown: "0,8" in German, "0.8" in English (the
+// catalogue's one-character text is the decimal separator). The fonts have no multiplication
+// sign, so the lines write "x".
 std::string fairShareText() {
     std::string text = formatted("%g", double(FAIR_SHARE_NUMERATOR) / FAIR_SHARE_DENOMINATOR);
+    const char separator = _(",")[0];
     for (char& c : text)
-        if (c == '.') c = ',';
+        if (c == '.') c = separator;
     return text;
 }
 
