@@ -48,6 +48,9 @@ constexpr uint32_t NOTICE_MS = 4000;
 // Where each player's headquarters stands (the last found in row order), NO_POSITION where a
 // player has none; the result is how many headquarters the map holds, whoever they belong to.
 int findHeadquarters(const MapData& map, uint16_t (&hqX)[PLAYER_NUMBERS], uint16_t (&hqY)[PLAYER_NUMBERS]);
+// The same, and the map header's records of the players found and its player count set from
+// them, as opening a map sets them; the records of players without one keep their values.
+void recordHeadquarters(MapData& map, uint16_t (&hqX)[PLAYER_NUMBERS], uint16_t (&hqY)[PLAYER_NUMBERS]);
 
 struct NeighbourEntry {
     int32_t x = 0, y = 0;
