@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PNG pictures as grey values, through libpng: any PNG it reads (grey, palette, RGB, 1 to 16
 // bits, with alpha, interlaced) decoded into one grey value per pixel, and 16-bit grey PNGs

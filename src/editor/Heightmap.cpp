@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/Heightmap.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 
 #include "data/FileAccess.h"
 #include "editor/WholeMapPass.h"
-#include "map/MapEditorView.h"
+#include "editor/MapDocument.h"
 #include "map/MapGrid.h"
 #include "map/NewMap.h"
 #include "map/RowBands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The heights of a map as a grey picture, out and in: exported as a 16-bit grey PNG of one
 // pixel per vertex, imported from any picture libpng reads (data/GreyPng.h), resampled to the

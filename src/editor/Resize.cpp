@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/Resize.h"
 
 #include <algorithm>
@@ -5,7 +6,7 @@
 #include <new>
 
 #include "editor/WholeMapPass.h"
-#include "map/MapEditorView.h"
+#include "editor/MapDocument.h"
 #include "map/MapFile.h"
 #include "map/RowBands.h"
 #include "map/TextureGroups.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Making a map larger or smaller on any of its four sides: a new map whose vertices are the
 // old ones moved by the amounts added on the left and at the top, with new ground around them

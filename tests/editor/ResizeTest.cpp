@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resizing a map on any side: against a reference that moves every vertex by hand and opens
 // the result as the editor opens a file, headquarters inside and outside a crop, the sizes and
 // parities refused, and a grow undone by the crop back to the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // heightmap export MAP OUT.png, heightmap import [...] MAP IN.png OUT and heightmap import
 // [...] --new W H TYPE IN.png OUT: a map's heights as a grey picture, out and in.
 #include <cstdio>
@@ -12,7 +13,7 @@
 #include "editor/Heightmap.h"
 #include "editor/Resize.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapDocument.h"
 #include "map/MapFile.h"
 #include "tool/Commands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // resize IN [--left N] [--right N] [--top N] [--bottom N] [--texture T] OUT: the editor's
 // "Größe ändern" in batch, for sizes beyond the window's.
 #include <cstdio>
