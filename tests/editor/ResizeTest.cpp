@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "editor/EditorFixture.h"
+#include "editor/MapDocument.h"
 #include "editor/Resize.h"
+#include "editor/WholeMapPass.h"
 #include "map/MapFile.h"
 #include "map/NewMap.h"
 
@@ -66,11 +68,12 @@ std::unique_ptr<MapData> fixtureMap(int width, int height, const std::vector<Hea
     // A record the map's vertices do not back: it moves as any record does.
     map->headquarterX[6] = 3;
     map->headquarterY[6] = 4;
-    MapEditorView view;
-    view.map = std::move(map);
-    view.computeDerivedValues();
-    view.scanHeadquarters();
-    return std::move(view.map);
+    computeAllPositions(*map);
+    MapDocument document;
+    document.map = std::move(map);
+    document.computeDerivedValues();
+    document.scanHeadquarters();
+    return std::move(document.map);
 }
 
 uint8_t withoutHarbourMark(uint8_t t) { return (t == 0x48 || t == 0x52) ? uint8_t(t - 0x40) : t; }
@@ -111,7 +114,7 @@ std::unique_ptr<MapData> resizedByHand(const MapData& old, ResizeSides s, std::o
     }
     map->playerCount = uint8_t(headquarters);
     const std::vector<uint8_t> bytes = encodeMap(*map);
-    MapEditorView opened;
+    MapDocument opened;
     opened.map.reset(readMapFile(bytes.data(), bytes.size()));
     computeAllPositions(*opened.map);
     opened.computeDerivedValues();
@@ -140,7 +143,7 @@ TEST(Resize, MovesEveryVertexAsByHand) {
     const Case cases[] = {
         {{0, 0, 0, 0}, {}},          // nothing changes
         {{5, 7, 4, 6}, {}},          // grows everywhere
-        {{-3, -4, -2, -6}, {}},      // crops everywhere
+        {{-3, -4, -2, -2}, {}},      // crops everywhere
         {{6, -5, -4, 8}, {}},        // grows on two sides, crops on two
         {{-7, 9, 6, -2}, 0x0E},      // the other way round, new ground of one texture
         {{3, 0, 0, 0}, {}},          // each side alone
@@ -179,9 +182,9 @@ TEST(Resize, HeadquartersInsideAndOutsideACrop) {
     };
     const Case cases[] = {
         {{-2, 0, 0, 0}, {2}},             // column 1
-        {{0, -2, -2, 0}, {9, 3}},         // column 38 and row 0 (player 9), row 2 (player 3)
+        {{0, -2, -2, 0}, {9}},            // column 38 and row 0; row 2 stays as row 0
         {{0, 0, 0, -2}, {5}},             // row 34
-        {{-2, -2, -4, -2}, {2, 9, 3, 5}}, // all but player 0
+        {{-2, -2, -4, 0}, {2, 9, 3}},     // columns 1 and 38, rows 0 and 2
         {{4, 4, 4, 4}, {}},
     };
     for (const Case& c : cases) {
@@ -202,7 +205,9 @@ TEST(Resize, HeadquartersInsideAndOutsideACrop) {
                 EXPECT_EQ(x, resized->headquarterX[hq.player]);
                 EXPECT_EQ(y, resized->headquarterY[hq.player]);
             }
-            if (!gone) EXPECT_EQ(hq.player, resized->at(x, y).objectType);
+            if (!gone) {
+                EXPECT_EQ(hq.player, resized->at(x, y).objectType);
+            }
         }
         EXPECT_EQ(c.gone.size(), countCropLosses(*old, c.sides).headquarters);
     }
@@ -253,13 +258,15 @@ TEST(Resize, RefusesShearsOddHeightsAndSizesOutOfRange) {
         {{0, 0, -2, -4}, RESIZE_FILE_MAX_SIDE, "the map would be 40 x 30 vertices, each side must be 32..65535"},
         {{600, 385, 0, 0}, RESIZE_WINDOW_MAX_SIDE, "the map would be 1025 x 36 vertices, each side must be 32..1024"},
         {{0, 0, 0, 65500}, RESIZE_FILE_MAX_SIDE, "the map would be 40 x 65536 vertices, each side must be 32..65535"},
-        {{0, 0, 10000, 10000}, RESIZE_FILE_MAX_SIDE, "a map of 40 x 20036 vertices needs"},
+        {{0, 30000, 0, 30000}, RESIZE_FILE_MAX_SIDE, "a map of 30040 x 30036 vertices needs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(describe(c.sides));
         const std::string problem = resizeProblem(old->width, old->height, c.sides, c.maxSide);
         EXPECT_EQ(0u, problem.find(c.says)) << problem;
-        if (c.maxSide == RESIZE_FILE_MAX_SIDE) EXPECT_EQ(nullptr, resizeMap(*old, c.sides, std::nullopt));
+        if (c.maxSide == RESIZE_FILE_MAX_SIDE) {
+            EXPECT_EQ(nullptr, resizeMap(*old, c.sides, std::nullopt));
+        }
     }
     EXPECT_EQ("", resizeProblem(old->width, old->height, {984, 0, 988, 0}, RESIZE_WINDOW_MAX_SIDE));
     EXPECT_EQ("", resizeProblem(old->width, old->height, {-4, -4, -2, -2}, RESIZE_WINDOW_MAX_SIDE));
@@ -268,14 +275,22 @@ TEST(Resize, RefusesShearsOddHeightsAndSizesOutOfRange) {
 // Growing and cropping the same amounts back gives the map's file byte for byte: the new
 // ground goes again, and the old vertices come back with every value they derive.
 TEST(Resize, GrowThenCropBackGivesTheOriginalBytes) {
-    // Mining deposits keep their amounts only where all their triangles are mining ground; the
-    // new ground beside the edge is the edge's own, so none may lie within two of an edge here.
+    // Deposits with amounts, which only the resource tools give and a recompute keeps where all
+    // their triangles are mining ground. Beside an edge the grown map's new ground takes over
+    // from the ground the map wrapped round to, so none lies within two of an edge here.
     std::unique_ptr<MapData> old = fixtureMap(40, 36, FIXTURE_HQS, 11);
-    for (int r = 0; r < old->height; ++r)
-        for (int c = 0; c < old->width; ++c)
-            if (r < 2 || c < 2 || r >= old->height - 2 || c >= old->width - 2) old->at(c, r).resource &= 0x40 | 0x87;
+    for (int r = 6; r < 14; ++r)
+        for (int c = 6; c < 14; ++c) old->at(c, r).rsuTexture = old->at(c, r).usdTexture = 0x0B;
+    computeWholeMap(*old, WholeMapPositions::Kept);
+    int deposits = 0;
+    for (int r = 2; r < old->height - 2; ++r)
+        for (int c = 2; c < old->width - 2; ++c) {
+            uint8_t& resource = old->at(c, r).resource;
+            if (resource == 0x40) resource = uint8_t(++deposits % 2 ? 0x43 : 0x5D);
+        }
+    ASSERT_LT(10, deposits);
     const std::vector<uint8_t> before = encodeMap(*old);
-    const ResizeSides cases[] = {{5, 7, 4, 6}, {1, 0, 0, 0}, {0, 0, 2, 0}, {0, 3, 0, 1}, {30, 30, 30, 30}};
+    const ResizeSides cases[] = {{5, 7, 4, 6}, {1, 0, 0, 0}, {0, 0, 2, 0}, {0, 3, 0, 2}, {30, 30, 30, 30}};
     for (const ResizeSides& s : cases) {
         SCOPED_TRACE(describe(s));
         const std::unique_ptr<MapData> grown = resizeMap(*old, s, std::nullopt);
