@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -17,6 +19,9 @@
 #include "editor/WholeMapPass.h"
 #include "map/MapFile.h"
 #include "map/NewMap.h"
+#include "data/GameFile.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
 
 using editortest::sameVertices;
 
@@ -299,5 +304,64 @@ TEST(Resize, GrowThenCropBackGivesTheOriginalBytes) {
         ASSERT_NE(nullptr, back);
         EXPECT_EQ(before, encodeMap(*back));
         EXPECT_TRUE(sameVertices(*old, *back));
+    }
+}
+
+// `tervala-tool resize` writes what resizeMap makes of the opened file, and refuses an odd
+// number of rows at the top, a size beyond the file's and a missing argument without writing.
+TEST(ResizeTool, WritesTheResizedMapAndRefusesWhatWouldShear) {
+    if (std::system(("test -x " + toolPath()).c_str()) != 0) GTEST_SKIP() << "no " << toolPath();
+    TemporaryWorkingDir dir;
+    const std::unique_ptr<MapData> old = fixtureMap(40, 36, FIXTURE_HQS);
+    ASSERT_TRUE(writeMapFile("in.swd", FILE_MAP, old.get()));
+    installMapFileReader();
+    const std::unique_ptr<MapData> opened(reinterpret_cast<MapData*>(loadGameFile("in.swd", FILE_MAP, false)));
+    ASSERT_NE(nullptr, opened);
+    struct Case {
+        const char* options;
+        ResizeSides sides;
+        std::optional<uint8_t> texture;
+    };
+    const Case cases[] = {
+        {"--left 3 --right -5 --top -2 --bottom 4", {3, -5, -2, 4}, {}},
+        {"--top 4 --texture 14", {0, 0, 4, 0}, 0x0E},
+        {"", {0, 0, 0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        std::remove("out.swd");
+        ASSERT_EQ(0, runTool(std::string("resize in.swd ") + c.options + " out.swd"));
+        const std::unique_ptr<MapData> expected = resizeMap(*opened, c.sides, c.texture);
+        ASSERT_NE(nullptr, expected);
+        EXPECT_TRUE(encodeMap(*expected) == readBytes("out.swd"));
+    }
+    struct Refusal {
+        const char* arguments;
+        int status;
+        const char* says;
+    };
+    const Refusal refusals[] = {
+        {"in.swd --top 3 out.swd", 2, "--top 3: must be even"},
+        {"in.swd --bottom 1 out.swd", 1, "its height must be even"},
+        {"in.swd --left -9 out.swd", 1, "each side must be 32..65535"},
+        {"in.swd --right 65530 out.swd", 1, "each side must be 32..65535"},
+        {"in.swd --texture 256 out.swd", 2, "--texture 256: must be 0..255"},
+        {"in.swd --left out.swd", 2, "--left out.swd: must be"},
+        {"in.swd", 2, ""},
+        {"missing.swd out.swd", 1, "missing.swd"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.arguments);
+        std::remove("out.swd");
+        std::vector<std::string> arguments = {"resize"};
+        for (const char* at = r.arguments; *at;) {
+            const char* end = std::strchr(at, ' ');
+            arguments.emplace_back(at, end ? end : at + std::strlen(at));
+            at = end ? end + 1 : at + std::strlen(at);
+        }
+        const ToolRun run = runToolCapturing(arguments);
+        EXPECT_EQ(r.status, run.status);
+        EXPECT_NE(std::string::npos, run.errors.find(r.says)) << run.errors;
+        EXPECT_TRUE(readBytes("out.swd").empty()) << "a refused resize wrote its output";
     }
 }
