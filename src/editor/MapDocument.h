@@ -41,6 +41,13 @@ public:
     virtual void saved() = 0;
     // The history let its oldest steps go for a new one, the first time for this map.
     virtual void oldestStepsDropped() = 0;
+    // The map was replaced by another, perhaps of another size, whose vertices stand `shift`
+    // columns right and rows down of where they stood in the old one.
+    struct Replacement {
+        int shiftColumns, shiftRows;
+        uint32_t oldPixelWidth, oldPixelHeight;  // the old map's size on screen
+    };
+    virtual void replaced(const Replacement& replacement) { (void)replacement; }
 
 protected:
     ~DocumentHooks() = default;
@@ -154,4 +161,12 @@ public:
     void mirrorX();
     void mirrorY();
     bool rotateHalf();
+    // `next` in place of the map as one undo step: its headquarters found, the file image
+    // rebuilt, the hooks told how far the old vertices moved. False, with the map as it was,
+    // without a usable map or `next`; the step alone is lost (and the history with it) when
+    // memory runs out keeping it.
+    bool replaceMap(std::unique_ptr<MapData> next, int shiftColumns, int shiftRows);
+    // The map read from `file` (a replacement's undo or redo) with the derived values, the file
+    // image and the hooks as replaceMap has them; false, with the map as it was, without memory.
+    bool takeFile(const std::vector<uint8_t>& file, int shiftColumns, int shiftRows);
 };
