@@ -32,7 +32,8 @@ constexpr int WIDTH = 250, HEIGHT = 392;
 constexpr int MANY = 16;  // the large step of every side
 // The texture choice before the first texture: new vertices take the ground of the nearest old one.
 constexpr int NEAREST_GROUND = -1;
-constexpr char DEFAULT_HEIGHTMAP[] = "WORLDS/hoehen.png";
+// Beside the game's folders, not among the maps: the map list and the game read WORLDS/.
+constexpr char DEFAULT_HEIGHTMAP[] = "hoehen.png";
 constexpr uint16_t HEIGHTMAP_NAME_COLUMNS = 21;
 // A path into another folder is longer than the field; it scrolls.
 constexpr size_t HEIGHTMAP_NAME_LIMIT = 255;
