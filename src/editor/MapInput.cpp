@@ -6,6 +6,7 @@
 
 #include "editor/EditorHost.h"
 #include "editor/Minimap.h"
+#include "editor/ResizeWindow.h"
 #include "editor/ToolWindows.h"
 #include "editor/Undo.h"
 #include "editor/WorldCreation.h"
@@ -312,6 +313,7 @@ int32_t intoWrapRange(int32_t scroll, int32_t mapPixels, int32_t viewPixels) {
 // repeated map, it moved with its vertices.
 void MapEditorView::replaced(const Replacement& r) {
     minimap(Close);  // it showed the old map's size
+    resizeWindow(ResizeMapChanged);
     surfaceStale = true;
     if (!map || map->vertices.empty()) return;
     const int32_t centreX = viewWidth / 2, centreY = viewHeight / 2;

@@ -254,6 +254,8 @@ void change(int32_t code) {
         exportHeights();
     } else if (code == HeightmapImport) {
         importHeights();
+    } else if (code == ResizeMapChanged) {
+        values.sides = ResizeSides();
     } else {
         return;
     }

@@ -21,4 +21,7 @@ enum ResizeWindowId : int32_t {
     ResizeClose = 19,
     HeightmapExport = 20,
     HeightmapImport = 21,
+    // Sent by the map view: its map was replaced or another one opened, so the amounts start
+    // again at nothing and the shown size and removals follow the map.
+    ResizeMapChanged = 22,
 };

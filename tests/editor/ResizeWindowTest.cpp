@@ -150,6 +150,13 @@ TEST_F(ResizeWindowTest, ResizesAsOneUndoStepKeepingTheLandUnderTheCentre) {
     keyPress(SDLK_a);
     EXPECT_EQ(encodeMap(*expected), encodeMap(*view()->map));
     EXPECT_EQ(moved, vertexUnderCentre());
+
+    // Amounts set for one map start again when the map changes under the window.
+    press(ResizeLeftMinusMany + 2, 2);
+    EXPECT_TRUE(shows("Neue Gr\xf6\xdf" "e: 83 x 72"));
+    keyPress(SDLK_q);
+    EXPECT_TRUE(shows("Neue Gr\xf6\xdf" "e: 68 x 68"));
+    EXPECT_FALSE(shows("+2"));
 }
 
 // The export writes the heights; an import of another picture is one undo step that changes
