@@ -232,7 +232,11 @@ void importHeights() {
         } catch (const std::bad_alloc&) {
             next.reset();
         }
-        done = next && importHeightmap(*next, picture, HeightmapOptions()) &&
+        // Black and white become the height limits set with Insert and Delete (0 and 0x3C at first).
+        HeightmapOptions options;
+        options.low = std::min<int>(view->minHeight, HEIGHTMAP_HIGHEST);
+        options.high = std::min<int>(view->maxHeight, HEIGHTMAP_HIGHEST);
+        done = next && importHeightmap(*next, picture, options) &&
                view->document.replaceMap(std::move(next), 0, 0);
         if (!done) failure = "out of memory";
     });

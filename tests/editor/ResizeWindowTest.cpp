@@ -206,4 +206,13 @@ TEST_F(ResizeWindowTest, ExportsAndImportsHeightmaps) {
     }
     EXPECT_EQ(encodeMap(before), encodeMap(*view()->map));
     EXPECT_STREQ("H\xf6henkarte nicht lesbar", view()->notice);
+
+    // Black and white become the height limits the keys set.
+    view()->minHeight = 10;
+    view()->maxHeight = 30;
+    field->setText((folder / "h.png").c_str());
+    press(HeightmapImport);
+    const std::vector<uint8_t> expected = heightsFromPicture(picture, 68, 68, {10, 30, false, 0});
+    for (size_t k = 0; k < expected.size(); ++k) ASSERT_EQ(expected[k], view()->map->vertices[k].h) << k;
+    EXPECT_NE(before.at(40, 3).h, view()->map->at(40, 3).h);
 }
