@@ -166,7 +166,7 @@ private:
     void landscapeChanging() override;
     void landscapeChanged() override;
     void turned() override;
-    void saved() override;
+    void saved(SaveKind kind) override;
     void oldestStepsDropped() override;
     void replaced(const Replacement& replacement) override;
 };
