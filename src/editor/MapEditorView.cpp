@@ -5,6 +5,7 @@
 #include "data/PictureIndex.h"
 #include "data/Translation.h"
 #include "editor/EditorHost.h"
+#include "editor/ResizeWindow.h"
 #include "map/NewMap.h"
 #include "ui/UiHost.h"
 
@@ -66,6 +67,7 @@ void MapEditorView::showMap(MapData* opened, const char* path) {
 
     freeSurfaces();
     document.adopt(opened, path);
+    resizeWindow(ResizeMapChanged);
     scrollX = scrollY = 0;
     if (uiHost) {
         viewWidth = uiHost->screenWidth;

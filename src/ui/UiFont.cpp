@@ -27,6 +27,10 @@ int textWidth(const char* text, int32_t fontSize, int32_t colour) {
     return width;
 }
 
+int16_t keepMiddle(int16_t x, const char* id, const char* shown, int32_t fontSize, int32_t colour) {
+    return int16_t(x + (textWidth(id, fontSize, colour) - textWidth(shown, fontSize, colour)) / 2);
+}
+
 std::string cutToWidth(const std::string& text, int maxWidth, int32_t fontSize, int32_t colour) {
     if (textWidth(text.c_str(), fontSize, colour) <= maxWidth) return text;
     static const char MARK[] = "...";

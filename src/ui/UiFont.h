@@ -16,6 +16,9 @@ int fontLineHeight(int32_t fontSize);
 int fontLineGap(int32_t fontSize);
 // The width of the surface a one-line `text` renders to.
 int textWidth(const char* text, int32_t fontSize, int32_t colour);
+// Where a translation of `id` starts so that its middle stays where the place `x` put the
+// middle of `id` itself: the German layouts centre their labels by hand.
+int16_t keepMiddle(int16_t x, const char* id, const char* shown, int32_t fontSize, int32_t colour);
 // `text` when it renders at most `maxWidth` pixels wide, else as much of it as fits followed
 // by "...", so a cut is seen as one.
 std::string cutToWidth(const std::string& text, int maxWidth, int32_t fontSize, int32_t colour);

@@ -181,6 +181,8 @@ TEST_F(EnglishWidths, EveryTranslatedTextFitsItsWidget) {
     for (BarIcon icon : {BarTerrain, BarTrees, BarResources, BarLandscape, BarAnimals, BarPlayers, BarOverview, BarWorld})
         clickBarIcon(icon);
     measureOpen("tool windows");
+    clickButton(window("Create world"), "Resize");
+    measureOpen("resize window");
     closeToolWindows();
     clickCursorIcon();
     measureOpen("cursor window");
@@ -220,12 +222,24 @@ TEST_F(EnglishWidths, EveryTranslatedTextFitsItsWidget) {
     fitsTranslated("quit question", "Ungespeicherte \xc4nderungen an\n%s gehen verloren.", 9, 212 - 4 - UiWindow::clientX(),
                    formatted(_("Ungespeicherte \xc4nderungen an\n%s gehen verloren."), name.c_str()));
 
+    // The resize window's losses (250 wide, from x 10), with one and with many of each.
+    for (size_t n : {size_t(1), size_t(12345)}) {
+        const char* objects = n == 1 ? "%zu Objekt" : "%zu Objekte";
+        const char* animals = n == 1 ? "%zu Tier" : "%zu Tiere";
+        const char* headquarters = n == 1 ? "und %zu Hauptquartier" : "und %zu Hauptquartiere";
+        fitsTranslated("resize losses", objects, 9, 250 - 10 - UiWindow::clientX(),
+                       formatted(_("Entfernt: %s, %s"), formatted(_(objects), n).c_str(), formatted(_(animals), n).c_str()));
+        fitsTranslated("resize losses", headquarters, 9, 250 - 10 - UiWindow::clientX(), formatted(_(headquarters), n));
+    }
+
     // The map view at the narrowest display: text from x = 20 (the coordinates from 100) to the
     // side bar, 37 pixels wide; "Load" and "Save" under their icons, 35 pixels from the edge.
     const int view = 640 - 37;
     for (const char* id : {"Bewegung gesperrt (F9 oder F10 zum entsperren)", "Horizontale Bewegung gesperrt (F9 zum entsperren)",
                            "Vertikale Bewegung gesperrt (F10 zum entsperren)", "Karte nicht lesbar",
-                           "Schnellspeichern fehlgeschlagen", "\xc4lteste R\xfc" "ckg\xe4ngig-Schritte verworfen"})
+                           "Schnellspeichern fehlgeschlagen", "\xc4lteste R\xfc" "ckg\xe4ngig-Schritte verworfen",
+                           "Zu wenig Speicher", "H\xf6henkarte gespeichert", "H\xf6henkarte nicht gespeichert",
+                           "H\xf6henkarte nicht lesbar"})
         fitsTranslated("map view line", id, 14, view - 20);
     fitsTranslated("map view heights", "min. H\xf6he: %#04x/0x3C  max. H\xf6he: %#04x/0x3C  NormalNull: 0x0A", 9, view - 100,
                    formatted(_("min. H\xf6he: %#04x/0x3C  max. H\xf6he: %#04x/0x3C  NormalNull: 0x0A"), 0x3c, 0x3c));
