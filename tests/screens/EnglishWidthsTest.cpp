@@ -4,7 +4,8 @@
 // buttons, a title between the title bar's boxes. The screens are opened as a user opens them
 // and every widget of every open window and menu is measured; the texts only a state shows (a
 // failed save, a refused mode, the map view's notices) are measured against their widget's
-// room from a table. Last, every text of the English catalogue must have been measured, so a
+// room from a table; a text's room ends at its container's edge or the first button to its
+// right. Last, every text of the English catalogue must have been measured, so a
 // new text cannot slip past. Too long a text is shortened in po/en.po, never cut on screen.
 #include <algorithm>
 #include <cctype>
@@ -130,7 +131,7 @@ protected:
         for (UiButton* b : c.buttons)
             if (b && b->text) fits(where + " button", b->text, CAPTION_FONT, b->textColour, b->width - 2 * BUTTON_BEVEL);
         for (UiFont* t : c.texts)
-            if (t && t->text) fits(where + " text", t->text, t->fontSize, t->colour, width - rightBorder - t->x);
+            if (t && t->text) fits(where + " text", t->text, t->fontSize, t->colour, textRoom(c, *t, width - rightBorder));
         for (UiSelectBox* box : c.selectBoxes) {
             if (!box) continue;
             for (int32_t k = 0; k < box->lineCount; ++k)
@@ -138,6 +139,15 @@ protected:
                     fits(where + " list", box->options[k]->text, box->options[k]->fontSize, box->options[k]->colour,
                          box->width - LIST_ROOM);
         }
+    }
+
+    // A text's room: up to the container's edge or the first button beside it on its right.
+    template <class Container>
+    static int textRoom(const Container& c, const UiFont& t, int edge) {
+        int room = edge - t.x;
+        for (UiButton* b : c.buttons)
+            if (b && b->x >= t.x && t.y < b->y + b->height && b->y < t.y + t.height) room = std::min(room, b->x - t.x);
+        return room;
     }
 
     // Every open window and menu.
