@@ -326,6 +326,21 @@ void MapEditorView::endStroke() {
     h.push(std::move(step));
 }
 
+void MapEditorView::recordEdit(std::vector<uint32_t>&& vertices, std::vector<VertexBytes>&& before,
+                               std::vector<VertexBytes>&& after) {
+    if (vertices.empty() || !usable(map.get())) return;
+    fileImage.update(*map, vertices);
+    UndoStep step;
+    step.kind = UndoKind::Stroke;  // undone and redone as a stroke is: bytes written back, then recomputed
+    step.vertices = std::move(vertices);
+    step.before = std::move(before);
+    step.after = std::move(after);
+    step.recordsBefore = step.recordsAfter = recordsOf(*this);
+    step.stateBefore = mapState;
+    step.stateAfter = mapState = newState();
+    if (history) history->push(std::move(step));
+}
+
 void MapEditorView::unrecordedChange() {
     mapState = newState();
     fileImage.invalidate();

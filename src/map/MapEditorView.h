@@ -56,6 +56,7 @@ struct NeighbourEntry {
 
 class UndoHistory;
 struct UndoStep;
+struct VertexBytes;
 enum class UndoKind : uint8_t;
 // The history lives in editor/; its deleter keeps this header free of its definition.
 struct UndoHistoryDeleter {
@@ -225,6 +226,11 @@ public:
     void recomputeChanged(const std::vector<uint32_t>& vertices);
     // A change no step records: a new content name, and the file image encoded afresh later.
     void unrecordedChange();
+    // An edit made at once, not by the held tool (a paste, a cut), as one step: these vertices
+    // changed their stored bytes from `before` to `after`; the headquarters stay as they were.
+    // Nothing is recorded when the list is empty.
+    void recordEdit(std::vector<uint32_t>&& vertices, std::vector<VertexBytes>&& before,
+                    std::vector<VertexBytes>&& after);
     void updateImage(const UndoStep& step);  // after the step was done, undone or redone
     void clearHistory();
     void freeAll();
