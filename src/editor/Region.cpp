@@ -8,6 +8,7 @@
 #include "data/GameFile.h"
 #include "map/MapFile.h"
 #include "map/MapGrid.h"
+#include "map/RowBands.h"
 #include "render/VertexGeometry.h"
 
 namespace {
@@ -25,49 +26,75 @@ constexpr size_t RESOURCE = STORED_BYTE(resource);
 
 constexpr uint8_t HEADQUARTERS = 0x80;
 
+// `v` grown to `n` values; an empty one takes fresh memory first touched on the worker pool's
+// threads, which for a block of a large map costs less than the page faults one by one.
+template <typename T>
+void resizeFresh(std::vector<T>& v, size_t n) {
+    if (v.empty() && n > v.capacity()) {
+        v.reserve(n);
+        touchFreshMemory(v.data(), n * sizeof(T));
+    }
+    v.resize(n);
+}
+
 bool usable(const MapData& map) {
     return map.width > 0 && map.height > 0 && map.vertices.size() == size_t(map.width) * size_t(map.height);
 }
 
-// Calls fn(i, j, vertex, index) for the block of w x h vertices from (c0, r0) on, wrapped; each
-// map vertex comes at most once as long as w and h are within the map's size.
-template <typename Fn>
-void forEachBlockVertex(MapData& map, int c0, int r0, int w, int h, Fn fn) {
+// Calls fn(i, j, vertex, index) for the rows firstRow..endRow-1 of the block of w vertices a
+// row from (c0, r0) on, wrapped; each map vertex comes at most once as long as the block is
+// within the map's size. Each row is walked in at most two runs, so no vertex costs a division.
+template <typename Map, typename Fn>
+void forEachBlockVertex(Map& map, int c0, int r0, int w, int firstRow, int endRow, Fn fn) {
     const int mw = map.width, mh = map.height;
-    for (int j = 0; j < h; ++j) {
-        const int row = (r0 + j) % mh;
-        MapVertex* line = &map.at(0, row);
-        for (int i = 0; i < w; ++i) {
-            const int col = (c0 + i) % mw;
-            fn(i, j, line[col], uint32_t(row) * uint32_t(mw) + uint32_t(col));
-        }
+    const int firstRun = std::min(w, mw - c0);
+    for (int j = firstRow, row = (r0 + firstRow) % mh; j < endRow; ++j, row = row + 1 == mh ? 0 : row + 1) {
+        auto* line = &map.at(0, row);
+        const uint32_t rowStart = uint32_t(row) * uint32_t(mw);
+        for (int i = 0; i < firstRun; ++i) fn(i, j, line[c0 + i], rowStart + uint32_t(c0 + i));
+        for (int i = firstRun; i < w; ++i) fn(i, j, line[i - firstRun], rowStart + uint32_t(i - firstRun));
     }
 }
 
-// Writes into the block what `make(i, j, bytes)` makes of each vertex's stored bytes, leaving
-// headquarters vertices alone, and records what changed: counted first, so the change holds
-// exactly what it needs.
-template <typename Make>
-void writeBlock(MapData& map, int c0, int r0, int w, int h, RegionChange& change, Make make) {
-    size_t changed = 0;
-    forEachBlockVertex(map, c0, r0, w, h, [&](int i, int j, MapVertex& v, uint32_t) {
-        if (v.objectInfo == HEADQUARTERS) return;
-        VertexBytes b = fileBytes(v);
-        make(i, j, b.bytes);
-        changed += std::memcmp(b.bytes, fileBytesOf(v), sizeof b.bytes) != 0;
+// Runs pass(first, end, changed) over bands of the block's rows, twice: first to count the
+// vertices each band changes (`changed` null), then to list them (`changed` the band's slice
+// of `out`, from its count's offset on), so the list takes exactly its memory and in map order
+// of the block, and nothing is written before that memory is there; grown(size) is called
+// between the passes. A large block is done on the worker pool.
+template <typename Pass, typename Grown = void (*)(size_t)>
+void countThenList(int rows, size_t vertices, std::vector<uint32_t>& out, Pass pass, Grown grown = [](size_t) {}) {
+    const unsigned bands = bandCount(vertices, rows, PassCost::Encode);
+    size_t offsets[MAX_BANDS + 1] = {};
+    forEachBand(rows, bands, [&](int first, int end) {
+        offsets[bandStartingAt(first, rows, bands) + 1] = pass(first, end, static_cast<uint32_t*>(nullptr));
     });
-    change.vertices.reserve(change.vertices.size() + changed);
-    change.before.reserve(change.before.size() + changed);
-    change.after.reserve(change.after.size() + changed);
-    forEachBlockVertex(map, c0, r0, w, h, [&](int i, int j, MapVertex& v, uint32_t index) {
-        if (v.objectInfo == HEADQUARTERS) return;
-        VertexBytes b = fileBytes(v);
-        make(i, j, b.bytes);
-        if (std::memcmp(b.bytes, fileBytesOf(v), sizeof b.bytes) == 0) return;
-        change.vertices.push_back(index);
-        change.before.push_back(fileBytes(v));
-        change.after.push_back(b);
-        setFileBytes(v, b);
+    offsets[0] = out.size();
+    for (unsigned k = 1; k <= bands; ++k) offsets[k] += offsets[k - 1];
+    resizeFresh(out, offsets[bands]);
+    grown(out.size());
+    forEachBand(rows, bands, [&](int first, int end) {
+        pass(first, end, out.data() + offsets[bandStartingAt(first, rows, bands)]);
+    });
+}
+
+// Writes into the block what `make(i, j, bytes)` makes of each vertex's stored bytes, leaving
+// headquarters vertices alone, and lists the vertices it changed.
+template <typename Make>
+void writeBlock(MapData& map, int c0, int r0, int w, int h, std::vector<uint32_t>& changed, Make make) {
+    countThenList(h, size_t(w) * size_t(h), changed, [&](int first, int end, uint32_t* list) {
+        size_t count = 0;
+        forEachBlockVertex(map, c0, r0, w, first, end, [&](int i, int j, MapVertex& v, uint32_t index) {
+            if (v.objectInfo == HEADQUARTERS) return;
+            uint8_t b[MAP_VERTEX_FILE_BYTES];
+            std::memcpy(b, fileBytesOf(v), sizeof b);
+            make(i, j, b);
+            if (std::memcmp(b, fileBytesOf(v), sizeof b) == 0) return;
+            ++count;
+            if (!list) return;
+            *list++ = index;
+            std::memcpy(fileBytesOf(v), b, sizeof b);
+        });
+        return count;
     });
 }
 
@@ -80,21 +107,19 @@ Region copyRegion(const MapData& map, int column, int row, int width, int height
     if (!usable(map) || !regionRowAllowed(row, map.height)) return region;
     const int w = std::min(width, int(map.width)), h = std::min(height, int(map.height));
     if (w <= 0 || h <= 0) return region;
-    region.bytes.resize(size_t(w) * size_t(h));
+    resizeFresh(region.bytes, size_t(w) * size_t(h));
     region.width = w;
     region.height = h;
     region.type = map.type;
     const int c0 = wrapIndex(column, map.width), r0 = wrapIndex(row, map.height);
-    VertexBytes* out = region.bytes.data();
-    for (int j = 0; j < h; ++j) {
-        const MapVertex* line = &map.at(0, (r0 + j) % map.height);
-        for (int i = 0; i < w; ++i) {
-            const MapVertex& v = line[(c0 + i) % map.width];
+    forEachBand(h, bandCount(region.bytes.size(), h, PassCost::Encode), [&](int first, int end) {
+        VertexBytes* out = region.bytes.data() + size_t(first) * size_t(w);
+        forEachBlockVertex(map, c0, r0, w, first, end, [&](int, int, const MapVertex& v, uint32_t) {
             std::memcpy(out->bytes, fileBytesOf(v), sizeof out->bytes);
             if (v.objectInfo == HEADQUARTERS) out->bytes[OBJECT_TYPE] = out->bytes[OBJECT_INFO] = 0;
             ++out;
-        }
-    }
+        });
+    });
     return region;
 }
 
@@ -102,12 +127,12 @@ int pastedWidth(const MapData& map, const Region& region) { return std::min(regi
 int pastedHeight(const MapData& map, const Region& region) { return std::min(region.height, int(map.height)); }
 
 bool pasteRegion(MapData& map, const Region& region, int column, int row, unsigned layers, uint8_t minHeight,
-                 uint8_t maxHeight, RegionChange& change) {
+                 uint8_t maxHeight, std::vector<uint32_t>& changed) {
     if (!usable(map) || region.empty() || !regionRowAllowed(row, map.height)) return false;
     const int c0 = wrapIndex(column, map.width), r0 = wrapIndex(row, map.height);
     const bool relative = (layers & LAYER_RELATIVE_HEIGHTS) != 0;
     const int lift = int(map.at(c0, r0).h) - int(region.at(0, 0).bytes[HEIGHT]);
-    writeBlock(map, c0, r0, pastedWidth(map, region), pastedHeight(map, region), change,
+    writeBlock(map, c0, r0, pastedWidth(map, region), pastedHeight(map, region), changed,
                [&](int i, int j, uint8_t* b) {
                    const uint8_t* from = region.at(i, j).bytes;
                    if (layers & LAYER_HEIGHTS) {
@@ -128,11 +153,12 @@ bool pasteRegion(MapData& map, const Region& region, int column, int row, unsign
     return true;
 }
 
-bool clearRegion(MapData& map, int column, int row, int width, int height, unsigned layers, RegionChange& change) {
+bool clearRegion(MapData& map, int column, int row, int width, int height, unsigned layers,
+                 std::vector<uint32_t>& changed) {
     if (!usable(map) || !regionRowAllowed(row, map.height)) return false;
     const int w = std::min(width, int(map.width)), h = std::min(height, int(map.height));
     if (w <= 0 || h <= 0) return false;
-    writeBlock(map, wrapIndex(column, map.width), wrapIndex(row, map.height), w, h, change,
+    writeBlock(map, wrapIndex(column, map.width), wrapIndex(row, map.height), w, h, changed,
                [&](int, int, uint8_t* b) {
                    if (layers & LAYER_HEIGHTS) b[HEIGHT] = CLEARED_HEIGHT;
                    if (layers & LAYER_TEXTURES) b[RSU] = b[USD] = CLEARED_TEXTURE;
@@ -140,6 +166,53 @@ bool clearRegion(MapData& map, int column, int row, int width, int height, unsig
                    if (layers & LAYER_RESOURCES) b[RESOURCE] = 0;
                });
     return true;
+}
+
+std::vector<VertexBytes> blockBytes(const MapData& map, int column, int row, int width, int height) {
+    std::vector<VertexBytes> bytes;
+    if (!usable(map)) return bytes;
+    const int w = std::min(width, int(map.width)), h = std::min(height, int(map.height));
+    if (w <= 0 || h <= 0) return bytes;
+    resizeFresh(bytes, size_t(w) * size_t(h));
+    const int c0 = wrapIndex(column, map.width), r0 = wrapIndex(row, map.height);
+    forEachBand(h, bandCount(bytes.size(), h, PassCost::Encode), [&](int first, int end) {
+        VertexBytes* out = bytes.data() + size_t(first) * size_t(w);
+        forEachBlockVertex(map, c0, r0, w, first, end, [&](int, int, const MapVertex& v, uint32_t) {
+            std::memcpy((out++)->bytes, fileBytesOf(v), sizeof out->bytes);
+        });
+    });
+    return bytes;
+}
+
+void blockChanges(const MapData& map, int column, int row, int width, int height,
+                  const std::vector<VertexBytes>& before, std::vector<uint32_t>& vertices,
+                  std::vector<VertexBytes>& then, std::vector<VertexBytes>& now) {
+    if (!usable(map)) return;
+    const int w = std::min(width, int(map.width)), h = std::min(height, int(map.height));
+    if (w <= 0 || h <= 0 || before.size() != size_t(w) * size_t(h)) return;
+    const int c0 = wrapIndex(column, map.width), r0 = wrapIndex(row, map.height);
+    const size_t first = vertices.size(), firstThen = then.size(), firstNow = now.size();
+    countThenList(
+        h, before.size(), vertices,
+        [&](int firstRow, int endRow, uint32_t* list) {
+            size_t count = 0;
+            const VertexBytes* old = before.data() + size_t(firstRow) * size_t(w);
+            forEachBlockVertex(map, c0, r0, w, firstRow, endRow, [&](int, int, const MapVertex& v, uint32_t index) {
+                const VertexBytes& was = *old++;
+                if (std::memcmp(was.bytes, fileBytesOf(v), sizeof was.bytes) == 0) return;
+                ++count;
+                if (!list) return;
+                const size_t slot = size_t(list - vertices.data()) - first;
+                *list++ = index;
+                then[firstThen + slot] = was;
+                std::memcpy(now[firstNow + slot].bytes, fileBytesOf(v), sizeof was.bytes);
+            });
+            return count;
+        },
+        [&](size_t size) {
+            resizeFresh(then, firstThen + size - first);
+            resizeFresh(now, firstNow + size - first);
+        });
 }
 
 namespace {

@@ -42,13 +42,6 @@ enum RegionLayer : unsigned {
 constexpr uint8_t CLEARED_HEIGHT = 10;
 constexpr uint8_t CLEARED_TEXTURE = 0x08;
 
-// The vertices a paste or a cut changed (each at most once) with their stored bytes before and
-// after: what the undo step keeps and what the recompute starts from.
-struct RegionChange {
-    std::vector<uint32_t> vertices;
-    std::vector<VertexBytes> before, after;
-};
-
 // Whether a block may begin at `row` of a map `mapHeight` rows high, once wrapped.
 bool regionRowAllowed(int row, int mapHeight);
 
@@ -64,14 +57,25 @@ int pastedHeight(const MapData& map, const Region& region);
 // Writes the layers of `region` into the map with its first vertex at (column, row), wrapped;
 // relative heights are limited to minHeight..maxHeight. A layer overwrites: an empty region
 // vertex clears the objects under it. No layer writes into a headquarters vertex of the map.
-// Derived bytes and positions are left for the recompute (editor/RegionEdit.h). False, with
-// the map untouched, for an odd wrapped row, an empty region or a map without vertices. May
-// throw std::bad_alloc, the map then as far as it was written (the change says how far).
+// Derived bytes and positions are left for the recompute (editor/RegionEdit.h); `changed`
+// gets the vertices whose stored bytes changed, each once. False, with the map untouched, for
+// an odd wrapped row, an empty region or a map without vertices. May throw std::bad_alloc
+// before anything is written.
 bool pasteRegion(MapData& map, const Region& region, int column, int row, unsigned layers, uint8_t minHeight,
-                 uint8_t maxHeight, RegionChange& change);
+                 uint8_t maxHeight, std::vector<uint32_t>& changed);
 // Sets the layers of the block to what a cut leaves (CLEARED_HEIGHT, CLEARED_TEXTURE, no
 // objects, animals or resources), headquarters vertices left alone; false as pasteRegion.
-bool clearRegion(MapData& map, int column, int row, int width, int height, unsigned layers, RegionChange& change);
+bool clearRegion(MapData& map, int column, int row, int width, int height, unsigned layers,
+                 std::vector<uint32_t>& changed);
+
+// For an edit's undo step: the stored bytes of the width x height vertices from (column, row)
+// on (wrapped, any row, sizes limited to the map's), every byte as it is; and, after the edit,
+// the vertices of that block whose bytes differ from those, appended to `vertices` in the
+// block's order, with their bytes then and now appended to `then` and `now`.
+std::vector<VertexBytes> blockBytes(const MapData& map, int column, int row, int width, int height);
+void blockChanges(const MapData& map, int column, int row, int width, int height,
+                  const std::vector<VertexBytes>& before, std::vector<uint32_t>& vertices,
+                  std::vector<VertexBytes>& then, std::vector<VertexBytes>& now);
 
 // The region mirrored left to right, top to bottom, and turned by half a turn, with the
 // triangle rules of the whole-map mirrors and turn (editor/MapTransforms.cpp) on a map of the

@@ -1,5 +1,6 @@
 #include "editor/RegionEdit.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -7,26 +8,55 @@
 
 namespace {
 
-// Runs write(map, change) on the view's map, then computes what the changed vertices derive
-// again and keeps the change as one step.
+// Values a vertex derives reach this far from the vertices whose bytes they read.
+constexpr int DERIVED_REACH = 2;
+
+// Runs write(map, changed) on the view's block of w x h vertices from (column, row) on, then
+// computes what the changed vertices derive again and keeps the edit as one step: every vertex
+// of the block and its surroundings whose bytes it changed, derived ones included, with its
+// bytes before and after, as a stroke's step holds them, or every vertex's (an empty list).
 template <typename Write>
-RegionEditResult editMap(MapEditorView& view, Write write) {
+RegionEditResult editMap(MapEditorView& view, int column, int row, int w, int h, Write write) {
     RegionEditResult result;
     if (!view.map) return result;
     // A stroke still being recorded would take the edit's changes for its own.
     view.endStroke();
-    RegionChange change;
+    MapData& map = *view.map;
+    int aroundColumn = column - DERIVED_REACH, aroundRow = row - DERIVED_REACH;
+    const int aroundWidth = w + 2 * DERIVED_REACH, aroundHeight = h + 2 * DERIVED_REACH;
+    // Around the whole map the bytes are kept in map order, so the step can hold every vertex.
+    const bool wholeMap = aroundWidth >= map.width && aroundHeight >= map.height;
+    if (wholeMap) aroundColumn = aroundRow = 0;
+    std::vector<uint32_t> changed, vertices;
+    std::vector<VertexBytes> before, after;
     try {
-        result = write(*view.map, change);
+        std::vector<VertexBytes> block = blockBytes(map, aroundColumn, aroundRow, aroundWidth, aroundHeight);
+        result = write(map, changed);
+        if (!result.done || changed.empty()) return result;
+        view.recomputeChanged(changed);
+        // Every vertex's bytes before and after take less memory than the changed ones with
+        // their indices once nearly all of them changed; they are quicker to take, too.
+        const size_t listed = sizeof(uint32_t) + 2 * sizeof(VertexBytes);
+        if (wholeMap && changed.size() * listed >= map.vertices.size() * 2 * sizeof(VertexBytes)) {
+            before = std::move(block);
+            after = blockBytes(map, 0, 0, map.width, map.height);
+        } else {
+            blockChanges(map, aroundColumn, aroundRow, aroundWidth, aroundHeight, block, vertices, before, after);
+        }
     } catch (const std::bad_alloc&) {
-        // The change is counted and reserved before anything is written: the map is as it was.
+        // Before the write nothing changed; after it the edit stands, unrecorded, with the
+        // whole map recomputed, which takes no memory.
+        if (!changed.empty()) {
+            view.recomputeAll();
+            view.clearHistory();
+            view.unrecordedChange();
+            return result;
+        }
         result = RegionEditResult();
         result.outOfMemory = true;
         return result;
     }
-    if (!result.done || change.vertices.empty()) return result;
-    view.recomputeChanged(change.vertices);
-    view.recordEdit(std::move(change.vertices), std::move(change.before), std::move(change.after));
+    view.recordEdit(std::move(vertices), std::move(before), std::move(after));
     return result;
 }
 
@@ -34,23 +64,25 @@ RegionEditResult editMap(MapEditorView& view, Write write) {
 
 RegionEditResult pasteIntoMap(MapEditorView& view, const Region& region, int column, int row, unsigned layers,
                               uint8_t minHeight, uint8_t maxHeight) {
-    return editMap(view, [&](MapData& map, RegionChange& change) {
+    if (!view.map) return RegionEditResult();
+    const int w = pastedWidth(*view.map, region), h = pastedHeight(*view.map, region);
+    return editMap(view, column, row, w, h, [&](MapData& map, std::vector<uint32_t>& changed) {
         RegionEditResult result;
-        result.done = pasteRegion(map, region, column, row, layers, minHeight, maxHeight, change);
-        result.width = pastedWidth(map, region);
-        result.height = pastedHeight(map, region);
-        result.clipped = result.width < region.width || result.height < region.height;
+        result.done = pasteRegion(map, region, column, row, layers, minHeight, maxHeight, changed);
+        result.width = w;
+        result.height = h;
+        result.clipped = w < region.width || h < region.height;
         return result;
     });
 }
 
 RegionEditResult cutFromMap(MapEditorView& view, int column, int row, int width, int height, unsigned layers,
                             Region& clipboard) {
-    return editMap(view, [&](MapData& map, RegionChange& change) {
+    return editMap(view, column, row, width, height, [&](MapData& map, std::vector<uint32_t>& changed) {
         RegionEditResult result;
         Region cut = copyRegion(map, column, row, width, height);
         if (cut.empty()) return result;
-        result.done = clearRegion(map, column, row, width, height, layers, change);
+        result.done = clearRegion(map, column, row, width, height, layers, changed);
         result.width = cut.width;
         result.height = cut.height;
         clipboard = std::move(cut);

@@ -328,14 +328,14 @@ void MapEditorView::endStroke() {
 
 void MapEditorView::recordEdit(std::vector<uint32_t>&& vertices, std::vector<VertexBytes>&& before,
                                std::vector<VertexBytes>&& after) {
-    if (vertices.empty() || !usable(map.get())) return;
-    fileImage.update(*map, vertices);
+    if ((vertices.empty() && before.empty()) || !usable(map.get())) return;
     UndoStep step;
     step.kind = UndoKind::Stroke;  // undone and redone as a stroke is: bytes written back, then recomputed
     step.vertices = std::move(vertices);
     step.before = std::move(before);
     step.after = std::move(after);
     step.recordsBefore = step.recordsAfter = recordsOf(*this);
+    updateImage(step);
     step.stateBefore = mapState;
     step.stateAfter = mapState = newState();
     if (history) history->push(std::move(step));
@@ -440,9 +440,9 @@ void MapEditorView::wholeMapAction(UndoKind kind, int type) {
 
 void MapEditorView::updateImage(const UndoStep& step) {
     if (step.kind == UndoKind::Landscape) return;  // the header alone, encoded whenever asked for
-    // A whole-map step: encoding the map afresh (in bands of rows) is quicker than placing
-    // the bytes of a large share of its vertices one by one.
-    if (step.kind != UndoKind::Stroke && (step.vertices.empty() || step.vertices.size() * 8 > map->vertices.size()))
+    // A whole-map step, or a paste over a large share of the map: encoding the map afresh (in
+    // bands of rows) is quicker than placing the bytes of a large share of its vertices one by one.
+    if (step.vertices.empty() ? !step.before.empty() : step.vertices.size() * 8 > map->vertices.size())
         fileImage.rebuild(*map);
     else
         fileImage.update(*map, step.vertices);

@@ -227,8 +227,8 @@ public:
     // A change no step records: a new content name, and the file image encoded afresh later.
     void unrecordedChange();
     // An edit made at once, not by the held tool (a paste, a cut), as one step: these vertices
-    // changed their stored bytes from `before` to `after`; the headquarters stay as they were.
-    // Nothing is recorded when the list is empty.
+    // changed their bytes from `before` to `after` (every vertex, in map order, when the list is
+    // empty); the headquarters stay as they were. Nothing is recorded without bytes.
     void recordEdit(std::vector<uint32_t>&& vertices, std::vector<VertexBytes>&& before,
                     std::vector<VertexBytes>&& after);
     void updateImage(const UndoStep& step);  // after the step was done, undone or redone

@@ -93,9 +93,6 @@ void encodeMapHeader(const MapData& map, uint8_t* out) {
     std::memcpy(out, sink.bytes.data(), MAP_HEADER_SIZE);
 }
 
-namespace {
-
-// The bytes of the file `map` is saved as into `bytes`, which holds mapFileSize of them.
 void encodeMapInto(const MapData& map, uint8_t* bytes) {
     const size_t count = size_t(map.width) * map.height;
     encodeMapHeader(map, bytes);
@@ -126,8 +123,6 @@ void encodeMapInto(const MapData& map, uint8_t* bytes) {
     });
     bytes[mapFileSize(map.width, map.height) - 1] = END_MARK;
 }
-
-}  // namespace
 
 std::vector<uint8_t> encodeMap(const MapData& map) {
     std::vector<uint8_t> bytes(mapFileSize(map.width, map.height));

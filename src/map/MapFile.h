@@ -47,6 +47,8 @@ inline size_t mapBlockOffset(size_t count, int block) {
 
 // The bytes of the file `map` is saved as.
 std::vector<uint8_t> encodeMap(const MapData& map);
+// The same into `bytes`, which holds mapFileSize of them.
+void encodeMapInto(const MapData& map, uint8_t* bytes);
 // The first MAP_HEADER_SIZE bytes of that file: names, size, type, headquarters, records.
 void encodeMapHeader(const MapData& map, uint8_t* out);
 // The 14 bytes of vertex `index` into the blocks of such a file of `count` vertices.

@@ -7,6 +7,14 @@
 #include "map/MapFile.h"
 
 bool MapFileImage::rebuild(const MapData& map) {
+    // Encoded over the old bytes where they are this object's alone: fresh memory for a large
+    // map costs more in page faults than the encoding itself.
+    if (image && image.use_count() == 1 && image->size() == mapFileSize(map.width, map.height)) {
+        std::atomic_thread_fence(std::memory_order_acquire);  // as own(): after the autosave's reads
+        encodeMapInto(map, image->data());
+        stale = false;
+        return true;
+    }
     try {
         image = std::make_shared<std::vector<uint8_t>>(encodeMap(map));
     } catch (const std::bad_alloc&) {

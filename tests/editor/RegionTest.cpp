@@ -2,10 +2,13 @@
 // undo step), the clipboard's mirrors and turn against the whole-map ones, and stamps.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/GameFile.h"
 #include "editor/EditorFixture.h"
 #include "editor/Region.h"
 #include "editor/RegionEdit.h"
@@ -219,7 +222,7 @@ TEST(Region, ABlockBeginsAtAnEvenRowOnly) {
     auto view = variedMap(40, 32);
     const std::vector<uint8_t> before = encodeMap(*view->map);
     const Region region = copyRegion(*view->map, 0, 0, 4, 4);
-    RegionChange change;
+    std::vector<uint32_t> change;
     for (int row : {1, 3, 31, -1, 33}) {
         SCOPED_TRACE("row " + std::to_string(row));
         EXPECT_TRUE(copyRegion(*view->map, 5, row, 4, 4).empty());
@@ -227,7 +230,7 @@ TEST(Region, ABlockBeginsAtAnEvenRowOnly) {
         EXPECT_FALSE(clearRegion(*view->map, 5, row, 4, 4, LAYERS_ALL, change));
         EXPECT_FALSE(pasteIntoMap(*view, region, 5, row, LAYERS_ALL, 0, 60).done);
     }
-    EXPECT_TRUE(change.vertices.empty());
+    EXPECT_TRUE(change.empty());
     EXPECT_EQ(before, encodeMap(*view->map));
     EXPECT_FALSE(copyRegion(*view->map, 5, 32, 4, 4).empty()) << "row 32 wraps to row 0";
 }
@@ -263,7 +266,7 @@ TEST(Region, CutCopiesThenClearsTheChosenLayersAroundTheHeadquarters) {
         const PlayerRecords players = playersOf(*view);
         // The bytes the cut writes, before the resources are classified again.
         MapData cleared = before;
-        RegionChange change;
+        std::vector<uint32_t> change;
         ASSERT_TRUE(clearRegion(cleared, 36, 30, 10, 6, c.layers, change));
         Region clipboard;
         const RegionEditResult r = cutFromMap(*view, 36, 30, 10, 6, c.layers, clipboard);
@@ -551,4 +554,135 @@ TEST(Stamp, ADamagedOrMissingStampIsRefusedAndTheClipboardKept) {
         EXPECT_FALSE(readStamp(path, clipboard)) << path;
         EXPECT_TRUE(clipboard.bytes == markedRegion(2, 2).bytes) << path;
     }
+}
+
+namespace {
+
+std::unique_ptr<MapData> readFile(const char* path) {
+    const std::vector<uint8_t> bytes = readBytes(path);
+    return std::unique_ptr<MapData>(readMapFile(bytes.data(), bytes.size()));
+}
+
+}  // namespace
+
+TEST(RegionTool, CropWritesTheBlockWithEveryStoredByteAsItIs) {
+    if (std::system(("test -x " + toolPath()).c_str()) != 0) GTEST_SKIP() << "no " << toolPath();
+    TemporaryWorkingDir dir;
+    auto view = variedMap(40, 32);
+    // Derived bytes no opening would compute: a crop keeps them.
+    for (MapVertex& v : view->map->vertices) v.shading = uint8_t(v.column * 3 + v.row);
+    ASSERT_TRUE(writeMapFile("in.swd", FILE_MAP, view->map.get()));
+    for (const Block& b : BLOCKS) {
+        SCOPED_TRACE(b.name);
+        const std::string args = "crop in.swd " + std::to_string(b.column) + " " + std::to_string(b.row) + " " +
+                                 std::to_string(b.width) + " " + std::to_string(b.height) + " out.swd";
+        ASSERT_EQ(0, runTool(args)) << args;
+        std::unique_ptr<MapData> in = readFile("in.swd"), out = readFile("out.swd");
+        ASSERT_NE(nullptr, out);
+        ASSERT_EQ(b.width, out->width);
+        ASSERT_EQ(b.height, out->height);
+        EXPECT_EQ(std::string(in->name), out->name);
+        EXPECT_EQ(in->type, out->type);
+        EXPECT_EQ(0, out->playerCount);
+        for (int j = 0; j < b.height; ++j)
+            for (int i = 0; i < b.width; ++i) {
+                MapVertex want = in->at((b.column + i) % 40, (b.row + j) % 32);
+                if (want.objectInfo == HEADQUARTERS) want.objectInfo = want.objectType = 0;
+                EXPECT_EQ(fileBytes(want), fileBytes(out->at(i, j))) << i << "," << j;
+            }
+    }
+    // Without headquarters the crop of the whole map is the map's own file.
+    for (MapVertex& v : view->map->vertices)
+        if (v.objectInfo == HEADQUARTERS) v.objectInfo = v.objectType = 0;
+    view->scanHeadquarters();
+    for (int p = 0; p < MAP_PLAYER_SLOTS; ++p) view->map->headquarterX[p] = view->map->headquarterY[p] = NO_POSITION;
+    ASSERT_TRUE(writeMapFile("in.swd", FILE_MAP, view->map.get()));
+    ASSERT_EQ(0, runTool("crop in.swd 0 0 40 32 out.swd"));
+    EXPECT_TRUE(readBytes("in.swd") == readBytes("out.swd"));
+}
+
+TEST(RegionTool, PasteWritesWhatTheEditorsPasteMakesOfTheOpenedMap) {
+    if (std::system(("test -x " + toolPath()).c_str()) != 0) GTEST_SKIP() << "no " << toolPath();
+    TemporaryWorkingDir dir;
+    ASSERT_TRUE(writeMapFile("in.swd", FILE_MAP, variedMap(40, 32)->map.get()));
+    const Region stamp = copyRegion(*variedMap(40, 32, 3)->map, 5, 6, 12, 9);
+    ASSERT_TRUE(writeStamp("stamp.swd", stamp, "Berg", ""));
+    struct Case {
+        const char* place;
+        const char* option;  // --layers, or none
+        unsigned layers;
+    };
+    const Case cases[] = {
+        {"34 28", nullptr, LAYERS_ALL},
+        {"0 30", "heights", LAYER_HEIGHTS},
+        {"33 4", "relative-heights,textures", LAYER_HEIGHTS | LAYER_RELATIVE_HEIGHTS | LAYER_TEXTURES},
+        {"50 40", "objects,resources", LAYER_OBJECTS | LAYER_RESOURCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.place) + " " + (c.option ? c.option : ""));
+        const std::string args =
+            std::string("paste in.swd stamp.swd ") + c.place + " out.swd" + (c.option ? std::string(" --layers ") + c.option : "");
+        ASSERT_EQ(0, runTool(args)) << args;
+        MapEditorView expected;
+        expected.map = readFile("in.swd");
+        expected.computeDerivedValues();
+        expected.scanHeadquarters();
+        int column = 0, row = 0;
+        std::sscanf(c.place, "%d %d", &column, &row);
+        ASSERT_TRUE(pasteIntoMap(expected, stamp, column, row, c.layers, 0, 60).done);
+        ASSERT_TRUE(writeMapFile("expected.swd", FILE_MAP, expected.map.get()));
+        EXPECT_TRUE(readBytes("expected.swd") == readBytes("out.swd")) << "the written map differs from the editor's paste";
+        // Opening the pasted map computes nothing differently.
+        ASSERT_EQ(0, runTool("refresh out.swd refreshed.swd"));
+        EXPECT_TRUE(readBytes("out.swd") == readBytes("refreshed.swd"));
+    }
+}
+
+TEST(RegionTool, RefusesOddRowsAndWhatCannotBeRead) {
+    if (std::system(("test -x " + toolPath()).c_str()) != 0) GTEST_SKIP() << "no " << toolPath();
+    TemporaryWorkingDir dir;
+    ASSERT_TRUE(writeMapFile("in.swd", FILE_MAP, variedMap(40, 32)->map.get()));
+    ASSERT_TRUE(writeMapFile("odd.swd", FILE_MAP, variedMap(40, 33)->map.get()));
+    std::vector<uint8_t> damaged = readBytes("in.swd");
+    damaged.resize(damaged.size() / 2);
+    ASSERT_TRUE(formats::writeFile("damaged.swd", damaged));
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string says;  // the first line on standard error
+    };
+    const Case cases[] = {
+        {{"crop", "in.swd", "0", "3", "4", "4", "out.swd"}, 2,
+         "tervala-tool crop: R 3: must be even (the grid's rows shift by half a cell)"},
+        {{"paste", "in.swd", "in.swd", "5", "7", "out.swd"}, 2,
+         "tervala-tool paste: R 7: must be even (the grid's rows shift by half a cell)"},
+        {{"crop", "odd.swd", "0", "34", "4", "4", "out.swd"}, 1,
+         "tervala-tool crop: R 34 wraps to row 1 of the map's 33 rows, which is odd"},
+        {{"crop", "in.swd", "0", "0", "41", "4", "out.swd"}, 1, "tervala-tool crop: W 41: the map is 40 vertices wide"},
+        {{"crop", "in.swd", "0", "0", "4", "0", "out.swd"}, 2, "tervala-tool crop: H 0: must be 1..65535"},
+        {{"paste", "in.swd", "damaged.swd", "0", "0", "out.swd"}, 1,
+         "tervala-tool paste: could not read damaged.swd: not a map file, or damaged"},
+        {{"paste", "in.swd", "in.swd", "0", "0", "out.swd", "--layers", "heights,relative-heights"}, 2,
+         "tervala-tool paste: --layers heights,relative-heights: heights and relative-heights exclude each other"},
+        {{"paste", "in.swd", "in.swd", "0", "0", "out.swd", "--layers", "trees"}, 2,
+         "tervala-tool paste: --layers trees: unknown layer \"trees\" (the layers are heights, relative-heights, "
+         "textures, objects, resources)"},
+        {{"paste", "in.swd", "in.swd", "0", "0"}, 2, "tervala-tool paste: needs IN, STAMP, C, R and OUT, got 4 arguments"},
+        {{"paste", "in.swd", "in.swd", "0", "0", "no-such-dir/out.swd"}, 1,
+         "tervala-tool paste: could not write no-such-dir/out.swd: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runToolCapturing(c.arguments);
+        EXPECT_EQ(c.status, run.status) << run.errors;
+        EXPECT_EQ(c.says, run.errors.substr(0, run.errors.find('\n')));
+    }
+    EXPECT_TRUE(readBytes("out.swd").empty()) << "no refused command wrote anything";
+
+    // A stamp larger than the map covers it once and says so.
+    ASSERT_TRUE(writeMapFile("big.swd", FILE_MAP, variedMap(44, 34)->map.get()));
+    const ToolRun large = runToolCapturing({"paste", "in.swd", "big.swd", "2", "2", "out.swd"});
+    EXPECT_EQ(0, large.status);
+    EXPECT_EQ("tervala-tool paste: the stamp big.swd (44 x 34) is larger than the map (40 x 32): 40 x 32 of it pasted, "
+              "the rest dropped\n",
+              large.errors);
 }

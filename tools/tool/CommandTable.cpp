@@ -1,6 +1,8 @@
 // The commands of tervala-tool with the usage each one prints for `COMMAND --help` and names in
 // its usage errors; main() looks commands up here, the commands report their errors through it.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "formats/StoreDump.h"
@@ -44,6 +46,19 @@ const ToolCommand COMMANDS[] = {
      "Changes the map IN as the editor's keys do and writes it to OUT. OP is\n"
      "mirror-x (the key X), mirror-y (Y), rotate (a half turn, R), or landscape-0,\n"
      "landscape-1, landscape-2 (greenland, wasteland, winter: G, O, W).\n"},
+    {"crop", cropCommand, "crop IN C R W H OUT",
+     "Writes the W x H vertices of the map IN from column C, row R on (wrapping\n"
+     "around its edges) as a map of their own to OUT: every stored byte as it is,\n"
+     "headquarters left out. R must be even (the grid's rows shift by half a cell);\n"
+     "W and H are at most the map's size.\n"},
+    {"paste", pasteCommand, "paste IN STAMP C R OUT [--layers LIST]",
+     "Opens the map IN as the editor does, pastes the map file STAMP into it with its\n"
+     "first vertex at column C, row R (wrapping; R even), as the editor's paste does,\n"
+     "and writes it to OUT. A stamp larger than the map covers it once.\n"
+     "  --layers LIST  what is pasted, a comma-separated list of heights,\n"
+     "                 relative-heights (moved by the difference at C, R), textures,\n"
+     "                 objects (with the animals), resources (default: all, heights\n"
+     "                 as stored)\n"},
 };
 
 }  // namespace
@@ -94,6 +109,16 @@ int usageError(const char* command, const std::string& reason) {
     std::fprintf(stderr, "tervala-tool %s: %s\n%s", command, reason.c_str(),
                  known ? usageLine(known->synopsis).c_str() : "");
     return 2;
+}
+
+bool parseInt(const char* text, long low, long high, int& value) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    long n = std::strtol(text, &end, 10);
+    if (*end || errno == ERANGE || n < low || n > high) return false;
+    value = int(n);
+    return true;
 }
 
 int wrongArgumentCount(const char* command, int count, const std::string& needed) {

@@ -36,3 +36,9 @@ int infoCommand(int argc, char** argv);
 
 int renderCommand(int argc, char** argv);
 int transformCommand(int argc, char** argv);
+// crop IN C R W H OUT and paste IN STAMP C R OUT [--layers LIST]
+int cropCommand(int argc, char** argv);
+int pasteCommand(int argc, char** argv);
+
+// A whole decimal number low..high in `text`; false (value untouched) for anything else.
+bool parseInt(const char* text, long low, long high, int& value);
