@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copy and paste of regions on the 1024 x 1024 map, against one whole recompute of that map
 // measured in the same iterations.
 #include <benchmark/benchmark.h>
@@ -22,10 +23,10 @@ void BM_RegionCopyPasteWholeMap(benchmark::State& state) {
     double work = 0, recompute = 0;
     bool ok = true;
     for (auto _ : state) {
-        recompute += millisecondsOf([&] { view->recomputeAll(); });
+        recompute += millisecondsOf([&] { view->document.recomputeAll(); });
         const double t = millisecondsOf([&] {
             const Region region = copyRegion(*view->map, 0, 0, view->map->width, view->map->height);
-            ok = pasteIntoMap(*view, region, 17, 10, LAYERS_ALL, 0, 60).done && ok;
+            ok = pasteIntoMap(view->document, region, 17, 10, LAYERS_ALL, 0, 60).done && ok;
         });
         work += t;
         state.SetIterationTime(t / 1000);

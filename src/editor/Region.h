@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A block of vertices lifted out of a map: its size and the 14 stored bytes of each vertex, row
 // by row. The editor's clipboard, its stamps (map files of the block's own size) and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paste and cut on the open map as the editor and the command line do them: the region's
 // bytes written (editor/Region.h), what the map derives from them computed again around them
@@ -6,7 +7,7 @@
 
 #include "editor/Region.h"
 
-class MapEditorView;
+class MapDocument;
 
 // What a paste or a cut did.
 struct RegionEditResult {
@@ -18,9 +19,9 @@ struct RegionEditResult {
 
 // Pastes `region` with its first vertex at (column, row) (wrapped; the row must be even), the
 // layers as pasteRegion takes them, relative heights kept within minHeight..maxHeight.
-RegionEditResult pasteIntoMap(MapEditorView& view, const Region& region, int column, int row, unsigned layers,
+RegionEditResult pasteIntoMap(MapDocument& document, const Region& region, int column, int row, unsigned layers,
                               uint8_t minHeight, uint8_t maxHeight);
 // Copies the block into `clipboard`, then clears its `layers` as clearRegion does. The
 // clipboard is left as it was when nothing could be cut.
-RegionEditResult cutFromMap(MapEditorView& view, int column, int row, int width, int height, unsigned layers,
+RegionEditResult cutFromMap(MapDocument& document, int column, int row, int width, int height, unsigned layers,
                             Region& clipboard);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "map/MapFile.h"
 
 #include <algorithm>
@@ -10,9 +11,9 @@
 #include <vector>
 
 #include "data/GameFile.h"
+#include "map/GridGeometry.h"
 #include "map/MapData.h"
 #include "map/RowBands.h"
-#include "render/VertexGeometry.h"
 
 uint8_t MapVertex::*const MAP_BLOCK_FIELDS[MAP_BLOCK_COUNT] = {
     &MapVertex::h,          &MapVertex::rsuTexture, &MapVertex::usdTexture, &MapVertex::road,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regions of vertices: copy, paste and cut on a map (across its seams, layer by layer, as one
 // undo step), the clipboard's mirrors and turn against the whole-map ones, and stamps.
 #include <algorithm>
@@ -65,7 +66,7 @@ std::unique_ptr<MapEditorView> variedMap(int width, int height, uint32_t seed = 
         v.objectInfo = HEADQUARTERS;
         v.objectType = uint8_t(p);
     }
-    view->recomputeAll();
+    view->document.recomputeAll();
     view->scanHeadquarters();
     return view;
 }
@@ -131,7 +132,7 @@ TEST(Region, CopyThenPasteAtTheSamePlaceChangesNoByte) {
             const Region region = copyRegion(*view->map, b.column, b.row, b.width, b.height);
             ASSERT_EQ(b.width, region.width);
             ASSERT_EQ(b.height, region.height);
-            const RegionEditResult r = pasteIntoMap(*view, region, b.column, b.row, layers, 0, 60);
+            const RegionEditResult r = pasteIntoMap(view->document, region, b.column, b.row, layers, 0, 60);
             EXPECT_TRUE(r.done);
             EXPECT_EQ(before, encodeMap(*view->map));
             EXPECT_TRUE(sameVertices(vertices, *view->map));
@@ -175,9 +176,9 @@ TEST(Region, PasteEqualsThePasteDoneByHandAndTheMapAsOpened) {
                 MapEditorView byHand;
                 byHand.map = std::make_unique<MapData>(*view->map);
                 pasteByHand(*byHand.map, *region, t.column, t.row, layers, 0, 60);
-                byHand.recomputeAll();
+                byHand.document.recomputeAll();
 
-                const RegionEditResult r = pasteIntoMap(*view, *region, t.column, t.row, layers, 0, 60);
+                const RegionEditResult r = pasteIntoMap(view->document, *region, t.column, t.row, layers, 0, 60);
                 ASSERT_TRUE(r.done);
                 EXPECT_EQ(region == &large, r.clipped);
                 EXPECT_TRUE(sameVertices(*byHand.map, *view->map));
@@ -211,8 +212,8 @@ TEST(Region, RelativeHeightsMoveByTheDifferenceAtThePastePointWithinTheLimits) {
             region.bytes.push_back(fileBytes(v));
         }
         editortest::setHeight(*view, 6, 8, c.pointHeight);
-        view->recomputeAll();
-        ASSERT_TRUE(pasteIntoMap(*view, region, 6, 8, LAYER_HEIGHTS | LAYER_RELATIVE_HEIGHTS, c.lowest, c.highest).done);
+        view->document.recomputeAll();
+        ASSERT_TRUE(pasteIntoMap(view->document, region, 6, 8, LAYER_HEIGHTS | LAYER_RELATIVE_HEIGHTS, c.lowest, c.highest).done);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(c.expected[size_t(i)], view->map->at(6 + i, 8).h) << "vertex " << i;
         EXPECT_TRUE(derivedAsOpened(*view->map));
     }
@@ -228,7 +229,7 @@ TEST(Region, ABlockBeginsAtAnEvenRowOnly) {
         EXPECT_TRUE(copyRegion(*view->map, 5, row, 4, 4).empty());
         EXPECT_FALSE(pasteRegion(*view->map, region, 5, row, LAYERS_ALL, 0, 60, change));
         EXPECT_FALSE(clearRegion(*view->map, 5, row, 4, 4, LAYERS_ALL, change));
-        EXPECT_FALSE(pasteIntoMap(*view, region, 5, row, LAYERS_ALL, 0, 60).done);
+        EXPECT_FALSE(pasteIntoMap(view->document, region, 5, row, LAYERS_ALL, 0, 60).done);
     }
     EXPECT_TRUE(change.empty());
     EXPECT_EQ(before, encodeMap(*view->map));
@@ -269,7 +270,7 @@ TEST(Region, CutCopiesThenClearsTheChosenLayersAroundTheHeadquarters) {
         std::vector<uint32_t> change;
         ASSERT_TRUE(clearRegion(cleared, 36, 30, 10, 6, c.layers, change));
         Region clipboard;
-        const RegionEditResult r = cutFromMap(*view, 36, 30, 10, 6, c.layers, clipboard);
+        const RegionEditResult r = cutFromMap(view->document, 36, 30, 10, 6, c.layers, clipboard);
         ASSERT_TRUE(r.done);
         EXPECT_EQ(10, clipboard.width);
         EXPECT_EQ(6, clipboard.height);
@@ -312,12 +313,12 @@ TEST(Region, APasteAndACutAreOneStepEachUndoneAndRedoneByteForByte) {
     const Region region = copyRegion(*view->map, 2, 2, 30, 20);
 
     // A large paste (the whole map recomputed) and a small one over a seam, then a cut.
-    ASSERT_TRUE(pasteIntoMap(*view, region, 20, 14, LAYERS_ALL, 0, 60).done);
+    ASSERT_TRUE(pasteIntoMap(view->document, region, 20, 14, LAYERS_ALL, 0, 60).done);
     const MapData afterLarge = *view->map;
-    ASSERT_TRUE(pasteIntoMap(*view, copyRegion(opened, 0, 0, 5, 5), 38, 30, LAYERS_ALL, 0, 60).done);
+    ASSERT_TRUE(pasteIntoMap(view->document, copyRegion(opened, 0, 0, 5, 5), 38, 30, LAYERS_ALL, 0, 60).done);
     const MapData afterSmall = *view->map;
     Region clipboard;
-    ASSERT_TRUE(cutFromMap(*view, 10, 10, 4, 4, LAYERS_ALL, clipboard).done);
+    ASSERT_TRUE(cutFromMap(view->document, 10, 10, 4, 4, LAYERS_ALL, clipboard).done);
     const MapData afterCut = *view->map;
     ASSERT_EQ(3u, view->history->steps.size());
 
@@ -441,7 +442,7 @@ namespace {
 std::unique_ptr<MapEditorView> viewOfRegion(const Region& region) {
     auto view = std::make_unique<MapEditorView>();
     view->map = mapOfRegion(region, nullptr);
-    view->recomputeAll();
+    view->document.recomputeAll();
     view->scanHeadquarters();
     return view;
 }
@@ -505,7 +506,7 @@ TEST(RegionTransforms, AWholeMapTurnedInTheClipboardPastesAsTheMapTurned) {
     auto turned = variedMap(40, 32);
     Region region = copyRegion(*view->map, 0, 0, 40, 32);
     turnRegionHalf(region);
-    ASSERT_TRUE(pasteIntoMap(*view, region, 0, 0, LAYERS_ALL, 0, 60).done);
+    ASSERT_TRUE(pasteIntoMap(view->document, region, 0, 0, LAYERS_ALL, 0, 60).done);
     turned->rotateHalf();
     // The turn moves the headquarters too, which a paste never writes: away from them the two agree.
     for (int r = 0; r < 32; ++r)
@@ -629,7 +630,7 @@ TEST(RegionTool, PasteWritesWhatTheEditorsPasteMakesOfTheOpenedMap) {
         expected.scanHeadquarters();
         int column = 0, row = 0;
         std::sscanf(c.place, "%d %d", &column, &row);
-        ASSERT_TRUE(pasteIntoMap(expected, stamp, column, row, c.layers, 0, 60).done);
+        ASSERT_TRUE(pasteIntoMap(expected.document, stamp, column, row, c.layers, 0, 60).done);
         ASSERT_TRUE(writeMapFile("expected.swd", FILE_MAP, expected.map.get()));
         EXPECT_TRUE(readBytes("expected.swd") == readBytes("out.swd")) << "the written map differs from the editor's paste";
         // Opening the pasted map computes nothing differently.

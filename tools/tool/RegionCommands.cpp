@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // crop and paste: the editor's copy and paste of a block of vertices, between map files.
 #include <cstdio>
 #include <memory>
@@ -7,9 +8,9 @@
 #include "data/FileAccess.h"
 #include "data/GameFile.h"
 #include "editor/Region.h"
+#include "editor/MapDocument.h"
 #include "editor/RegionEdit.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
 #include "map/MapFile.h"
 #include "tool/Commands.h"
 
@@ -135,23 +136,23 @@ int pasteCommand(int argc, char** argv) {
     if (!wrong.empty()) return usageError("paste", wrong);
 
     installMapFileReader();
-    MapEditorView view;
-    view.map = readMap(positional[0]);
-    if (!view.map) return failure("paste", couldNotRead(positional[0]));
+    MapDocument document;
+    document.map = readMap(positional[0]);
+    if (!document.map) return failure("paste", couldNotRead(positional[0]));
     // The map as the editor holds it after opening, so the paste recomputes what the editor's does.
-    view.computeDerivedValues();
-    view.scanHeadquarters();
-    if (!oddWrappedRow(row, *view.map).empty()) return failure("paste", oddWrappedRow(row, *view.map));
+    document.computeDerivedValues();
+    document.scanHeadquarters();
+    if (!oddWrappedRow(row, *document.map).empty()) return failure("paste", oddWrappedRow(row, *document.map));
     Region stamp;
     if (!readStamp(positional[1], stamp)) return failure("paste", couldNotRead(positional[1]));
 
-    const RegionEditResult pasted = pasteIntoMap(view, stamp, column, row, layers, 0, HEIGHT_CEILING);
+    const RegionEditResult pasted = pasteIntoMap(document, stamp, column, row, layers, 0, HEIGHT_CEILING);
     if (!pasted.done) return failure("paste", pasted.outOfMemory ? "out of memory" : "nothing to paste");
     if (pasted.clipped)
         std::fprintf(stderr,
                      "tervala-tool paste: the stamp %s (%d x %d) is larger than the map (%u x %u): %d x %d of it "
                      "pasted, the rest dropped\n",
-                     positional[1], stamp.width, stamp.height, unsigned(view.map->width), unsigned(view.map->height),
+                     positional[1], stamp.width, stamp.height, unsigned(document.map->width), unsigned(document.map->height),
                      pasted.width, pasted.height);
-    return writeOut("paste", positional[4], *view.map) ? 0 : 1;
+    return writeOut("paste", positional[4], *document.map) ? 0 : 1;
 }
