@@ -11,7 +11,8 @@ int32_t animalsWindow(int32_t code);
 int32_t playersWindow(int32_t code);
 int32_t cursorWindow(int32_t code);
 
-// Closes all seven as their own Close does (positions kept, players selection back to 1).
+// Closes all seven and the region tool's window as their own Close does (positions kept,
+// players selection back to 1).
 void closeToolWindows();
 
 // The texture numbers behind the terrain buttons, in button order: picture
