@@ -11,7 +11,7 @@ namespace {
 
 constexpr int32_t WINDOW_FLAGS = WINDOW_MOVABLE | WINDOW_CLOSABLE | WINDOW_MINIMIZABLE;
 constexpr int32_t TOOL_SCHEME = colourScheme(0);
-constexpr uint16_t WIDTH = 236, HEIGHT = 172;
+constexpr uint16_t WIDTH = 236, HEIGHT = 192;
 constexpr uint16_t BUTTON_HEIGHT = 32;
 
 enum RegionId : int32_t {
@@ -37,9 +37,9 @@ const FixedButton FIXED_BUTTONS[] = {
     {Copy, 2, 2, 72, "Kopieren"},
     {Cut, 76, 2, 84, "Ausschneiden"},
     {Paste, 162, 2, 72, "Einf\xfcgen"},
-    {MirrorLeftRight, 2, 138, 76, "Spiegeln |"},
-    {MirrorTopBottom, 80, 138, 76, "Spiegeln -"},
-    {TurnHalf, 158, 138, 76, "Halbe Drehung"},
+    {MirrorLeftRight, 2, 138, 76, "Links-Rechts"},
+    {MirrorTopBottom, 80, 138, 76, "Oben-Unten"},
+    {TurnHalf, 158, 138, 76, "Drehen"},
 };
 
 // The layer buttons, whose captions say what a paste takes: made again after each change.
