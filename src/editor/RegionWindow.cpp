@@ -14,44 +14,31 @@ constexpr int32_t TOOL_SCHEME = colourScheme(0);
 constexpr uint16_t WIDTH = 236, HEIGHT = 192;
 constexpr uint16_t BUTTON_HEIGHT = 32;
 
-enum RegionId : int32_t {
-    RegionClose = 0,
-    Copy,
-    Cut,
-    Paste,
-    Heights,
-    Textures,
-    Objects,
-    Resources,
-    MirrorLeftRight,
-    MirrorTopBottom,
-    TurnHalf,
-};
 
 struct FixedButton {
-    RegionId id;
+    RegionWindowButton id;
     uint16_t x, y, width;
     const char* caption;
 };
 const FixedButton FIXED_BUTTONS[] = {
-    {Copy, 2, 2, 72, "Kopieren"},
-    {Cut, 76, 2, 84, "Ausschneiden"},
-    {Paste, 162, 2, 72, "Einf\xfcgen"},
-    {MirrorLeftRight, 2, 138, 76, "Links-Rechts"},
-    {MirrorTopBottom, 80, 138, 76, "Oben-Unten"},
-    {TurnHalf, 158, 138, 76, "Drehen"},
+    {RegionCopy, 2, 2, 72, "Kopieren"},
+    {RegionCut, 76, 2, 84, "Ausschneiden"},
+    {RegionPaste, 162, 2, 72, "Einf\xfcgen"},
+    {RegionMirrorLeftRight, 2, 138, 76, "Links-Rechts"},
+    {RegionMirrorTopBottom, 80, 138, 76, "Oben-Unten"},
+    {RegionTurnHalf, 158, 138, 76, "Drehen"},
 };
 
 // The layer buttons, whose captions say what a paste takes: made again after each change.
 struct LayerButton {
-    RegionId id;
+    RegionWindowButton id;
     uint16_t x, y, width;
 };
 const LayerButton LAYER_BUTTONS[] = {
-    {Heights, 2, 36, 232},
-    {Textures, 2, 70, 115},
-    {Objects, 119, 70, 115},
-    {Resources, 2, 104, 115},
+    {RegionHeights, 2, 36, 232},
+    {RegionTextures, 2, 70, 115},
+    {RegionObjects, 119, 70, 115},
+    {RegionResources, 2, 104, 115},
 };
 
 UiWindow* window = nullptr;
@@ -60,14 +47,14 @@ UiButton* layerButtons[sizeof LAYER_BUTTONS / sizeof LAYER_BUTTONS[0]] = {};
 
 MapEditorView* targetView() { return editorHost ? editorHost->mapView : nullptr; }
 
-const char* layerCaption(RegionId id, unsigned layers) {
+const char* layerCaption(RegionWindowButton id, unsigned layers) {
     switch (id) {
-    case Heights:
+    case RegionHeights:
         if (!(layers & LAYER_HEIGHTS)) return "H\xf6hen: aus";
         return layers & LAYER_RELATIVE_HEIGHTS ? "H\xf6hen: relativ" : "H\xf6hen: absolut";
-    case Textures: return layers & LAYER_TEXTURES ? "Texturen: an" : "Texturen: aus";
-    case Objects: return layers & LAYER_OBJECTS ? "Objekte: an" : "Objekte: aus";
-    case Resources: return layers & LAYER_RESOURCES ? "Rohstoffe: an" : "Rohstoffe: aus";
+    case RegionTextures: return layers & LAYER_TEXTURES ? "Texturen: an" : "Texturen: aus";
+    case RegionObjects: return layers & LAYER_OBJECTS ? "Objekte: an" : "Objekte: aus";
+    case RegionResources: return layers & LAYER_RESOURCES ? "Rohstoffe: an" : "Rohstoffe: aus";
     default: return "";
     }
 }
@@ -82,15 +69,15 @@ void showLayers(unsigned layers) {
 }
 
 // Heights step through absolute, relative and none; the other layers are on or off.
-unsigned nextLayers(RegionId id, unsigned layers) {
+unsigned nextLayers(RegionWindowButton id, unsigned layers) {
     switch (id) {
-    case Heights:
+    case RegionHeights:
         if (!(layers & LAYER_HEIGHTS)) return layers | LAYER_HEIGHTS;
         if (!(layers & LAYER_RELATIVE_HEIGHTS)) return layers | LAYER_RELATIVE_HEIGHTS;
         return layers & ~unsigned(LAYER_HEIGHTS | LAYER_RELATIVE_HEIGHTS);
-    case Textures: return layers ^ LAYER_TEXTURES;
-    case Objects: return layers ^ LAYER_OBJECTS;
-    case Resources: return layers ^ LAYER_RESOURCES;
+    case RegionTextures: return layers ^ LAYER_TEXTURES;
+    case RegionObjects: return layers ^ LAYER_OBJECTS;
+    case RegionResources: return layers ^ LAYER_RESOURCES;
     default: return layers;
     }
 }
@@ -112,19 +99,19 @@ void act(MapEditorView& view, int32_t code) {
     case WindowTouched:
         if (!regionMode(view.mode)) view.mode = ModeSelect;
         break;
-    case Copy: view.copySelection(); break;
-    case Cut: view.cutSelection(); break;
-    case Paste: view.startPasting(); break;
-    case Heights:
-    case Textures:
-    case Objects:
-    case Resources:
-        view.regionLayers = nextLayers(RegionId(code), view.regionLayers);
+    case RegionCopy: view.copySelection(); break;
+    case RegionCut: view.cutSelection(); break;
+    case RegionPaste: view.startPasting(); break;
+    case RegionHeights:
+    case RegionTextures:
+    case RegionObjects:
+    case RegionResources:
+        view.regionLayers = nextLayers(RegionWindowButton(code), view.regionLayers);
         showLayers(view.regionLayers);
         break;
-    case MirrorLeftRight: mirrorRegionLeftRight(view.clipboard); break;
-    case MirrorTopBottom: mirrorRegionTopBottom(view.clipboard); break;
-    case TurnHalf: turnRegionHalf(view.clipboard); break;
+    case RegionMirrorLeftRight: mirrorRegionLeftRight(view.clipboard); break;
+    case RegionMirrorTopBottom: mirrorRegionTopBottom(view.clipboard); break;
+    case RegionTurnHalf: turnRegionHalf(view.clipboard); break;
     default: break;
     }
 }
