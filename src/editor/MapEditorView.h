@@ -143,6 +143,9 @@ public:
     // Where a paste at the cursor vertex puts the clipboard's first vertex: the row even.
     int32_t pasteRow() const;
     void pasteAtCursor();
+    // The stamp at `path` into the clipboard, ready to paste; false, with the clipboard kept
+    // and `openFailureShown` saying why, for a file that would not open as a map.
+    bool loadStamp(const char* path);
     // The selection or the paste in the status line (MapView::status), empty in other modes.
     void updateRegionStatus();
 

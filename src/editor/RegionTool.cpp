@@ -5,6 +5,7 @@
 // (editor/MapInput.cpp) and the "Auswahl" window (editor/RegionWindow.cpp) call it.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -110,6 +111,24 @@ void MapEditorView::pasteAtCursor() {
         pasteIntoMap(document, clipboard, cursorVertexX, pasteRow(), regionLayers, 0, HEIGHT_CEILING);
     if (r.outOfMemory) showNotice("Zu wenig Speicher zum Einf\xfcgen");
     else if (r.clipped) showNotice("Zwischenablage gr\xf6\xdf" "er als die Karte: der Rest ist verworfen");
+}
+
+bool MapEditorView::loadStamp(const char* path) {
+    document.openFailure.clear();
+    document.openFailureShown = nullptr;
+    // Read as a map is opened, so a damaged stamp is refused as a damaged map is.
+    std::unique_ptr<MapData> stamp(document.readMap(path, true));
+    if (!stamp) return false;
+    try {
+        Region read = copyRegion(*stamp, 0, 0, stamp->width, stamp->height);
+        if (read.empty()) return false;
+        clipboard = std::move(read);
+    } catch (const std::bad_alloc&) {
+        document.openFailureShown = "Zu wenig Speicher";
+        return false;
+    }
+    mode = ModePaste;
+    return true;
 }
 
 void MapEditorView::updateRegionStatus() {
