@@ -6,6 +6,7 @@
 #include "BenchScene.h"
 #include "editor/Region.h"
 #include "editor/RegionEdit.h"
+#include "editor/EditorMode.h"
 #include "editor/Undo.h"
 
 namespace {
@@ -38,5 +39,33 @@ void BM_RegionCopyPasteWholeMap(benchmark::State& state) {
     state.counters["ratio"] = work / recompute;
 }
 BENCHMARK(BM_RegionCopyPasteWholeMap)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// One frame of the view with the paste's ghost of a 256 x 256 clipboard (copied from the map,
+// trees and all) following the pointer a vertex a frame, against the same frame in the
+// region tool without a ghost, measured in the same iterations (`frame_ms`); `ratio` is the
+// ghost's frame over the plain one, `ghost_fps` the frames a second it leaves.
+void BM_RegionGhostFollowsThePointer(benchmark::State& state) {
+    MapEditorView* view = largeMap(state);
+    if (!view) return;
+    view->clipboard = copyRegion(*view->map, 300, 300, 256, 256);
+    double ghost = 0, plain = 0;
+    int step = 0;
+    for (auto _ : state) {
+        view->pickVertex(100 + 30 * (step % 8), 100);  // the ghost's corner near the view's, filling it
+        ++step;
+        view->mode = ModeSelect;
+        plain += millisecondsOf([&] { view->render(); });
+        view->mode = ModePaste;
+        const double t = millisecondsOf([&] { view->render(); });
+        ghost += t;
+        state.SetIterationTime(t / 1000);
+    }
+    view->mode = ModeRaise;
+    view->clipboard = Region();
+    state.counters["frame_ms"] = plain / double(state.iterations());
+    state.counters["ratio"] = ghost / plain;
+    state.counters["ghost_fps"] = 1000.0 * double(state.iterations()) / ghost;
+}
+BENCHMARK(BM_RegionGhostFollowsThePointer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 }  // namespace
