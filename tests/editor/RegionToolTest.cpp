@@ -244,7 +244,10 @@ TEST(RegionClipboard, CtrlKeysCopyCutAndPasteAtTheGhostWithTheWindowsLayers) {
 
     // The clipboard stays over a new map; the selection and the paste do not.
     ctrl(m, SDLK_v);
-    ASSERT_TRUE(view.openView(nullptr, 40, 40, 0, 8, 4, 5));
+    CapturedStdout quiet;  // the landscape graphics' log
+    const bool opened = view.openView(nullptr, 40, 40, 0, 8, 4, 5);
+    quiet.finish();
+    ASSERT_TRUE(opened);
     EXPECT_TRUE(view.clipboard.bytes == copied.bytes);
     EXPECT_FALSE(view.selection.shown);
     EXPECT_EQ(ModeRaise, view.mode);
@@ -269,4 +272,21 @@ TEST(RegionClipboard, TheGhostShowsTheClipboardsObjectsAtThePointer) {
     m.key(SDLK_ESCAPE);
     view.vertexScreenPosition(13, 13, x, y);
     EXPECT_NE(0xFF00FFu, m.h.displayPixel(x, y)) << "Escape ends the paste and its ghost";
+}
+
+TEST(RegionClipboard, AClipboardLargerThanTheMapCoversItOnceAndSaysSo) {
+    MapHarness m;
+    MapEditorView& view = *m.view;
+    MapVertex meadow = view.map->at(10, 10);
+    meadow.rsuTexture = 0x0E;
+    view.clipboard.width = 70;
+    view.clipboard.height = 66;
+    view.clipboard.bytes.assign(70 * 66, fileBytes(meadow));
+    ASSERT_TRUE(view.startPasting());
+    showSeams(view);
+    clickAt(m, 3, 6);
+    for (const MapVertex& v : view.map->vertices) ASSERT_EQ(0x0E, v.rsuTexture) << "every vertex pasted, once";
+    EXPECT_STREQ("Zwischenablage gr\xf6\xdf" "er als die Karte: der Rest ist verworfen", view.notice);
+    m.key(SDLK_q);
+    EXPECT_EQ(0x08, view.map->at(10, 10).rsuTexture) << "one undo step";
 }
