@@ -88,7 +88,8 @@ void showFailure(const char* reason) {
 // The preview of the chosen map, centred in its square, with its size, landscape, author and
 // player count.
 void showChosen(const MapCatalogEntry& entry) {
-    SDL_Surface* preview = makeMapPreview(maps.path(chosen), PREVIEW_SIDE);
+    SDL_Surface* preview = maps.isStamp(chosen) ? makeEnlargedPreview(maps.path(chosen), PREVIEW_SIDE)
+                                                : makeMapPreview(maps.path(chosen), PREVIEW_SIDE);
     const int w = preview ? preview->w : 0, h = preview ? preview->h : 0;
     window->setOwnPicture(int16_t(PREVIEW_X + (PREVIEW_SIDE - w) / 2), int16_t(PREVIEW_Y + (PREVIEW_SIDE - h) / 2),
                           preview);

@@ -849,6 +849,7 @@ TEST_F(DialogsTest, AStampSavedFromTheClipboardComesBackFromTheMapList) {
     clickLine(dialog, list, line);
     EXPECT_EQ("WORLDS/STAMPS/hain.swd", fieldText(dialog));
     ASSERT_NE(nullptr, dialog->ownPicture) << "the stamp's preview";
+    EXPECT_EQ(150, dialog->ownPicture->w) << "6 vertices wide, each 25 pixels: the preview's square filled";
     EXPECT_TRUE(showsText(dialog, "6 x 5, Gr\xfcnland"));
     clickButton(dialog, "Laden");
     h.step();
