@@ -15,8 +15,11 @@ struct ToolCommand {
 const ToolCommand* toolCommands(int& count);
 // None for a name that is no command.
 const ToolCommand* findToolCommand(const char* name);
-// "usage: tervala-tool SYNOPSIS" and a newline, broken between words to fit 80 columns.
+// "usage: tervala-tool SYNOPSIS" and a newline, broken between words to fit 80 columns; a
+// synopsis of several lines (a command of several forms) gives one such line for each.
 std::string usageLine(const char* synopsis);
+// `text` as a whole decimal number within low..high.
+bool parseNumber(const char* text, long low, long high, long& value);
 // A usage error of `command`: "tervala-tool COMMAND: REASON" and its usage on standard error;
 // returns the exit status 2.
 int usageError(const char* command, const std::string& reason);
@@ -39,9 +42,11 @@ int checkCommand(int argc, char** argv);
 
 int renderCommand(int argc, char** argv);
 int transformCommand(int argc, char** argv);
+int resizeCommand(int argc, char** argv);
+int heightmapCommand(int argc, char** argv);
 // crop IN C R W H OUT and paste IN STAMP C R OUT [--layers LIST]
 int cropCommand(int argc, char** argv);
 int pasteCommand(int argc, char** argv);
 
-// A whole decimal number low..high in `text`; false (value untouched) for anything else.
+// parseNumber into an int; `value` untouched for anything else.
 bool parseInt(const char* text, long low, long high, int& value);
