@@ -22,6 +22,7 @@
 #include "data/Formatted.h"
 #include "data/Translation.h"
 #include "editor/Minimap.h"
+#include "editor/RegionWindow.h"
 #include "editor/ToolWindows.h"
 #include "screens/EditorMenu.h"
 #include "screens/HelpWindow.h"
@@ -193,6 +194,8 @@ TEST_F(EnglishWidths, EveryTranslatedTextFitsItsWidget) {
     measureOpen("tool windows");
     clickButton(window("Create world"), "Resize");
     measureOpen("resize window");
+    regionWindow(Open);
+    measureOpen("region window");
     closeToolWindows();
     clickCursorIcon();
     measureOpen("cursor window");
@@ -249,11 +252,24 @@ TEST_F(EnglishWidths, EveryTranslatedTextFitsItsWidget) {
                            "Vertikale Bewegung gesperrt (F10 zum entsperren)", "Karte nicht lesbar",
                            "Schnellspeichern fehlgeschlagen", "\xc4lteste R\xfc" "ckg\xe4ngig-Schritte verworfen",
                            "Zu wenig Speicher", "H\xf6henkarte gespeichert", "H\xf6henkarte nicht gespeichert",
-                           "H\xf6henkarte nicht lesbar"})
+                           "H\xf6henkarte nicht lesbar", "Zu wenig Speicher zum Kopieren", "Auswahl kopiert",
+                           "Zu wenig Speicher zum Ausschneiden", "Auswahl ausgeschnitten", "Zu wenig Speicher zum Einf\xfcgen",
+                           "Zwischenablage gr\xf6\xdf" "er als die Karte: der Rest ist verworfen",
+                           "Stempel in der Zwischenablage: Klick f\xfcgt ein", "Stempel gespeichert"})
         fitsTranslated("map view line", id, 14, view - 20);
     fitsTranslated("map view heights", "min. H\xf6he: %#04x/0x3C  max. H\xf6he: %#04x/0x3C  NormalNull: 0x0A", 9, view - 100,
                    formatted(_("min. H\xf6he: %#04x/0x3C  max. H\xf6he: %#04x/0x3C  NormalNull: 0x0A"), 0x3c, 0x3c));
     for (const char* id : {"Load", "Save"}) fitsTranslated("map view icon", id, 9, 35);
+    // The region tool's status in place of the heights, with the largest numbers.
+    for (const char* id : {"Auswahl: %d x %d Ecken ab %d, %d (Strg+C, Strg+X, Strg+V, Esc)",
+                           "Einf\xfc" "gen: %d x %d Ecken bei %d, %d (Klick setzt ein, Esc beendet)"})
+        fitsTranslated("map view region status", id, 9, view - 100, formatted(_(id), 1024, 1024, 1023, 1023));
+    fitsTranslated("map view region status", "Auswahl: ziehen zum Markieren, Umschalt erweitert", 9, view - 100);
+    // The region window's layer buttons in their other states (232 and 115 wide).
+    for (const char* id : {"H\xf6hen: aus", "H\xf6hen: relativ", "H\xf6hen: absolut"})
+        fitsTranslated("region heights", id, CAPTION_FONT, 232 - 2 * BUTTON_BEVEL);
+    for (const char* id : {"Texturen: an", "Texturen: aus", "Objekte: an", "Objekte: aus", "Rohstoffe: an", "Rohstoffe: aus"})
+        fitsTranslated("region layer", id, CAPTION_FONT, 115 - 2 * BUTTON_BEVEL);
 
     // The save dialog's message ends before its buttons (x 10 to 170).
     for (const char* id : {"Speichern fehlgeschlagen", "Speichern fehlgeschlagen:\nZiel ist keine Datei",
@@ -261,7 +277,8 @@ TEST_F(EnglishWidths, EveryTranslatedTextFitsItsWidget) {
                            "Speichern fehlgeschlagen:\nDateisystem schreibgesch\xfctzt",
                            "Speichern fehlgeschlagen:\nVerkn\xfcpfung ohne Ziel", "Speichern fehlgeschlagen:\nZu viele Verkn\xfcpfungen",
                            "Dateiname fehlt", "Name nicht erlaubt:\nkein / im Namen", "Name nicht erlaubt:\nkein .. im Namen",
-                           "Name nicht erlaubt:\nkein . vorn", "Name zu lang:\n\xe4, \xdf, \xe9 usw. z\xe4hlen doppelt"})
+                           "Name nicht erlaubt:\nkein . vorn", "Name zu lang:\n\xe4, \xdf, \xe9 usw. z\xe4hlen doppelt",
+                           "Zwischenablage leer:\nerst eine Auswahl kopieren"})
         fitsTranslated("save dialog message", id, 9, 160);
     // The load dialog's details beside the list, from x 275 to the window's border (440 wide).
     const int details = 440 - 275 - UiWindow::clientX();
@@ -276,6 +293,7 @@ TEST_F(EnglishWidths, EveryTranslatedTextFitsItsWidget) {
     fitsTranslated("map list", "Ordner WORLDS/ nicht lesbar", 9, 235 - LIST_ROOM);
     for (const char* id : {"  (besch\xe4" "digt)", "  (zu gro\xdf)"})
         fitsTranslated("map list", id, 9, 235 - LIST_ROOM, name + _(id));
+    fitsTranslated("map list", "Stempel: ", 9, 235 - LIST_ROOM, _("Stempel: ") + name);
 
     // The map check's problem lines in its narrowest list (400 less the margins), with the
     // largest figures; its count beside the margin; the lines the save warning counts.
