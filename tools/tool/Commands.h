@@ -35,4 +35,6 @@ int refreshCommand(int argc, char** argv);
 int infoCommand(int argc, char** argv);
 
 int renderCommand(int argc, char** argv);
+// generate [options] OUT: a world from the generator.
+int generateCommand(int argc, char** argv);
 int transformCommand(int argc, char** argv);

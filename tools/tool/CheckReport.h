@@ -1,0 +1,16 @@
+#pragma once
+// The map check in English for the command line: the generator's command prints it for the map
+// it made, and `tervala-tool check` for a map file. It only words the report checkMap returns.
+#include <string>
+
+#include "map/MapCheck.h"
+#include "map/MapData.h"
+
+// The figure's name as the lines print it ("large sites", "trees", ...).
+const char* checkFigureName(int figure);
+// One problem ("player 3 cannot reach player 1"), players shown one higher than their number
+// as the editor shows them.
+std::string checkProblemText(const MapData& map, const MapProblem& problem);
+// The whole report, each line ending in a newline: the map's size and player count, one line
+// per player with his figures, then one line per problem, or "no problems".
+std::string checkReportText(const MapData& map, const MapCheckReport& report);
