@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One autosave of a 1024 x 1024 map: how long it holds the main loop, next to one map-view
 // frame of the same run, and how long the copy takes on its thread to be on disk.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each kind of whole-map pass on one thread and split into bands on the worker pool, in turn
 // within every iteration, on maps of 64 to 1024 vertices a side: where threads start to pay is
 // where map/RowBands.h splits. Before each timed run the pass runs once on the calling thread,
@@ -19,7 +20,7 @@
 #include "data/GameFile.h"
 #include "data/GameFileReaders.h"
 #include "editor/WholeMapPass.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/NewMap.h"
 #include "map/RowBands.h"

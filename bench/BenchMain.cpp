@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one entry point of tervala-bench; every bench/*.cpp registers its benchmarks.
 // `tervala-bench --process-folder DIR` instead writes the stand-in game folder with the sample
 // maps into DIR and exits, for timing whole tool processes on them (README.md).

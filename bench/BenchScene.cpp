@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BenchScene.h"
 
 #include <SDL.h>
@@ -14,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Seam.h"
 #include "app/StartupData.h"
+#include "data/GameFile.h"
 #include "datakit/DataKit.h"
 #include "editor/Undo.h"
-#include "data/GameFile.h"
 #include "map/MapFile.h"
 #include "map/NewMap.h"
+#include "render/Seam.h"
 
 namespace bench {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the benchmarks that open maps share: the stand-in game folder, written once per run into
 // a temporary folder (removed at exit) with the start-up data loaded from it, the application
@@ -10,7 +11,7 @@
 #include <string>
 
 #include "app/EditorApp.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 
 namespace bench {
 

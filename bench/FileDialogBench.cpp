@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the load dialog on a map folder of 1,000 maps (the folder read one header a file,
 // the list filled, the window drawn), next to one map-view frame of the sample continent at
 // 1024 x 768, 32 bits: the dialog should open within 10 frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole map-view frame (render(): terrain with trees, overlays, cursor, texts, frame and
 // bars) of the 256 x 256 sample continent, next to SDL_gfx's texturedPolygon filling the same
 // terrain triangles and one full-screen SDL_BlitSurface, all measured in the same run.
@@ -18,7 +19,7 @@
 #include "BenchScene.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "render/TerrainRenderer.h"
 #include "render/VertexGeometry.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full 1024 x 768 screen tiled with terrain-sized triangles (56 x 28, both triangles of every
 // vertex), drawn by each trigon operation, next to SDL_gfx's texturedPolygon filling the same
 // triangles with the same texture and a memset of the same screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A select box of map lines (name, size, landscape) in a window, as a map list holds them:
 // filling it, and the frame after a wheel turn or a click, with 1,000 and 20,000 lines.
 #include <SDL.h>
@@ -9,8 +10,8 @@
 #include <vector>
 
 #include "BenchScene.h"
-#include "app/Seam.h"
 #include "data/PictureIndex.h"
+#include "render/Seam.h"
 #include "ui/UiDraw.h"
 #include "ui/UiFont.h"
 #include "ui/UiSelectBox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-map work on maps of 256 x 256, 512 x 512 and 1024 x 1024 vertices (the sample
 // continent's ground repeated), each against the floor measured in the same iteration: the
 // map's file read into memory and its CRC-32 computed with zlib, one pass over its bytes. The
@@ -54,7 +55,7 @@ bool openMap(MapEditorView& view, const std::string& path) {
     if (!view.map) return false;
     view.computeDerivedValues();
     view.fileImage.rebuild(*view.map);
-    view.createHistory();
+    view.document.createHistory();
     view.scanHeadquarters();
     return true;
 }
@@ -190,7 +191,7 @@ void BM_WholeMapCreate(benchmark::State& state) {
                 if (!view->map) return false;
                 view->computeDerivedValues();
                 view->fileImage.invalidate();
-                view->createHistory();
+                view->document.createHistory();
                 view->scanHeadquarters();
                 return true;
             });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tervala-tool render --zoom 1` of a 1024 x 1024 map (12,288 x 8,192 pixels), in the same
 // iteration: drawing every tile on one thread, writing the PNG from those tiles drawn already,
 // and the two together as the tool runs them (a band of tiles drawn on the worker pool while
@@ -14,7 +15,7 @@
 #include <vector>
 
 #include "BenchScene.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "render/TerrainRenderer.h"
 #include "tool/WholeMapPicture.h"
 
@@ -66,7 +67,7 @@ void BM_WholeMapPicture(benchmark::State& state) {
                     drawTerrain(tileAt(x, y), map, x, y, PICTURE_TILE, PICTURE_TILE, *view);
         });
         write += bench::millisecondsOf([&] { ok = writeTiledPicture(path, pw, ph, tileAt, refusal) && ok; });
-        const double both = bench::millisecondsOf([&] { ok = writeWholeMap(*view, path, refusal, threads) && ok; });
+        const double both = bench::millisecondsOf([&] { ok = writeWholeMap(*view->map, *view, path, refusal, threads) && ok; });
         whole += both;
         state.SetIterationTime(both / 1000);
     }

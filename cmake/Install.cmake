@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts under the prefix, and the Debian package `cpack -G DEB` makes
 # of it: the three programs, the desktop entry with its icon, the map file type, the AppStream
 # metainfo, the manual pages, the README, the copyright file and the Debian changelog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // IFF BBM palettes through the loader entry. Input: one option byte, then the file.
 //   bit 0: the palette store is full.
 #include <cstddef>

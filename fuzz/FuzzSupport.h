@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the reader fuzz targets: a private scratch folder the inputs are written into
 // (the loaders read files by path), store start states chosen by the input, and the checks

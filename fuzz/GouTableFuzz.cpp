@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GOU shading tables through the loader entry. Input: one byte giving how many tables are
 // loaded already (0 to 3), then the file.
 #include <cstddef>

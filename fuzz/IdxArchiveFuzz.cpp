@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // IDX/DAT archive pairs through the loader entry. Input: one option byte, a little-endian
 // 16-bit length n, then n bytes of IDX and the rest as its DAT.
 //   bit 0: palette-only pass; bits 1-2: store start (as for LST); bit 3: no DAT file.

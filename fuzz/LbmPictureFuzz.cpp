@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // IFF LBM pictures through the loader entry. Input: one option byte, then the file.
 //   bit 0: loaded under a texture path (8-bit entry plus 32-bit copy); bit 1: the picture
 //   store has a single entry left.

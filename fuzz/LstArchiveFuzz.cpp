@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LST archives through the loader entry. Input: one option byte, then the file.
 //   bit 0: palette-only pass; bits 1-2: store start (empty, pictures, shadows or palettes
 //   nearly full).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes given to the map reader are either refused or give a map whose vertex array
 // matches its size, and on which everything opening a map computes stays inside the map.
 #include <cstddef>
@@ -6,7 +7,7 @@
 #include <memory>
 
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

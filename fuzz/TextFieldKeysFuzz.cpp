@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text field's key and pointer handling. Input: columns, rows and colour-scheme bytes,
 // then a stream of 2-byte commands:
 //   byte 0 bit 7 clear, a key: bit 0: key down (else up); bit 1: Shift held; bit 2: the field
@@ -19,10 +20,10 @@
 #include <cstring>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "app/Seam.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
+#include "FuzzSupport.h"
+#include "render/Seam.h"
 #include "ui/UiTextField.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The floor a whole `tervala-tool` process on a map is compared with: the file read whole, its
  * CRC-32 computed with zlib, and the same bytes written durably to another file, as plainly as
  * C allows: a temporary file in the target's folder, one write, fsync, rename over the target,

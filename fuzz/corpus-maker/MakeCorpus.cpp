@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpora of the fuzz targets: small files made by the format writers, the
 // small files of a stand-in game folder, and cut-down copies of its big ones. Every seed
 // carries the option bytes its target expects in front of the file.

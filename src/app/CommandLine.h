@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's command line: `tervala-mapeditor [--game DIR] [--desktop] [MAP]`, and
 // --help and --version. main() hands its arguments to launchEditor, which parses them,

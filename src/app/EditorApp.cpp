@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/EditorApp.h"
 
 #include <algorithm>
@@ -5,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 #include "app/GameFolder.h"
 #include "app/Recovery.h"
-#include "app/Seam.h"
 #include "app/StartupData.h"
 #include "app/Termination.h"
 #include "app/UserFolders.h"
@@ -17,10 +18,14 @@
 #include "data/Latin1.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
+#include "render/Seam.h"
+#include "screens/EditorMenu.h"
+#include "screens/HelpWindow.h"
 #include "screens/OptionsMenu.h"
 #include "screens/RecoveryOffer.h"
 #include "screens/StartMenu.h"
+#include "screens/UnsavedChanges.h"
 #include "ui/UiDraw.h"
 #include "ui/UiMenu.h"
 #include "ui/UiWindow.h"
@@ -31,7 +36,14 @@ namespace {
 constexpr uint32_t HIDDEN_WAIT_MS = 100;
 }  // namespace
 
-EditorApp::EditorApp() { theApp = this; }
+EditorApp::EditorApp() {
+    screenWidth = DEFAULT_SCREEN_WIDTH;
+    screenHeight = DEFAULT_SCREEN_HEIGHT;
+    theApp = this;
+    uiHost = this;
+    editorHost = this;
+    screenHost = this;
+}
 
 // Everything still registered is owned here; the screens that held it are gone with the run.
 EditorApp::~EditorApp() {
@@ -47,7 +59,24 @@ EditorApp::~EditorApp() {
     delete mapView;
     mapView = nullptr;
     if (theApp == this) theApp = nullptr;
+    if (uiHost == this) uiHost = nullptr;
+    if (editorHost == this) editorHost = nullptr;
+    if (screenHost == this) screenHost = nullptr;
 }
+
+void EditorApp::openEditorMenu() { editorMenu(Open); }
+void EditorApp::openHelpWindow() { helpWindow(Open); }
+void EditorApp::askBeforeDiscarding(std::function<void()> goOn) { ::askBeforeDiscarding(std::move(goOn)); }
+void EditorApp::mapSaved(const MapEditorView& view) { ::forgetRecoveryCopies(view); }
+void EditorApp::forgetRecoveryCopies(const MapEditorView& view) { ::forgetRecoveryCopies(view); }
+void EditorApp::replaceForgettingRecoveryCopies(MapEditorView& view, const std::function<void()>& replace) {
+    ::replaceForgettingRecoveryCopies(view, replace);
+}
+std::vector<RecoveryEntry> EditorApp::findRecoveryCopies() { return ::findRecoveryCopies(); }
+bool EditorApp::restoreRecoveryCopy(MapEditorView& view, const RecoveryEntry& entry) {
+    return ::restoreRecoveryCopy(view, entry);
+}
+void EditorApp::discardRecoveryCopies(const RecoveryEntry& entry) { ::discardRecoveryCopies(entry); }
 
 namespace {
 

@@ -1,50 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one application object: display settings, registries, mouse state, the open map view.
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/Settings.h"
+#include "screens/ScreenHost.h"
 #include "ui/UiCallback.h"
+#include "ui/UiHost.h"
 
-class UiMenu;
-class UiWindow;
 class MapEditorView;
 struct MapData;
 using ZoomFn = void (*)(MapData*);
 
-constexpr int MENU_CAPACITY = 20;
-constexpr int WINDOW_CAPACITY = 100;
-constexpr int CALLBACK_CAPACITY = 100;
-
-class EditorApp {
+// The layers below reach it as their host: the toolkit as a UiHost (the display, its size and
+// the registries are fields of that part), the editor as an EditorHost (the map view, and the
+// screens the editor opens), the screens as a ScreenHost (the loop's state, the mouse, the
+// recovery copies).
+class EditorApp final : public ScreenHost {
 public:
-    int32_t screenWidth = DEFAULT_SCREEN_WIDTH;
-    int32_t screenHeight = DEFAULT_SCREEN_HEIGHT;
-    bool fullscreen = false;
-    bool running = true;
     bool splashShown = false;
-    SDL_Surface* display = nullptr;
-    uint32_t frameCounter = 0;
-    int32_t callbackCount = 0;
-    int32_t windowCount = 0;
-    int32_t menuCount = 0;
-    int32_t frameDelayMs = 0;
-    // Frames per second at most ("Bildrate" in the options, the settings' framerate); 0
-    // draws as often as the loop comes round.
-    int32_t framerateLimit = 0;
     // The window is minimised or hidden (SDL_APPACTIVE lost): nothing is drawn and the loop
     // waits for events instead of spinning.
     bool windowHidden = false;
-    uint16_t mouseX = 0, mouseY = 0;
-    bool mouseDown = false;
-    bool leftButtonDown = false;
-    bool rightButtonDown = false;
-    UiMenu* menus[MENU_CAPACITY] = {};
-    UiWindow* windows[WINDOW_CAPACITY] = {};
-    UiCallback callbacks[CALLBACK_CAPACITY] = {};
-    MapEditorView* mapView = nullptr;
 
     // How this run starts (set before run(), from the command line). The settings are read at
     // start-up and hold what the user chose last; every setting is written back when one changes.
@@ -56,8 +37,7 @@ public:
 
     EditorApp();
     ~EditorApp();
-    // After framerateLimit changed: written to the settings file when it differs.
-    void rememberFramerate();
+    void rememberFramerate() override;
     EditorApp(const EditorApp&) = delete;
     EditorApp& operator=(const EditorApp&) = delete;
 
@@ -70,11 +50,20 @@ public:
     void renderFrame();
     void cleanup();
 
-    bool registerMenu(UiMenu* menu);
-    bool registerWindow(UiWindow* window);
-    bool unregisterWindow(UiWindow* window);
-    bool registerCallback(UiCallback fn);
-    bool unregisterCallback(UiCallback fn);
+    bool registerMenu(UiMenu* menu) override;
+    bool registerWindow(UiWindow* window) override;
+    bool unregisterWindow(UiWindow* window) override;
+    bool registerCallback(UiCallback fn) override;
+    bool unregisterCallback(UiCallback fn) override;
+    void openEditorMenu() override;
+    void openHelpWindow() override;
+    void askBeforeDiscarding(std::function<void()> goOn) override;
+    void mapSaved(const MapEditorView& view) override;
+    void forgetRecoveryCopies(const MapEditorView& view) override;
+    void replaceForgettingRecoveryCopies(MapEditorView& view, const std::function<void()>& replace) override;
+    std::vector<RecoveryEntry> findRecoveryCopies() override;
+    bool restoreRecoveryCopy(MapEditorView& view, const RecoveryEntry& entry) override;
+    void discardRecoveryCopies(const RecoveryEntry& entry) override;
 
     // Highest priority among registered windows, at least 0.
     int32_t topPriority() const;

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands each SDL event to the windows (from the top level down), the map view and the
 // active menus, keeps the application's mouse state and handles the program-wide keys.
 #include "app/EditorApp.h"
 #include "app/Recovery.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "render/VertexGeometry.h"
 #include "screens/DebugConsole.h"
 #include "screens/PictureViewer.h"

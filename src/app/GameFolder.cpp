@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/GameFolder.h"
 
 #include <fcntl.h>
@@ -12,8 +13,8 @@
 #include <vector>
 
 #include "app/Settings.h"
-#include "app/StartupData.h"
 #include "app/UserFolders.h"
+#include "data/LoadOrder.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which folder the editor runs in. Every game file is opened by its path relative to the game
 // folder, so the editor changes into it before loading anything: the folder --game names, or

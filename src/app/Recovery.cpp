@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Recovery.h"
 
 #include <dirent.h>
@@ -24,8 +25,8 @@
 #include "data/FileAccess.h"
 #include "data/FilePath.h"
 #include "data/GameFile.h"
-#include "editor/Undo.h"
-#include "map/MapEditorView.h"
+#include "editor/MapDocument.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 
 namespace {
@@ -238,7 +239,7 @@ struct CopyJob {
     std::string identity;
     std::string ownFile;   // the map's own file, absolute; a copy never goes there
     std::shared_ptr<const std::vector<uint8_t>> bytes;  // the map's file as it stood
-    uint64_t state = 0;    // the content it holds (MapEditorView::mapState)
+    uint64_t state = 0;    // the content it holds (MapDocument::mapState)
     int64_t stampMs = 0;
 };
 
@@ -262,7 +263,7 @@ CopyResult writeCopy(CopyJob& job) {
     } catch (const std::bad_alloc&) {
         return result;
     }
-    // The view's image is its own again: an edit from now on need not copy it.
+    // The document's image is its own again: an edit from now on need not copy it.
     job.bytes.reset();
     appendTrailer(file, job.identity);
     result.path = job.folder + "/" + copyName(job.identity, job.stampMs);
@@ -290,7 +291,7 @@ Writer* writer = nullptr;
 
 // What autosave knows of the open map.
 struct Tracked {
-    const MapEditorView* view = nullptr;
+    const MapDocument* document = nullptr;
     uint64_t savedState = 0;
     std::string filePath;
     std::string identity;
@@ -305,18 +306,18 @@ int64_t lastStampMs = 0;
 
 // A map opened, created or saved since the last look is a map of its own: a file by its
 // path, a new map by an identity made for it.
-void follow(const MapEditorView& view) {
-    if (tracked.view == &view && tracked.savedState == view.savedState && tracked.filePath == view.filePath) return;
+void follow(const MapDocument& document) {
+    if (tracked.document == &document && tracked.savedState == document.savedState &&
+        tracked.filePath == document.filePath)
+        return;
     const bool failing = tracked.failing;
     tracked = Tracked{};
     tracked.failing = failing;
-    tracked.view = &view;
-    tracked.savedState = view.savedState;
-    tracked.filePath = view.filePath;
-    tracked.identity = view.filePath.empty() ? newMapIdentity() : absolutePath(view.filePath);
+    tracked.document = &document;
+    tracked.savedState = document.savedState;
+    tracked.filePath = document.filePath;
+    tracked.identity = document.filePath.empty() ? newMapIdentity() : absolutePath(document.filePath);
 }
-
-bool recording(const MapEditorView& view) { return view.history && view.history->recording; }
 
 // Names never repeat within a run, even for copies written within one millisecond.
 int64_t nextStampMs() {
@@ -326,18 +327,15 @@ int64_t nextStampMs() {
     return lastStampMs;
 }
 
-// `fresh`: the map encoded anew, for a stroke still being recorded, whose changes the file
-// image does not hold yet.
-CopyJob makeJob(MapEditorView& view, bool fresh) {
+CopyJob makeJob(MapDocument& document) {
     CopyJob job;
     job.folder = recoveryFolder();
     job.identity = tracked.identity;
-    if (!view.filePath.empty()) job.ownFile = absolutePath(view.filePath);
-    job.state = view.mapState;
+    if (!document.filePath.empty()) job.ownFile = absolutePath(document.filePath);
+    job.state = document.mapState;
     job.stampMs = nextStampMs();
     try {
-        job.bytes = fresh ? std::make_shared<const std::vector<uint8_t>>(encodeMap(*view.map))
-                          : view.fileImage.bytes(*view.map);
+        job.bytes = document.currentFile();
     } catch (const std::bad_alloc&) {
         job.bytes.reset();
     }
@@ -378,8 +376,8 @@ void collect(bool wait) {
     writer = nullptr;
 }
 
-void startWrite(MapEditorView& view) {
-    CopyJob job = makeJob(view, false);
+void startWrite(MapDocument& document) {
+    CopyJob job = makeJob(document);
     tracked.waiting = false;
     if (job.folder.empty() || !job.bytes) {
         takeResult(job, CopyResult{false, job.folder, {}}, false);
@@ -422,9 +420,10 @@ void autosaveTick(MapEditorView* view, uint32_t now) {
     lastTick = now;
     collect(false);
     if (!view || !view->map) return;
-    follow(*view);
+    MapDocument& document = view->document;
+    follow(document);
     const uint64_t covered = writer && writer->job.identity == tracked.identity ? writer->job.state : tracked.copiedState;
-    if (!view->modified() || view->mapState == covered) {
+    if (!document.modified() || document.mapState == covered) {
         tracked.waiting = false;
         return;
     }
@@ -432,8 +431,8 @@ void autosaveTick(MapEditorView* view, uint32_t now) {
         tracked.waiting = true;
         tracked.waitingSince = now;
     }
-    if (now - tracked.waitingSince < AUTOSAVE_INTERVAL_MS || writer || recording(*view)) return;
-    startWrite(*view);
+    if (now - tracked.waitingSince < AUTOSAVE_INTERVAL_MS || writer || document.strokeInProgress()) return;
+    startWrite(document);
 }
 
 void autosaveFinish() { collect(true); }
@@ -441,10 +440,11 @@ void autosaveFinish() { collect(true); }
 bool writeRecoveryCopyNow(MapEditorView* view) {
     autosaveFinish();
     if (!view || !view->map || !view->modified()) return false;
-    follow(*view);
-    const bool midStroke = recording(*view);
-    if (!midStroke && view->mapState == tracked.copiedState) return true;
-    CopyJob job = makeJob(*view, midStroke);
+    MapDocument& document = view->document;
+    follow(document);
+    const bool midStroke = document.strokeInProgress();
+    if (!midStroke && document.mapState == tracked.copiedState) return true;
+    CopyJob job = makeJob(document);
     CopyResult result{false, job.folder, {}};
     if (!job.folder.empty() && job.bytes) result = writeCopy(job);
     if (midStroke) job.state = 0;  // more than the content it names
@@ -456,16 +456,16 @@ namespace {
 
 // The maps whose copies go when the view's map is saved or thrown away: the map as autosave
 // knows it and the file it has now.
-std::vector<std::string> identitiesOf(const MapEditorView& view) {
+std::vector<std::string> identitiesOf(const MapDocument& document) {
     std::vector<std::string> identities;
-    if (tracked.view == &view) identities.push_back(tracked.identity);
-    if (!view.filePath.empty()) identities.push_back(absolutePath(view.filePath));
+    if (tracked.document == &document) identities.push_back(tracked.identity);
+    if (!document.filePath.empty()) identities.push_back(absolutePath(document.filePath));
     return identities;
 }
 
-void forget(const MapEditorView& view, const std::vector<std::string>& identities) {
+void forget(const MapDocument& document, const std::vector<std::string>& identities) {
     deleteCopiesOf(recoveryFolder(), identities);
-    follow(view);
+    follow(document);
     tracked.copiedState = 0;
     tracked.waiting = false;
 }
@@ -474,17 +474,18 @@ void forget(const MapEditorView& view, const std::vector<std::string>& identitie
 
 void forgetRecoveryCopies(const MapEditorView& view) {
     autosaveFinish();
-    forget(view, identitiesOf(view));
+    forget(view.document, identitiesOf(view.document));
 }
 
 void replaceForgettingRecoveryCopies(MapEditorView& view, const std::function<void()>& replace) {
     autosaveFinish();
-    const std::vector<std::string> identities = identitiesOf(view);
-    const uint64_t opened = view.savedState;
+    const MapDocument& document = view.document;
+    const std::vector<std::string> identities = identitiesOf(document);
+    const uint64_t opened = document.savedState;
     if (replace) replace();
-    if (view.savedState == opened) return;  // kept, with its changes: their copies stay
+    if (document.savedState == opened) return;  // kept, with its changes: their copies stay
     autosaveFinish();
-    forget(view, identities);
+    forget(document, identities);
 }
 
 RecoveryCopyInfo inspectRecoveryCopy(const std::vector<uint8_t>& file) {
@@ -566,13 +567,13 @@ bool restoreRecoveryCopy(MapEditorView& view, const RecoveryEntry& entry) {
     if (entry.damaged || entry.copy.empty()) return false;
     autosaveFinish();
     if (!view.openViewOrDefault(entry.copy.c_str())) return false;
-    if (view.filePath != entry.copy) return false;  // unreadable after all: a new map instead
-    view.filePath = entry.origin.empty() ? std::string() : pathForDialogs(entry.origin);
-    view.mapState = MapEditorView::newState();
+    MapDocument& document = view.document;
+    if (document.filePath != entry.copy) return false;  // unreadable after all: a new map instead
+    document.takeAsUnsavedChanges(entry.origin.empty() ? std::string() : pathForDialogs(entry.origin));
     // The map goes on under the copies' identity, and its content is in one of them already.
-    follow(view);
+    follow(document);
     tracked.identity = entry.identity;
-    tracked.copiedState = view.mapState;
+    tracked.copiedState = document.mapState;
     return true;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Autosave and recovery of the open map. Owns the recovery folder, the copies in it and the
 // thread that writes them. The main loop calls autosaveTick once per frame; the termination
@@ -21,6 +22,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "screens/ScreenHost.h"
 
 class MapEditorView;
 
@@ -51,17 +54,6 @@ void replaceForgettingRecoveryCopies(MapEditorView& view, const std::function<vo
 
 // The recovery folder as the environment names it; empty when there is none.
 std::string recoveryFolder();
-
-// One map the recovery folder holds copies of.
-struct RecoveryEntry {
-    std::string identity;  // the original file's absolute path, or an identity of a map never saved
-    std::string origin;    // the original file's absolute path; empty for a map never saved
-    std::string name;      // how the offer names it: the file's name, or "Neue Karte"
-    std::string copy;      // the newest intact copy; empty when the map is damaged
-    int64_t time = 0;      // when that copy was written, seconds since 1970
-    bool damaged = false;  // no copy of it checks out: it can only be discarded
-    std::vector<std::string> files;  // every file of it in the folder
-};
 
 // The maps to offer, newest first: those whose newest intact copy is newer than their file
 // (or whose file is gone, or which were never saved), and those whose copies are all damaged.

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Settings.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "app/StartupData.h"
 #include "app/UserFolders.h"
 #include "data/FileAccess.h"
+#include "data/LoadOrder.h"
 
 namespace {
 

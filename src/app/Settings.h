@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings the editor remembers between runs: the display mode chosen in the options
 // screen or with F2, the frame-rate cap, and the game folder a desktop start uses. Owns the

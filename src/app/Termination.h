@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The requests to end the program that come as signals: SIGTERM (a kill, a shutdown), SIGHUP
 // (a logout, a closed terminal) and SIGINT (Ctrl+C). main installs the handlers before SDL

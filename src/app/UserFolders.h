@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the editor keeps what belongs to the user rather than to the game: the folders the
 // environment names (XDG base directories, the home folder) and the making of them. Recovery,

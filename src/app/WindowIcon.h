@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's own icon, the desktop icon's art at 32 x 32 pixels. The build paints it with
 // tervala-icon (tools/icon) into an array of bytes that only the editor program links
@@ -8,9 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int WINDOW_ICON_SIZE = 32;
-// RGBA, row by row, straight (not premultiplied) alpha.
-extern const uint8_t WINDOW_ICON_PIXELS[WINDOW_ICON_SIZE * WINDOW_ICON_SIZE * 4];
+#include "app/WindowIconPixels.h"
 
 // A 32-bit surface without alpha of the `size` x `size` RGBA pixels; none when SDL cannot
 // make one. The caller frees it.

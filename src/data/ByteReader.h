@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A cursor over a whole file held in memory, with the end-of-file behaviour of C streams:
 // a read that runs out of data copies what is left, sets the end state and fails; every

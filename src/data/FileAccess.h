@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a whole file and writing one safely: the rules every file the program reads whole
 // or writes follows, whatever it holds. The game file loader, settings and recovery read

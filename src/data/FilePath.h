@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paths made absolute against the working directory, for the editor and the tools alike: both
 // name files relative to where they were started and may change folder before using them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The readers behind loadGameFile. Each reads from the current position of `in` (the
 // whole file in memory) into the stores and returns success.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // IDX/DAT archive pairs: the index names an offset and a type per item, the DAT holds
 // the item records of the LST format.
 #include <cstring>

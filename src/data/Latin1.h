@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's texts are Latin-1 bytes (the fonts draw them); file names and the desktop's
 // window titles are UTF-8. Characters Latin-1 lacks become '?'.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // IFF pictures (LBM) and palettes (BBM). All numbers big-endian, except the compression
 // word, which the game's reader takes as a little-endian 16-bit value of bytes 30 and 31.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LST archives and the item records they share with the DAT files of IDX archives.
 #include <vector>
 

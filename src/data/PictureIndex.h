@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixed PictureStore indices (and the one fixed PaletteStore slot) that follow from the
 // start-up load order.
@@ -60,6 +61,20 @@ constexpr int PIC_TERRAIN_BUTTONS_WINTER = 2562;
 constexpr int PIC_RESOURCE_MARKER_FIRST = 2596;  // .. 2599
 constexpr int PIC_HQ_FLAG_FIRST = 2655;          // .. 2661, by player number modulo 7
 constexpr int PIC_ANIMAL_BASE = 2662;            // animal n (1..6) is 2662 + n
+
+// Cursor markers, by what a press on the map does.
+constexpr int PIC_MARKER_CUT = 2645;
+constexpr int PIC_MARKER_TREES = 2646;
+constexpr int PIC_MARKER_RAISE = 2647;
+constexpr int PIC_MARKER_LOWER = 2648;
+constexpr int PIC_MARKER_TEXTURE = 2649;
+constexpr int PIC_MARKER_LANDSCAPE = 2650;
+constexpr int PIC_MARKER_PLAYER = 2651;
+constexpr int PIC_MARKER_LOWER_RESOURCE = 2652;
+constexpr int PIC_MARKER_RAISE_RESOURCE = 2653;
+constexpr int PIC_MARKER_ANIMALS = 2654;
+constexpr int PIC_MARKER_CASTLE = 2706;
+constexpr int PIC_MARKER_HARBOUR = 2707;
 
 constexpr int PIC_TEX_GREENLAND = 2669;  // 8-bit texture; its 32-bit copy follows
 constexpr int PIC_TEX_WASTELAND = 2671;

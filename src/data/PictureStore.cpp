@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/PictureStore.h"
 
 #include <cstring>
@@ -47,6 +48,12 @@ void restoreCursors(const StoreCursors& cursors) {
     nextShadow = cursors.shadow;
     nextPalette = cursors.nextPalette;
     currentPalette = cursors.currentPalette;
+}
+
+const PictureEntry& pictureEntry(int32_t index) {
+    static const PictureEntry empty;
+    if (index < 0 || index >= PICTURE_CAPACITY) return empty;
+    return PictureStore[index];
 }
 
 bool blitAt(SDL_Surface* destination, SDL_Surface* source, int16_t x, int16_t y) {

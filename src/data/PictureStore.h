@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Global stores of everything loaded from the game's files. A picture's index is its
 // position in the load order, which is what makes the fixed indices of PictureIndex.h work.
@@ -36,6 +37,12 @@ extern PaletteSlot* currentPalette;
 // Frees every surface of the picture and shadow stores, zeroes all stores and the shading
 // tables, and puts the cursors back at their first elements (program start state).
 void resetStores();
+
+// The store entry for `index`; an index outside the store gives an empty entry, which draws
+// nothing and measures 0 × 0.
+const PictureEntry& pictureEntry(int32_t index);
+inline int pictureWidth(int32_t index) { return pictureEntry(index).width; }
+inline int pictureHeight(int32_t index) { return pictureEntry(index).height; }
 
 bool blitAt(SDL_Surface* destination, SDL_Surface* source, int16_t x, int16_t y);
 bool blitPart(SDL_Surface* destination, SDL_Surface* source, int16_t x, int16_t y, int16_t sx, int16_t sy,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Copies of store pictures converted to the format of the surface they are drawn on, with
 // a run-length encoded colour key: for big, mostly transparent pictures drawn every frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How large a building the game would allow on a vertex (0 nothing .. 4 large, 5 mine).
 struct MapData;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The build help value and the resource byte of one vertex from its neighbourhood: the rules
 // themselves, inline so that the whole-map pass (editor/WholeMapPass.cpp) runs them without a
@@ -7,8 +8,8 @@
 #include <cstdlib>
 
 #include "editor/BuildHelp.h"
+#include "editor/EditorMode.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
 #include "map/MapGrid.h"
 #include "map/TextureGroups.h"
 

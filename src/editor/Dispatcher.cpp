@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing dispatcher: applies the tool of the current mode to the cursor while the left
 // button is held, and the vertex neighbourhood every tool works on.
-#include "app/Seam.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapGrid.h"
+#include "render/Seam.h"
 
 namespace {
 

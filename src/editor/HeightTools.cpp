@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raising, lowering and planing terrain, and flattening ground for castles and harbours.
 #include <vector>
 
 #include "editor/BuildHelp.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapGrid.h"
 #include "map/TextureGroups.h"
 #include "render/VertexGeometry.h"

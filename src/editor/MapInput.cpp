@@ -1,22 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse and keyboard on the map: scrolling, picking the vertex under the pointer, the shape
 // of the editing cursor, the icon bars and the key bindings.
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/EditorApp.h"
-#include "app/Seam.h"
-#include "data/GameFile.h"
+#include "editor/EditorHost.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
 #include "editor/Undo.h"
 #include "editor/WorldCreation.h"
-#include "screens/UnsavedChanges.h"
-#include "map/MapEditorView.h"
-#include "map/MapFile.h"
+#include "editor/MapEditorView.h"
 #include "map/MapGrid.h"
+#include "render/Seam.h"
 #include "render/VertexGeometry.h"
-#include "screens/EditorMenu.h"
-#include "screens/HelpWindow.h"
 #include "ui/UiCallback.h"
 #include "ui/WaitWindow.h"
 
@@ -143,7 +139,9 @@ void MapEditorView::onMouseButton(int button, bool pressed, int x, int y) {
             case BarBuildHelp: buildHelpVisible = !buildHelpVisible; break;
             case BarOverview: minimap(Open); break;
             case BarWorld: worldCreation(Open); break;
-            case BarMainMenu: editorMenu(Open); break;
+            case BarMainMenu:
+                if (editorHost) editorHost->openEditorMenu();
+                break;
             }
             return;
         }
@@ -151,8 +149,8 @@ void MapEditorView::onMouseButton(int button, bool pressed, int x, int y) {
     if (within(x, viewWidth - 37, viewWidth)) {
         if (within(y, midY + QUICK_LOAD_TOP, midY + QUICK_LOAD_TOP + ICON_SPAN)) {
             MapEditorView* view = this;  // asked first when unsaved changes would be lost
-            askBeforeDiscarding([view] {
-                if (theApp && theApp->mapView == view) view->quickLoad();
+            if (editorHost) editorHost->askBeforeDiscarding([view] {
+                if (editorHost && editorHost->mapView == view) view->quickLoad();
             });
             return;
         }
@@ -243,7 +241,9 @@ void MapEditorView::onKey(SDLKey symbol, bool pressed) {
         break;
     case SDLK_q: undo(); break;
     case SDLK_a: redo(); break;
-    case SDLK_F1: helpWindow(Open); break;
+    case SDLK_F1:
+        if (editorHost) editorHost->openHelpWindow();
+        break;
     case SDLK_g: withWaitWindow([this] { wholeMapAction(UndoKind::Landscape, 0); }); break;
     case SDLK_o: withWaitWindow([this] { wholeMapAction(UndoKind::Landscape, 1); }); break;
     case SDLK_w: withWaitWindow([this] { wholeMapAction(UndoKind::Landscape, 2); }); break;
@@ -470,9 +470,9 @@ void MapEditorView::shapeCursor() {
 
 void MapEditorView::resetEditingState() {
     scrollX = scrollY = 0;
-    if (theApp) {
-        viewWidth = theApp->screenWidth;
-        viewHeight = theApp->screenHeight;
+    if (editorHost) {
+        viewWidth = editorHost->screenWidth;
+        viewHeight = editorHost->screenHeight;
     }
     buildHelpVisible = false;
     bordersVisible = true;
@@ -519,8 +519,6 @@ void MapEditorView::showNotice(const char* text) {
 void MapEditorView::quickSave() {
     if (!map) return;
     bool saved = false;
-    withWaitWindow([&] { saved = writeMapFile(QUICKSAVE_PATH, FILE_MAP_QUICK, map.get()); });
-    if (saved) return;
-    logSaveFailure(QUICKSAVE_PATH);
-    showNotice("Schnellspeichern fehlgeschlagen");
+    withWaitWindow([&] { saved = document.save(QUICKSAVE_PATH, SaveKind::Snapshot); });
+    if (!saved) showNotice("Schnellspeichern fehlgeschlagen");
 }

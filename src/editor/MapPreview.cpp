@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/MapPreview.h"
 
 #include <memory>
@@ -6,7 +7,7 @@
 #include "data/GameFile.h"
 #include "editor/Minimap.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "render/VertexGeometry.h"
 #include "ui/UiDraw.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A map file seen in small before it is opened: the minimap's picture of it, drawn from the
 // file as the open map would draw it.

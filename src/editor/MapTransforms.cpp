@@ -1,16 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-map operations started by keys: switching the landscape type, mirroring one half of
-// the map onto the other, and turning it by half a turn.
+// the map onto the other, and turning it by half a turn; and what they mean for the map view.
 #include <algorithm>
 #include <vector>
 
 #include "editor/BuildHelp.h"
+#include "editor/MapDocument.h"
+#include "editor/MapEditorView.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
 #include "editor/WholeMapPass.h"
-#include "map/MapEditorView.h"
 #include "map/MapGrid.h"
 #include "render/VertexGeometry.h"
 #include "ui/UiCallback.h"
+#include "ui/WaitWindow.h"
 
 namespace {
 
@@ -44,27 +47,22 @@ void turnPosition(uint16_t& x, uint16_t& y, int width, int height) {
 // A mirror copies headquarters to the other half and writes over those standing there, so
 // the records are found again the way opening the map finds them; a player left without a
 // headquarters loses the map's record too, which a file read at opening would keep.
-void rebuildHeadquarters(MapEditorView& view) {
-    MapData& m = *view.map;
+void rebuildHeadquarters(MapDocument& document) {
+    MapData& m = *document.map;
     for (int p = 0; p < MAP_PLAYER_SLOTS; ++p) m.headquarterX[p] = m.headquarterY[p] = NO_POSITION;
-    view.scanHeadquarters();
+    document.scanHeadquarters();
 }
 
 }  // namespace
 
-void MapEditorView::switchLandscape(int type) {
-    closeToolWindows();
-    minimap(Close);
+void MapDocument::switchLandscape(int type) {
+    if (hooks) hooks->landscapeChanging();
     if (!map) return;
     map->type = uint8_t(type);
-    // Only an opened view has landscape graphics to exchange (batch tools have none).
-    if (viewOpen) {
-        unloadLandscapeGraphics();
-        loadLandscapeGraphics();
-    }
+    if (hooks) hooks->landscapeChanged();
 }
 
-void MapEditorView::mirrorX() {
+void MapDocument::mirrorX() {
     if (!usable(map.get())) return;
     MapData& m = *map;
     const int w = m.width, h = m.height, half = h / 2;
@@ -91,7 +89,7 @@ void MapEditorView::mirrorX() {
     rebuildHeadquarters(*this);
 }
 
-void MapEditorView::mirrorY() {
+void MapDocument::mirrorY() {
     if (!usable(map.get())) return;
     MapData& m = *map;
     const int w = m.width, h = m.height;
@@ -111,7 +109,7 @@ void MapEditorView::mirrorY() {
     rebuildHeadquarters(*this);
 }
 
-bool MapEditorView::rotateHalf() {
+bool MapDocument::rotateHalf() {
     if (!usable(map.get())) return false;
     MapData& m = *map;
     // Two quarter turns take vertex (x, y) to (w - 1 - x, h - 1 - y): the vertex array read
@@ -126,16 +124,37 @@ bool MapEditorView::rotateHalf() {
     // What the recompute after the first quarter turn leaves is its resource classification
     // alone; everything else the second recompute overwrites.
     computeWholeMap(m, WholeMapPositions::Computed, true);
+    if (hooks) hooks->turned();
+    return true;
+}
 
+void MapDocument::recomputeAll() {
+    if (usable(map.get())) computeWholeMap(*map, WholeMapPositions::Computed);
+}
+
+// --- what the whole-map work means for the view ---
+
+void MapEditorView::whileWaiting(const std::function<void()>& work) { withWaitWindow(work); }
+
+void MapEditorView::landscapeChanging() {
+    closeToolWindows();
+    minimap(Close);
+}
+
+void MapEditorView::landscapeChanged() {
+    // Only an opened view has landscape graphics to exchange (a view tools or tests never
+    // opened has none).
+    if (viewOpen) {
+        unloadLandscapeGraphics();
+        loadLandscapeGraphics();
+    }
+}
+
+void MapEditorView::turned() {
     // The scroll goes first so that the cursor's screen position is measured from it.
     scrollX = scrollY = 0;
     cursorVertexX = wrapIndex(TURNED_CURSOR, map->width);
     cursorVertexY = wrapIndex(TURNED_CURSOR, map->height);
     vertexScreenPosition(cursorVertexX, cursorVertexY, cursorScreenX, cursorScreenY);
     placeCursor();
-    return true;
-}
-
-void MapEditorView::recomputeAll() {
-    if (usable(map.get())) computeWholeMap(*map, WholeMapPositions::Computed);
 }

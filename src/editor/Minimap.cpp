@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/Minimap.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 
-#include "app/EditorApp.h"
-#include "app/Seam.h"
 #include "data/PictureIndex.h"
-#include "map/MapEditorView.h"
+#include "editor/EditorHost.h"
+#include "editor/MapEditorView.h"
+#include "render/Seam.h"
 #include "render/TextLine.h"
 #include "render/VertexGeometry.h"
 #include "ui/ScreenKit.h"
@@ -67,11 +68,11 @@ int32_t scale = 1;  // fixed while the window is open
 void forgetIfGone() {
     UiWindow* const held = window;
     forgetUnlessRegistered(window);
-    if (held && !window && theApp) theApp->unregisterCallback(minimap);
+    if (held && !window && editorHost) editorHost->unregisterCallback(minimap);
 }
 
 MapEditorView* shownView() {
-    MapEditorView* view = theApp ? theApp->mapView : nullptr;
+    MapEditorView* view = editorHost ? editorHost->mapView : nullptr;
     if (!view || !view->map || view->map->vertices.size() != size_t(view->map->width) * view->map->height)
         return nullptr;
     return view;
@@ -157,7 +158,7 @@ void draw(SDL_Surface* surface, const MapEditorView& view) {
 
 void open() {
     MapEditorView* view = shownView();
-    if (!theApp || !view) return;
+    if (!editorHost || !view) return;
     const int w = view->map->width, h = view->map->height;
     const int s = minimapScale(w, h);
     const int pictureWidth = w / s, pictureHeight = h / s;
@@ -169,8 +170,8 @@ void open() {
                      int16_t(shownHeight / 2 - pictureHeight / 2 - 15), uint16_t(pictureWidth + FRAME_WIDTH),
                      uint16_t(pictureHeight + FRAME_HEIGHT), TITLE, -1, WINDOW_MOVABLE | WINDOW_CLOSABLE));
     if (!created) return;
-    if (!theApp->registerCallback(minimap)) {
-        theApp->unregisterWindow(created);
+    if (!editorHost->registerCallback(minimap)) {
+        editorHost->unregisterWindow(created);
         return;
     }
     window = created;
@@ -181,7 +182,7 @@ void open() {
 void close() {
     if (window) window->closeRequested = true;
     window = nullptr;
-    if (theApp) theApp->unregisterCallback(minimap);
+    if (editorHost) editorHost->unregisterCallback(minimap);
 }
 
 // Scrolls the map view so that the marker lands under the pointer, while the left button is

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/BuildHelp.h"
 #include "editor/DerivedBytes.h"
+#include "editor/MapDocument.h"
 #include "editor/WholeMapPass.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
 #include "map/MapGrid.h"
 #include "map/RowBands.h"
 #include "map/TextureGroups.h"
@@ -14,7 +15,7 @@ constexpr uint8_t HEADQUARTERS = 0x80;
 
 }  // namespace
 
-void MapEditorView::classifyResource(int x, int y) {
+void MapDocument::classifyResource(int x, int y, int32_t mode, int32_t content) {
     if (!map || map->width == 0 || map->height == 0) return;
     const MapVertex* nb[NEIGHBOURHOOD_RADIUS2];
     neighbourVertices(*map, x, y, nb);
@@ -55,7 +56,7 @@ int findHeadquarters(const MapData& m, uint16_t (&hqX)[PLAYER_NUMBERS], uint16_t
     return found;
 }
 
-void MapEditorView::scanHeadquarters() {
+void MapDocument::scanHeadquarters() {
     if (!map) {
         for (int p = 0; p < PLAYER_NUMBERS; ++p) hqX[p] = hqY[p] = NO_POSITION;
         return;
@@ -72,6 +73,6 @@ void MapEditorView::scanHeadquarters() {
 }
 
 // Everything a map derives from its vertex bytes, as computed when it is opened.
-void MapEditorView::computeDerivedValues() {
+void MapDocument::computeDerivedValues() {
     if (map) computeWholeMap(*map, WholeMapPositions::Kept);
 }

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ToolWindows.h"
 
 #include <cstddef>
 #include <cstdio>
 
-#include "app/EditorApp.h"
-#include "map/MapEditorView.h"
+#include "editor/EditorHost.h"
+#include "editor/MapEditorView.h"
 #include "render/VertexGeometry.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiButton.h"
@@ -64,7 +65,7 @@ struct Selection {
     int32_t content, content2;
 };
 
-MapEditorView* targetView() { return theApp ? theApp->mapView : nullptr; }
+MapEditorView* targetView() { return editorHost ? editorHost->mapView : nullptr; }
 
 int mapType() {
     const MapEditorView* view = targetView();

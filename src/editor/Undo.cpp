@@ -1,15 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/Undo.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <utility>
 
 #include "editor/BuildHelp.h"
-#include "map/MapEditorView.h"
+#include "editor/EditorMode.h"
+#include "editor/MapDocument.h"
 #include "map/MapGrid.h"
 #include "render/VertexGeometry.h"
-#include "ui/WaitWindow.h"
 
 namespace {
 
@@ -27,33 +30,30 @@ constexpr int CURSOR_CELL_REACH = 11;
 // is cheaper than recomputing around every changed vertex.
 constexpr size_t WHOLE_MAP_SHARE = 8;
 
-template <typename T>
-bool reserveOrFail(std::vector<T>& v, size_t n) {
-    if (UndoHistory::allocationFails()) return false;
-    try {
-        v.reserve(n);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
-
-HeadquartersRecords recordsOf(const MapEditorView& view) {
+HeadquartersRecords recordsOf(const MapDocument& document) {
     HeadquartersRecords r{};
-    std::memcpy(r.viewX, view.hqX, sizeof r.viewX);
-    std::memcpy(r.viewY, view.hqY, sizeof r.viewY);
-    std::memcpy(r.headerX, view.map->headquarterX, sizeof r.headerX);
-    std::memcpy(r.headerY, view.map->headquarterY, sizeof r.headerY);
-    r.playerCount = view.map->playerCount;
+    std::memcpy(r.viewX, document.hqX, sizeof r.viewX);
+    std::memcpy(r.viewY, document.hqY, sizeof r.viewY);
+    std::memcpy(r.headerX, document.map->headquarterX, sizeof r.headerX);
+    std::memcpy(r.headerY, document.map->headquarterY, sizeof r.headerY);
+    r.playerCount = document.map->playerCount;
     return r;
 }
 
-void restoreRecords(MapEditorView& view, const HeadquartersRecords& r) {
-    std::memcpy(view.hqX, r.viewX, sizeof r.viewX);
-    std::memcpy(view.hqY, r.viewY, sizeof r.viewY);
-    std::memcpy(view.map->headquarterX, r.headerX, sizeof r.headerX);
-    std::memcpy(view.map->headquarterY, r.headerY, sizeof r.headerY);
-    view.map->playerCount = r.playerCount;
+void restoreRecords(MapDocument& document, const HeadquartersRecords& r) {
+    std::memcpy(document.hqX, r.viewX, sizeof r.viewX);
+    std::memcpy(document.hqY, r.viewY, sizeof r.viewY);
+    std::memcpy(document.map->headquarterX, r.headerX, sizeof r.headerX);
+    std::memcpy(document.map->headquarterY, r.headerY, sizeof r.headerY);
+    document.map->playerCount = r.playerCount;
+}
+
+// The document's hooks, or what a document without them does.
+void whileWaiting(MapDocument& document, const std::function<void()>& work) {
+    if (document.hooks)
+        document.hooks->whileWaiting(work);
+    else
+        work();
 }
 
 bool usable(const MapData* map) {
@@ -95,37 +95,26 @@ void forEachTileVertex(const MapData& m, int32_t tx, int32_t ty, Fn fn) {
         for (int32_t c = tx * UNDO_TILE; c < std::min<int32_t>((tx + 1) * UNDO_TILE, m.width); ++c) fn(c, r);
 }
 
-// Writes `bytes` into the listed vertices (all of them when the list is empty).
 void writeBytes(MapData& map, const std::vector<uint32_t>& vertices, const std::vector<VertexBytes>& bytes) {
-    if (vertices.empty()) {
-        for (size_t k = 0; k < bytes.size() && k < map.vertices.size(); ++k) setFileBytes(map.vertices[k], bytes[k]);
-        return;
-    }
     for (size_t k = 0; k < vertices.size(); ++k) setFileBytes(map.vertices[vertices[k]], bytes[k]);
 }
 
-// The step that takes the map from `before` (every vertex's bytes) to what it holds now: the
-// changed vertices with their old bytes, or every vertex when that takes less memory.
 // Compared in place: a copy of the vertex's bytes on the stack first would stall every load.
 bool sameBytes(const MapVertex& v, const VertexBytes& b) {
     return std::memcmp(fileBytesOf(v), b.bytes, sizeof b.bytes) == 0;
 }
 
-bool changesSince(const MapData& map, std::vector<VertexBytes>& before, UndoStep& step) {
-    size_t changed = 0;
-    for (size_t k = 0; k < before.size(); ++k) changed += !sameBytes(map.vertices[k], before[k]);
-    const bool dense = changed * (sizeof(uint32_t) + sizeof(VertexBytes)) >= before.size() * sizeof(VertexBytes);
-    if (dense) {
-        step.before = std::move(before);
-        return true;
-    }
-    if (!reserveOrFail(step.vertices, changed) || !reserveOrFail(step.before, changed)) return false;
-    for (size_t k = 0; k < before.size(); ++k)
-        if (!sameBytes(map.vertices[k], before[k])) {
-            step.vertices.push_back(uint32_t(k));
-            step.before.push_back(before[k]);
-        }
-    return true;
+// Pushes the document's new step; the first time the history lets old steps go for it, the
+// hooks hear of it (the view tells the user on the map) and the log says why.
+void keepStep(MapDocument& document, UndoStep&& step) {
+    UndoHistory& h = *document.history;
+    const size_t dropped = h.oldestDropped;
+    h.push(std::move(step));
+    if (h.oldestDropped == dropped || h.dropReported) return;
+    h.dropReported = true;
+    if (document.hooks) document.hooks->oldestStepsDropped();
+    std::printf("\nUndo history full: oldest steps dropped");
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -148,7 +137,7 @@ bool HeadquartersRecords::operator==(const HeadquartersRecords& o) const {
 
 size_t UndoStep::memory() const {
     return sizeof(UndoStep) + vertices.capacity() * sizeof(uint32_t) +
-           (before.capacity() + after.capacity()) * sizeof(VertexBytes);
+           (before.capacity() + after.capacity()) * sizeof(VertexBytes) + packed.memory();
 }
 
 void UndoHistory::failAllocationsForTest(int count) { allocationFailures = count; }
@@ -171,6 +160,7 @@ bool UndoHistory::push(UndoStep&& step) {
             memory -= steps.front().memory();
             steps.pop_front();
             --done;
+            ++oldestDropped;
         }
         try {
             if (allocationFails()) throw std::bad_alloc();
@@ -180,12 +170,14 @@ bool UndoHistory::push(UndoStep&& step) {
             memory -= steps.front().memory();  // without memory the oldest steps go first
             steps.pop_front();
             --done;
+            ++oldestDropped;
             continue;
         }
         memory += size;
         done = steps.size();
         return true;
     }
+    oldestDropped += steps.size();
     clear();
     return false;
 }
@@ -199,21 +191,19 @@ void UndoHistory::clear() {
     tiles.clear();
 }
 
-// --- the view's side ---
+// --- the document's side ---
 
-void UndoHistoryDeleter::operator()(UndoHistory* history) const { delete history; }
-
-void MapEditorView::createHistory() {
+void MapDocument::createHistory() {
     history.reset(new (std::nothrow) UndoHistory);
 }
 
-void MapEditorView::clearHistory() {
+void MapDocument::clearHistory() {
     if (history) history->clear();
 }
 
-void MapEditorView::freeAll() { history.reset(); }
+void MapDocument::freeAll() { history.reset(); }
 
-void MapEditorView::recordApplication() {
+void MapDocument::recordApplication(int32_t cursorX, int32_t cursorY, bool movesHeadquarters) {
     if (!usable(map.get())) return;
     if (!history) return unrecordedChange();
     UndoHistory& h = *history;
@@ -246,20 +236,22 @@ void MapEditorView::recordApplication() {
             }
         });
     };
-    cover(cursorVertexX, cursorVertexY, CURSOR_CELL_REACH + EDIT_REACH);
-    if (mode == ModeSetPlayer || mode == ModeRemovePlayer)  // a headquarters moves away from its old place
+    cover(cursorX, cursorY, CURSOR_CELL_REACH + EDIT_REACH);
+    if (movesHeadquarters)  // a headquarters moves away from its old place
         for (int p = 0; p < PLAYER_NUMBERS && h.recording; ++p)
             if (hqX[p] < m.width && hqY[p] < m.height) cover(hqX[p], hqY[p], 2);
 }
 
-void MapEditorView::noteApplication() {
+bool MapDocument::strokeInProgress() const { return history && history->recording; }
+
+void MapDocument::noteApplication(int32_t cursorX, int32_t cursorY) {
     if (!history || !history->recording || history->strokeState != 0 || !usable(map.get())) return;
     UndoHistory& h = *history;
     const MapData& m = *map;
     // Until the stroke's first change the map holds the bytes the tiles kept, and this
     // application changed nothing outside the tiles it covered.
     bool changed = !(recordsOf(*this) == h.strokeRecords);
-    forEachTileAround(m, cursorVertexX, cursorVertexY, CURSOR_CELL_REACH + EDIT_REACH,
+    forEachTileAround(m, cursorX, cursorY, CURSOR_CELL_REACH + EDIT_REACH,
                       [&](uint32_t key, int32_t tx, int32_t ty) {
                           const auto tile = h.tiles.find(key);
                           if (changed || tile == h.tiles.end()) return;
@@ -271,7 +263,7 @@ void MapEditorView::noteApplication() {
     h.strokeState = mapState = newState();
 }
 
-void MapEditorView::endStroke() {
+void MapDocument::endStroke() {
     if (!history) return;
     history->strokeLost = false;
     if (!history->recording) return;
@@ -323,15 +315,15 @@ void MapEditorView::endStroke() {
     fileImage.update(m, step.vertices);
     step.stateBefore = before;
     step.stateAfter = mapState = newState();
-    h.push(std::move(step));
+    keepStep(*this, std::move(step));
 }
 
-void MapEditorView::unrecordedChange() {
+void MapDocument::unrecordedChange() {
     mapState = newState();
     fileImage.invalidate();
 }
 
-void MapEditorView::recomputeChanged(const std::vector<uint32_t>& vertices) {
+void MapDocument::recomputeChanged(const std::vector<uint32_t>& vertices) {
     MapData& m = *map;
     if (vertices.empty() || vertices.size() * WHOLE_MAP_SHARE > m.vertices.size()) {
         recomputeAll();
@@ -359,19 +351,16 @@ void MapEditorView::recomputeChanged(const std::vector<uint32_t>& vertices) {
     }
     std::sort(around.begin(), around.end());
     around.erase(std::unique(around.begin(), around.end()), around.end());
-    // Resources are classified as outside the resource tools: a deposit is kept, not changed.
-    const int32_t currentMode = mode;
-    mode = ModeRaise;
     for (uint32_t index : around) {
         const int col = int(index % uint32_t(w)), row = int(index / uint32_t(w));
         computeBuildValue(m, col, row);
         computeShading(m, col, row);
-        classifyResource(col, row);
+        // Classified as outside the resource tools: a deposit is kept, not changed.
+        classifyResource(col, row, ModeRaise, 0);
     }
-    mode = currentMode;
 }
 
-void MapEditorView::wholeMapAction(UndoKind kind, int type) {
+void MapDocument::wholeMapAction(UndoKind kind, int type) {
     endStroke();
     if (!usable(map.get())) return;
     MapData& m = *map;
@@ -381,18 +370,10 @@ void MapEditorView::wholeMapAction(UndoKind kind, int type) {
     step.typeBefore = m.type;
     step.typeAfter = uint8_t(type);
 
-    std::vector<VertexBytes> before;
+    WholeMapCapture capture;
     const bool keepBytes = history && kind != UndoKind::Landscape;
-    if (keepBytes) {
-        try {
-            if (UndoHistory::allocationFails()) throw std::bad_alloc();
-            before.resize(m.vertices.size());
-            VertexBytes* out = before.data();
-            for (const MapVertex& v : m.vertices) std::memcpy((out++)->bytes, fileBytesOf(v), sizeof out->bytes);
-        } catch (const std::bad_alloc&) {
-            history->clear();  // the action goes ahead; what came before it can no longer be undone
-        }
-    }
+    if (keepBytes && (UndoHistory::allocationFails() || !captureWholeMap(m, kind == UndoKind::HalfTurn, capture)))
+        history->clear();  // the action goes ahead; what came before it can no longer be undone
 
     bool changed = true;
     switch (kind) {
@@ -406,7 +387,10 @@ void MapEditorView::wholeMapAction(UndoKind kind, int type) {
     case UndoKind::Stroke: return;
     }
     if (!changed) return;
-    const bool recorded = history && (!keepBytes || (!before.empty() && changesSince(*map, before, step)));
+    bool moved = true;
+    const bool recorded =
+        history && (!keepBytes || (!capture.bands.empty() && !UndoHistory::allocationFails() &&
+                                   packWholeMap(*map, kind == UndoKind::HalfTurn, capture, step.packed, moved)));
     if (!recorded) {
         if (history) history->clear();
         mapState = newState();
@@ -414,16 +398,16 @@ void MapEditorView::wholeMapAction(UndoKind kind, int type) {
         return;
     }
     if (keepBytes) {
-        if (step.before.empty() && step.recordsBefore == recordsOf(*this)) return;  // nothing moved
+        if (!moved && step.recordsBefore == recordsOf(*this)) return;  // nothing moved
         updateImage(step);
     }
     step.recordsAfter = recordsOf(*this);
     step.stateBefore = mapState;
     step.stateAfter = mapState = newState();
-    history->push(std::move(step));
+    keepStep(*this, std::move(step));
 }
 
-void MapEditorView::updateImage(const UndoStep& step) {
+void MapDocument::updateImage(const UndoStep& step) {
     if (step.kind == UndoKind::Landscape) return;  // the header alone, encoded whenever asked for
     // A whole-map step: encoding the map afresh (in bands of rows) is quicker than placing
     // the bytes of a large share of its vertices one by one.
@@ -433,9 +417,8 @@ void MapEditorView::updateImage(const UndoStep& step) {
         fileImage.update(*map, step.vertices);
 }
 
-void MapEditorView::undo() {
-    // While a press waits for its first application there is nothing of it to undo yet.
-    if (undoSnapshotPending || !history || !usable(map.get())) return;
+void MapDocument::undo() {
+    if (!history || !usable(map.get())) return;
     endStroke();
     UndoHistory& h = *history;
     if (!h.canUndo()) return;
@@ -447,13 +430,16 @@ void MapEditorView::undo() {
         break;
     case UndoKind::MirrorX:
     case UndoKind::MirrorY:
-    case UndoKind::HalfTurn:
-        withWaitWindow([&] {
-            writeBytes(*map, step.vertices, step.before);
-            recomputeAll();
+    case UndoKind::HalfTurn: {
+        bool unpacked = false;
+        whileWaiting(*this, [&] {
+            unpacked = unpackWholeMap(*map, step.kind == UndoKind::HalfTurn, step.packed);
+            if (unpacked) recomputeAll();
         });
+        if (!unpacked) return;  // without memory to unpack, the step stays for a later Q
         break;
-    case UndoKind::Landscape: withWaitWindow([&] { switchLandscape(step.typeBefore); }); break;
+    }
+    case UndoKind::Landscape: whileWaiting(*this, [&] { switchLandscape(step.typeBefore); }); break;
     }
     restoreRecords(*this, step.recordsBefore);
     updateImage(step);
@@ -461,8 +447,8 @@ void MapEditorView::undo() {
     --h.done;
 }
 
-void MapEditorView::redo() {
-    if (undoSnapshotPending || !history || !usable(map.get())) return;
+void MapDocument::redo() {
+    if (!history || !usable(map.get())) return;
     endStroke();
     UndoHistory& h = *history;
     if (!h.canRedo()) return;
@@ -472,15 +458,15 @@ void MapEditorView::redo() {
         writeBytes(*map, step.vertices, step.after);
         recomputeChanged(step.vertices);
         break;
-    case UndoKind::MirrorX: withWaitWindow([&] { mirrorX(); }); break;
-    case UndoKind::MirrorY: withWaitWindow([&] { mirrorY(); }); break;
+    case UndoKind::MirrorX: whileWaiting(*this, [&] { mirrorX(); }); break;
+    case UndoKind::MirrorY: whileWaiting(*this, [&] { mirrorY(); }); break;
     case UndoKind::HalfTurn: {
         bool turned = false;
-        withWaitWindow([&] { turned = rotateHalf(); });
+        whileWaiting(*this, [&] { turned = rotateHalf(); });
         if (!turned) return;
         break;
     }
-    case UndoKind::Landscape: withWaitWindow([&] { switchLandscape(step.typeAfter); }); break;
+    case UndoKind::Landscape: whileWaiting(*this, [&] { switchLandscape(step.typeAfter); }); break;
     }
     restoreRecords(*this, step.recordsAfter);
     updateImage(step);

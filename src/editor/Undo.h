@@ -1,22 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The undo history of the open map. It owns one step per action: a press on the map until its
 // release (a stroke), a mirror, the half turn or a landscape switch, and it lets Q step back
-// through them, newest first, and A step forward again. The map view owns it
-// (MapEditorView::history); the editing dispatcher, the key handlers and the whole-map
-// operations reach it through the view's undo functions (editor/Undo.cpp).
+// through them, newest first, and A step forward again. The map's document owns it
+// (MapDocument::history); the editing dispatcher, the key handlers and the whole-map
+// operations reach it through the document's undo functions (editor/Undo.cpp).
 //
-// A step keeps the bytes a map file stores of every vertex the action changed (the 14 blocks),
-// before and, for strokes, after the action, and the headquarters bookkeeping. Everything else
-// a vertex holds (positions, vectors, light, build help, shading, resources) is derived and
-// computed again when a step is undone or redone, at the zoom then in use.
+// A stroke keeps the bytes a map file stores of every vertex it changed (the 14 blocks), before
+// and after, and the headquarters bookkeeping. A mirror or the half turn keeps the bytes it can
+// change as they were, packed against the map after it (editor/UndoPacking.h); it is redone by
+// doing the action again.
+// Everything else a vertex holds (positions, vectors, light, build help, shading, resources) is
+// derived and computed again when a step is undone or redone, at the zoom then in use.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
 #include <vector>
 
+#include "editor/UndoPacking.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
 #include "map/MapFile.h"
 
 // The history holds steps up to this many bytes; the oldest steps go first.
@@ -31,7 +34,7 @@ struct VertexBytes {
 VertexBytes fileBytes(const MapVertex& v);
 void setFileBytes(MapVertex& v, const VertexBytes& b);
 
-// The records that name headquarters positions: the view's per player number and the map
+// The records that name headquarters positions: the document's per player number and the map
 // header's, with the header's player count.
 struct HeadquartersRecords {
     uint16_t viewX[PLAYER_NUMBERS], viewY[PLAYER_NUMBERS];
@@ -40,24 +43,25 @@ struct HeadquartersRecords {
     bool operator==(const HeadquartersRecords& o) const;
 };
 
-enum class UndoKind : uint8_t {  // declared in map/MapEditorView.h
+enum class UndoKind : uint8_t {
     Stroke,     // vertices changed by the tools: before and after bytes
-    MirrorX,    // whole-map steps: before bytes; redone by doing the action again
+    MirrorX,    // whole-map steps: the packed map before; redone by doing the action again
     MirrorY,
     // Not its own inverse: it classifies resources afresh on the turned ground, where a deposit
-    // may not lie on mining ground, so turning back would lose it.
+    // may not lie on mining ground, so turning back would lose it. Its packed bytes are the
+    // difference from the map turned back, which is little more than those deposits.
     HalfTurn,
     Landscape,  // the map type before and after
 };
 
 struct UndoStep {
     UndoKind kind = UndoKind::Stroke;
-    // Indices of the changed vertices; empty with `before` holding every vertex when that
-    // takes less memory.
+    // A stroke's changed vertices, with their bytes.
     std::vector<uint32_t> vertices;
     std::vector<VertexBytes> before, after;
+    PackedMap packed;  // a mirror's or the half turn's map before it
     HeadquartersRecords recordsBefore{}, recordsAfter{};
-    uint64_t stateBefore = 0, stateAfter = 0;  // the map's content names (MapEditorView::mapState)
+    uint64_t stateBefore = 0, stateAfter = 0;  // the map's content names (MapDocument::mapState)
     uint8_t typeBefore = 0, typeAfter = 0;
 
     size_t memory() const;
@@ -82,6 +86,11 @@ public:
     // title and a copy written on a signal see the stroke before its release; and the name
     // the map had before the stroke, for its step or for a stroke that changed nothing after all.
     uint64_t strokeState = 0, stateBeforeStroke = 0;
+
+    // Oldest steps `push` let go of since the history was made; clear() keeps the count, so the
+    // view can tell the user once per map.
+    size_t oldestDropped = 0;
+    bool dropReported = false;
 
     // A new step: drops what could have been redone, then the oldest steps while the history
     // is over its budget (or an allocation fails). False when the step could not be kept; the

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tools that write texture, object, animal and headquarters bytes of single vertices.
 #include <cstdlib>
 
 #include "editor/BuildHelp.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapGrid.h"
 #include "map/TextureGroups.h"
 

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/WholeMapPass.h"
 
 #include <cstddef>
 
 #include "editor/DerivedBytes.h"
+#include "editor/EditorMode.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
 #include "map/MapGrid.h"
 #include "map/RowBands.h"
 #include "render/VertexGeometry.h"

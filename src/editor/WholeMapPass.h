@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values a map derives from its vertex bytes, computed for the whole map in one pass over
 // its rows: each row's vertices are visited while the rows around them are still in the cache,

@@ -1,13 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/WorldCreation.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "app/EditorApp.h"
+#include "editor/EditorHost.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
-#include "map/MapEditorView.h"
-#include "screens/UnsavedChanges.h"
+#include "editor/MapEditorView.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiButton.h"
 #include "ui/UiFont.h"
@@ -160,10 +160,10 @@ void createWorldIn(MapEditorView& view);
 
 // Replaces the open map by a flat new one; the dialog stays open with its values.
 void createWorld() {
-    MapEditorView* view = theApp->mapView;
+    MapEditorView* view = editorHost->mapView;
     if (!view) return;  // the window is opened from the map view; without one there is no editor
-    askBeforeDiscarding([view] {
-        if (theApp && theApp->mapView == view) createWorldIn(*view);
+    editorHost->askBeforeDiscarding([view] {
+        if (editorHost && editorHost->mapView == view) createWorldIn(*view);
     });
 }
 
@@ -219,7 +219,7 @@ void change(int32_t code) {
 }  // namespace
 
 int32_t worldCreation(int32_t code) {
-    if (!theApp) return 0;
+    if (!editorHost) return 0;
     const bool wasOpen = window != nullptr;
     forgetUnlessRegistered(window);
     if (!window) forgetWidgets();

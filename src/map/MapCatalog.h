@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The maps of a folder as the file dialogs list them: one header read per file, so a folder of
 // a thousand maps is listed as quickly as a dialog opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The map check: whether a map is playable and fair, as a plain report of numbers and of
 // problems with the places they concern. It reads the map as it stands (its headquarters

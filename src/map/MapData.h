@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-memory map: header plus one record per vertex of the triangle grid.
 #include <cstddef>
@@ -51,6 +52,9 @@ struct PassThroughRecord {
 };
 
 constexpr int MAP_PLAYER_SLOTS = 7;
+// The player numbers a headquarters names (its objectType); the header records the first
+// MAP_PLAYER_SLOTS of them.
+constexpr int PLAYER_NUMBERS = 16;
 constexpr uint16_t NO_POSITION = 0xFFFF;
 constexpr int PASS_THROUGH_RECORDS = 250;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "map/MapFile.h"
 
 #include <algorithm>
@@ -10,9 +11,9 @@
 #include <vector>
 
 #include "data/GameFile.h"
+#include "map/GridGeometry.h"
 #include "map/MapData.h"
 #include "map/RowBands.h"
-#include "render/VertexGeometry.h"
 
 uint8_t MapVertex::*const MAP_BLOCK_FIELDS[MAP_BLOCK_COUNT] = {
     &MapVertex::h,          &MapVertex::rsuTexture, &MapVertex::usdTexture, &MapVertex::road,
@@ -93,9 +94,6 @@ void encodeMapHeader(const MapData& map, uint8_t* out) {
     std::memcpy(out, sink.bytes.data(), MAP_HEADER_SIZE);
 }
 
-namespace {
-
-// The bytes of the file `map` is saved as into `bytes`, which holds mapFileSize of them.
 void encodeMapInto(const MapData& map, uint8_t* bytes) {
     const size_t count = size_t(map.width) * map.height;
     encodeMapHeader(map, bytes);
@@ -126,8 +124,6 @@ void encodeMapInto(const MapData& map, uint8_t* bytes) {
     });
     bytes[mapFileSize(map.width, map.height) - 1] = END_MARK;
 }
-
-}  // namespace
 
 std::vector<uint8_t> encodeMap(const MapData& map) {
     std::vector<uint8_t> bytes(mapFileSize(map.width, map.height));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's map file ("WORLD_V1.0"): header, 250 pass-through records and 14 blocks of
 // one byte per vertex.
@@ -47,6 +48,8 @@ inline size_t mapBlockOffset(size_t count, int block) {
 
 // The bytes of the file `map` is saved as.
 std::vector<uint8_t> encodeMap(const MapData& map);
+// The same into `bytes`, which holds mapFileSize(map.width, map.height) of them.
+void encodeMapInto(const MapData& map, uint8_t* bytes);
 // The first MAP_HEADER_SIZE bytes of that file: names, size, type, headquarters, records.
 void encodeMapHeader(const MapData& map, uint8_t* out);
 // The 14 bytes of vertex `index` into the blocks of such a file of `count` vertices.

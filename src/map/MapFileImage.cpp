@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "map/MapFileImage.h"
 
 #include <atomic>
@@ -7,6 +8,14 @@
 #include "map/MapFile.h"
 
 bool MapFileImage::rebuild(const MapData& map) {
+    // An image no autosave holds any more is encoded again in its own buffer: making a new one
+    // first would leave the heap holding two file images' worth after every whole-map key.
+    if (image && image.use_count() == 1 && image->size() == mapFileSize(map.width, map.height)) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        encodeMapInto(map, image->data());
+        stale = false;
+        return true;
+    }
     try {
         image = std::make_shared<std::vector<uint8_t>>(encodeMap(map));
     } catch (const std::bad_alloc&) {

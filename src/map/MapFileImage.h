@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes of the open map's file, kept in step with the map while it is edited, so that a
 // save or an autosave of a large map takes them as they stand instead of encoding the map
-// again. Owned by the map view; the undo history tells it of every vertex a step changes, and
-// whatever it was not told of makes it stale, to be encoded afresh when next asked.
+// again. Owned by the map's document; the undo history tells it of every vertex a step
+// changes, and whatever it was not told of makes it stale, to be encoded afresh when next asked.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Index arithmetic of the vertex grid. Odd rows sit half a triangle to the right of even
 // rows, and both indices wrap around (the map is a torus).

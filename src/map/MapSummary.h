@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a map file holds, counted straight from its blocks without building the vertex model:
 // what `tervala-tool info` prints. The blocks are read as stored, so the counts are those of

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "map/NewMap.h"
 
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "map/GridGeometry.h"
 #include "map/MapData.h"
 #include "map/RowBands.h"
-#include "render/VertexGeometry.h"
 
 MapData* createNewMap(int width, int height, int type, int baseTexture, int borderWidth, int borderTexture) {
     if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return nullptr;

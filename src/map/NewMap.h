@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh map: flat ground at height 10, base texture inside a border of another texture.
 struct MapData;

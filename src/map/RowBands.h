@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-map passes over a large map split into bands of rows, taken by the threads of the
 // process's worker pool (map/WorkerPool.h). Only for work whose result does not depend on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Groups of texture bytes that the tools and the build help treat alike. Bit 0x40 of a
 // texture byte is the harbour mark.

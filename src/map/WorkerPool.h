@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process's one set of worker threads for whole-map work (passes over bands of rows,
 // tiles of the whole-map picture). Made at the first job that wants more than one thread and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Software rasterizer that maps a region of a source picture onto a triangle, a strip of
 // four corners or one row of a destination surface, optionally shaded per corner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Eight pixels at a time with AVX2 (internal to Rasterizer.cpp), for the rules that draw four
 // at once with SSE2. Only these functions and the row walk that inlines them are compiled for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixed-point arithmetic of the rasterizer (internal to Rasterizer.cpp). The arithmetic is
 // fixed: the terrain depends on every rounding. All 16.16 values live in uint32_t so that they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pixel rules of the rasterizer (internal to Rasterizer.cpp): what a span does with each
 // source pixel, and the loops that run a rule along a span. Each rule names the light it

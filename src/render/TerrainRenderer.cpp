@@ -1,15 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/TerrainRenderer.h"
 
 #include <algorithm>
 
-#include "app/Seam.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "data/ShadingTable.h"
 #include "map/MapData.h"
 #include "map/MapGrid.h"
-#include "map/MapEditorView.h"
+#include "render/MapView.h"
 #include "render/Rasterizer.h"
+#include "render/Seam.h"
 #include "render/VertexGeometry.h"
 
 TerrainAnimation terrainAnimation;
@@ -162,7 +163,7 @@ constexpr int STRIP_REACH = 5;
 struct TerrainFrame {
     SDL_Surface* surface;
     const MapData& map;
-    MapEditorView& view;
+    MapView& view;
     int scrollX, scrollY, viewWidth, viewHeight;
     int tw, th;
     int32_t pixelWidth, pixelHeight;
@@ -376,7 +377,7 @@ SweepRange visibleRange(int scrollX, int scrollY, int viewWidth, int viewHeight,
     return range;
 }
 
-PassReach passReach(const MapEditorView& view) {
+PassReach passReach(const MapView& view) {
     const OverlayReach overlays = view.overlayReach();
     return PassReach{std::max(STRIP_REACH, overlays.left), std::max(STRIP_REACH, overlays.right),
                      std::max(STRIP_REACH, overlays.up), std::max(STRIP_REACH, overlays.down)};
@@ -430,7 +431,7 @@ bool drawable(const MapData& map) {
 constexpr TerrainSources EDITOR_SOURCES{PictureStore, true};
 
 TerrainFrame makeFrame(SDL_Surface* surface, const MapData& map, int scrollX, int scrollY, int viewWidth,
-                       int viewHeight, MapEditorView& view, TerrainPass pass, const TerrainSources& sources) {
+                       int viewHeight, MapView& view, TerrainPass pass, const TerrainSources& sources) {
     const int type = map.type <= 2 ? map.type : 0;
     const bool tableShading = view.colourDepth == 8;
     SDL_Surface* texture = PictureStore[PIC_TEX_GREENLAND + 2 * type + (tableShading ? 0 : 1)].surface;
@@ -444,18 +445,18 @@ TerrainFrame makeFrame(SDL_Surface* surface, const MapData& map, int scrollX, in
 }  // namespace
 
 SweepRange terrainRange(const MapData& map, int scrollX, int scrollY, int viewWidth, int viewHeight,
-                        const MapEditorView& view) {
+                        const MapView& view) {
     if (!drawable(map)) return {};
     return visibleRange(scrollX, scrollY, viewWidth, viewHeight, passReach(view));
 }
 
 void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scrollY, int viewWidth,
-                 int viewHeight, MapEditorView& view) {
+                 int viewHeight, MapView& view) {
     drawTerrain(surface, map, scrollX, scrollY, viewWidth, viewHeight, view, EDITOR_SOURCES);
 }
 
 void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scrollY, int viewWidth,
-                 int viewHeight, MapEditorView& view, const TerrainSources& sources) {
+                 int viewHeight, MapView& view, const TerrainSources& sources) {
     if (!surface || !drawable(map)) return;
 
     TerrainFrame frame =
@@ -485,7 +486,7 @@ void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scro
     }
 }
 
-void drawTriangle(SDL_Surface* surface, const MapData& map, MapEditorView& view, int scrollX, int scrollY,
+void drawTriangle(SDL_Surface* surface, const MapData& map, MapView& view, int scrollX, int scrollY,
                   int viewWidth, int viewHeight, MapVertex corner1, MapVertex corner2, MapVertex corner3) {
     if (!surface || !drawable(map)) return;
     auto corner = [](const MapVertex& v) { return Corner{&v, int(v.x), int(v.y), int(v.column), int(v.row)}; };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the visible part of the triangle field: every vertex owns two textured, shaded
 // triangles, neighbouring terrains get border strips, and a second pass hands every drawn
@@ -10,7 +11,7 @@
 struct MapData;
 struct MapVertex;
 struct PictureEntry;
-class MapEditorView;
+class MapView;
 
 // The two animation counters, advanced while triangles are drawn (process-wide).
 struct TerrainAnimation {
@@ -43,7 +44,7 @@ SDL_Surface* createTerrainSurface(int width, int height, int depth);
 // The rows and columns drawTerrain walks for this view: every one whose triangles, strips or
 // overlays can reach it, with heights as they are.
 SweepRange terrainRange(const MapData& map, int scrollX, int scrollY, int viewWidth, int viewHeight,
-                        const MapEditorView& view);
+                        const MapView& view);
 
 // Both passes over the view (scrollX, scrollY, viewWidth x viewHeight) in map pixels. The map
 // repeats endlessly in both directions, so every pixel of the view shows terrain, however
@@ -51,7 +52,7 @@ SweepRange terrainRange(const MapData& map, int scrollX, int scrollY, int viewWi
 // across the map's edges as well. The view supplies the shading mode (`colourDepth`), `bordersVisible` and, in the second pass,
 // `drawVertexOverlays` of every vertex whose triangles are drawn.
 void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scrollY, int viewWidth,
-                 int viewHeight, MapEditorView& view);
+                 int viewHeight, MapView& view);
 
 // What drawTerrain reads and writes besides the map, the view and its surface. The editor's
 // drawing advances the process-wide animation and blits the store's pictures. Several calls
@@ -64,10 +65,10 @@ struct TerrainSources {
     bool animate;                  // the animation advances by the clock as triangles are drawn
 };
 void drawTerrain(SDL_Surface* surface, const MapData& map, int scrollX, int scrollY, int viewWidth,
-                 int viewHeight, MapEditorView& view, const TerrainSources& sources);
+                 int viewHeight, MapView& view, const TerrainSources& sources);
 
 // One triangle of the current pass, corners in drawing order (the apex first). The corners
 // are copies, so a seam triangle can carry a virtual position; whether it counts as an RSU
 // or a USD triangle (and so which texture byte it shows) follows from the corner order.
-void drawTriangle(SDL_Surface* surface, const MapData& map, MapEditorView& view, int scrollX, int scrollY,
+void drawTriangle(SDL_Surface* surface, const MapData& map, MapView& view, int scrollX, int scrollY,
                   int viewWidth, int viewHeight, MapVertex corner1, MapVertex corner2, MapVertex corner3);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/DebugConsole.h"
 
 #include <cstdarg>
@@ -5,8 +6,9 @@
 #include <cstring>
 #include <limits>
 
-#include "app/Seam.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
+#include "render/Seam.h"
+#include "screens/ScreenHost.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiFont.h"
 
@@ -69,7 +71,7 @@ const char* landscapeName(uint8_t type) {
     }
 }
 
-const char* mouseText(const EditorApp& app) {
+const char* mouseText(const ScreenHost& app) {
     if (!app.mouseDown) return "unclicked";
     if (app.leftButtonDown) return "LMB clicked";
     if (app.rightButtonDown) return "RMB clicked";
@@ -169,7 +171,7 @@ void refreshMapLines(const MapEditorView& view, const MapData& map) {
 }
 
 void refresh() {
-    const EditorApp& app = *theApp;
+    const ScreenHost& app = *screenHost;
     setLine(LINE_FRAME, "Actual Frame:    %ld", long(app.frameCounter));
     refreshFrameRate();
     setLine(2, "Wait: %dms", int(app.frameDelayMs));
@@ -200,9 +202,9 @@ void create() {
     console->callback = debugConsole;
     console->window = window;
     console->fontSize = FONT_SIZE;
-    console->view = theApp->mapView;
+    console->view = screenHost->mapView;
     // With the callback registry full the console stays, only it is never refreshed.
-    theApp->registerCallback(debugConsole);
+    screenHost->registerCallback(debugConsole);
 
     window->addButton(debugConsole, DelayDown, 75, 30, 15, 15, colourScheme(0), "-", -1);
     window->addButton(debugConsole, DelayReset, 90, 30, 15, 15, colourScheme(0), "0", -1);
@@ -216,14 +218,14 @@ void close(bool windowHeld) {
         for (int line = 0; line < DEBUG_CONSOLE_LINES; ++line) removeLine(line);
         console->window->closeRequested = true;
     }
-    if (theApp) theApp->unregisterCallback(console->callback);
+    if (screenHost) screenHost->unregisterCallback(console->callback);
     delete console;
     console = nullptr;
 }
 
 bool windowRegistered(const UiWindow* window) {
-    if (!theApp) return false;
-    for (const UiWindow* slot : theApp->windows)
+    if (!screenHost) return false;
+    for (const UiWindow* slot : screenHost->windows)
         if (slot == window) return true;
     return false;
 }
@@ -242,18 +244,18 @@ void forgetStaleConsole() {
 int32_t debugConsole(int32_t code) {
     forgetStaleConsole();
     if (code == Open) {
-        if (!console && theApp) create();
+        if (!console && screenHost) create();
         return 0;
     }
     if (!console) return 0;
     switch (code) {
     case DEBUG_CONSOLE_CLOSE:
     case Close: close(true); break;
-    case DelayUp: ++theApp->frameDelayMs; break;
+    case DelayUp: ++screenHost->frameDelayMs; break;
     case DelayDown:
-        if (theApp->frameDelayMs != 0) --theApp->frameDelayMs;
+        if (screenHost->frameDelayMs != 0) --screenHost->frameDelayMs;
         break;
-    case DelayReset: theApp->frameDelayMs = 0; break;
+    case DelayReset: screenHost->frameDelayMs = 0; break;
     case Tick: refresh(); break;
     default: break;
     }

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/EditorMenu.h"
 
-#include "app/EditorApp.h"
 #include "screens/LoadDialog.h"
 #include "screens/QuitQuestion.h"
 #include "screens/SaveDialog.h"
+#include "screens/ScreenHost.h"
 #include "ui/ScreenKit.h"
 
 namespace {
@@ -30,7 +31,7 @@ const MenuEntry ENTRIES[] = {
 UiWindow* window = nullptr;
 
 void build() {
-    const int w = theApp->screenWidth, h = theApp->screenHeight;
+    const int w = screenHost->screenWidth, h = screenHost->screenHeight;
     window = registerOrDestroy(new UiWindow(editorMenu, CloseMenu, int16_t(w / 2 - 110), int16_t(h / 2 - 160), 220,
                                             320, "Hauptmenu", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
@@ -42,7 +43,7 @@ void build() {
 
 // The menu stays open under the dialogs it opens.
 int32_t editorMenu(int32_t code) {
-    if (!theApp) return 0;
+    if (!screenHost) return 0;
     forgetUnlessRegistered(window);
     switch (code) {
     case Open:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/LoadDialog.h"
 
 #include <limits.h>
@@ -5,13 +6,13 @@
 #include <cstdio>
 #include <string>
 
-#include "app/EditorApp.h"
 #include "data/Latin1.h"
 #include "editor/MapPreview.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "screens/MapList.h"
+#include "screens/ScreenHost.h"
 #include "screens/UnsavedChanges.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiFont.h"
@@ -108,12 +109,12 @@ void choose(int32_t line) {
 }
 
 void build() {
-    const int w = theApp->screenWidth, h = theApp->screenHeight;
+    const int w = screenHost->screenWidth, h = screenHost->screenHeight;
     window = registerOrDestroy(new UiWindow(loadDialog, Cancel, int16_t(w / 2 - WIDTH / 2), int16_t(h / 2 - HEIGHT / 2),
                                             WIDTH, HEIGHT, "Laden", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
     window->makeDialog(LoadMap, Cancel);
-    view = theApp->mapView;
+    view = screenHost->mapView;
     fileField = window->addTextField(10, 10, 21, 1, 5, -1, false);
     if (fileField) {
         fileField->setMaxLength(PATH_LIMIT);
@@ -146,14 +147,14 @@ std::string pathToOpen() {
 // after it while the file cannot be read.
 void loadMap() {
     // The view the dialog was opened for is used only while it is still the open one.
-    if (!view || view != theApp->mapView || !fileField) {
+    if (!view || view != screenHost->mapView || !fileField) {
         close();
         return;
     }
     MapEditorView* target = view;
     const std::string path = pathToOpen();
     askBeforeDiscarding([target, path] {
-        if (!theApp || target != theApp->mapView) return;
+        if (!screenHost || target != screenHost->mapView) return;
         waitWindow(Open);
         closeToolWindows();
         minimap(Close);
@@ -173,7 +174,7 @@ void loadMap() {
 }  // namespace
 
 int32_t loadDialog(int32_t code) {
-    if (!theApp) return 0;
+    if (!screenHost) return 0;
     forgetUnlessRegistered(window);
     if (!window) close();
     switch (code) {

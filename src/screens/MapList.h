@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list of the maps in the map folder that the load and save dialogs show: one line a map
 // with its name and file name, files the editor cannot open greyed, the folder read once per

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/OptionsMenu.h"
 
 #include <cstdio>
 
-#include "app/EditorApp.h"
+#include "screens/ScreenHost.h"
 #include "screens/StartMenu.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiButton.h"
@@ -103,7 +104,7 @@ struct ShownMode {
 };
 ShownMode shownMode;
 
-ShownMode requestedMode() { return {theApp->screenWidth, theApp->screenHeight, theApp->fullscreen}; }
+ShownMode requestedMode() { return {screenHost->screenWidth, screenHost->screenHeight, screenHost->fullscreen}; }
 
 void forgetWidgets() {
     resolutionLine = nullptr;
@@ -117,11 +118,11 @@ void close() {
 }
 
 void build() {
-    const int w = theApp->screenWidth;
+    const int w = screenHost->screenWidth;
     auto* built = new UiMenu(PIC_OPTIONS_BACKGROUND);
     built->addText("Optionen", int16_t(w / 2 - 20), 10, 14);
-    std::snprintf(resolutionText, sizeof resolutionText, "Game Resolution: %d*%d / %s", int(theApp->screenWidth),
-                  int(theApp->screenHeight), theApp->fullscreen ? "Fullscreen" : "Window");
+    std::snprintf(resolutionText, sizeof resolutionText, "Game Resolution: %d*%d / %s", int(screenHost->screenWidth),
+                  int(screenHost->screenHeight), screenHost->fullscreen ? "Fullscreen" : "Window");
     UiFont* line = built->addText(resolutionText, int16_t(w / 2 - 110), 50, 11);
     UiSelectBox* box = built->addSelectBox(uint16_t(w / 2 - 100), 70, 200, 110, 11, colourScheme(0));
     if (box) {
@@ -130,13 +131,13 @@ void build() {
     }
     // The caption names the mode the button switches to.
     UiButton* toggle = built->addButton(optionsMenu, ToggleFullscreen, uint16_t(w / 2 - 100), 190, 200, 20,
-                                        colourScheme(1), theApp->fullscreen ? "WINDOW" : "FULLSCREEN", -1);
+                                        colourScheme(1), screenHost->fullscreen ? "WINDOW" : "FULLSCREEN", -1);
     // Below the panel the background draws around the widgets above.
     if (refusalText[0]) built->addText(refusalText, int16_t(w / 2 - 100), 232, 11);
     // Above the back button, clear of the panel the background draws around the other
     // widgets, and inside the display even at 640 x 480. The caption names the rate in use.
-    if (theApp->framerateLimit > 0)
-        std::snprintf(framerateText, sizeof framerateText, "Bildrate: %d pro Sekunde", int(theApp->framerateLimit));
+    if (screenHost->framerateLimit > 0)
+        std::snprintf(framerateText, sizeof framerateText, "Bildrate: %d pro Sekunde", int(screenHost->framerateLimit));
     else
         std::snprintf(framerateText, sizeof framerateText, "Bildrate: unbegrenzt");
     built->addButton(optionsMenu, ToggleFramerate, uint16_t(w / 2 - 100), 410, 200, 20, colourScheme(1),
@@ -160,13 +161,13 @@ void rebuild() {
 }  // namespace
 
 int32_t optionsMenu(int32_t code) {
-    if (!theApp) return 0;
+    if (!screenHost) return 0;
     forgetUnlessRegistered(menu);
     if (!menu) forgetWidgets();
     if (code != Open && code != Rebuild) refusalText[0] = '\0';
     if (code >= FirstResolution && code < FirstResolution + RESOLUTION_COUNT) {
-        theApp->screenWidth = RESOLUTIONS[code - FirstResolution].width;
-        theApp->screenHeight = RESOLUTIONS[code - FirstResolution].height;
+        screenHost->screenWidth = RESOLUTIONS[code - FirstResolution].width;
+        screenHost->screenHeight = RESOLUTIONS[code - FirstResolution].height;
         rebuild();
         return 0;
     }
@@ -177,12 +178,12 @@ int32_t optionsMenu(int32_t code) {
         startMenu(Open);
         break;
     case ToggleFullscreen:
-        theApp->fullscreen = !theApp->fullscreen;
+        screenHost->fullscreen = !screenHost->fullscreen;
         rebuild();
         break;
     case ToggleFramerate:
-        theApp->framerateLimit = theApp->framerateLimit > 0 ? 0 : CAPPED_FRAMERATE;
-        theApp->rememberFramerate();
+        screenHost->framerateLimit = screenHost->framerateLimit > 0 ? 0 : CAPPED_FRAMERATE;
+        screenHost->rememberFramerate();
         rebuild();
         break;
     case Rebuild: rebuild(); break;
@@ -192,13 +193,13 @@ int32_t optionsMenu(int32_t code) {
 }
 
 void optionsMenuFollowDisplay() {
-    if (!theApp) return;
+    if (!screenHost) return;
     forgetUnlessRegistered(menu);
     if (menu && !(shownMode == requestedMode())) rebuild();
 }
 
 void optionsMenuModeRefused(int32_t width, int32_t height, bool fullscreen) {
-    if (!theApp) return;
+    if (!screenHost) return;
     forgetUnlessRegistered(menu);
     if (!menu) return;
     std::snprintf(refusalText, sizeof refusalText, "Modus nicht m\xf6glich: %d x %d%s", int(width), int(height),

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/PictureViewer.h"
 
 #include <cstdio>
 
 #include "data/PictureStore.h"
+#include "screens/ScreenHost.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiFont.h"
 
@@ -51,14 +53,14 @@ void open() {
     window = registerOrDestroy(built);
     if (!window) return;
     forgetWidgets();
-    theApp->registerCallback(pictureViewer);
+    screenHost->registerCallback(pictureViewer);
     for (const StepButton& b : STEP_BUTTONS)
         window->addButton(pictureViewer, b.id, b.x, 0, 35, 20, colourScheme(0), b.caption, -1);
 }
 
 void close() {
     requestClose(window);
-    if (theApp) theApp->unregisterCallback(pictureViewer);
+    if (screenHost) screenHost->unregisterCallback(pictureViewer);
     viewerIndex = 0;
     forgetWidgets();
 }
@@ -98,9 +100,9 @@ int32_t pictureViewer(int32_t code) {
     case Tick:
         if (window) {
             refresh();
-        } else if (theApp) {
+        } else if (screenHost) {
             // The window went without our close: stop ticking for it.
-            theApp->unregisterCallback(pictureViewer);
+            screenHost->unregisterCallback(pictureViewer);
             forgetWidgets();
         }
         break;

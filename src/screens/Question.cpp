@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/Question.h"
 
 #include <utility>
 
-#include "app/EditorApp.h"
+#include "screens/ScreenHost.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiFont.h"
 
@@ -19,7 +20,7 @@ Texts texts[2];
 int current = 0;
 
 void build() {
-    const int w = theApp->screenWidth, h = theApp->screenHeight;
+    const int w = screenHost->screenWidth, h = screenHost->screenHeight;
     window = registerOrDestroy(new UiWindow(questionWindow, QUESTION_NO, int16_t(w / 2 - 140), int16_t(h / 2 - 60),
                                             280, 120, texts[current].title.c_str(), PIC_WINDOW_BACKGROUND,
                                             WINDOW_CLOSABLE));
@@ -33,7 +34,7 @@ void build() {
 }  // namespace
 
 int32_t questionWindow(int32_t code) {
-    if (!theApp) return 0;
+    if (!screenHost) return 0;
     forgetUnlessRegistered(window);
     switch (code) {
     case QUESTION_YES: {
@@ -54,11 +55,11 @@ int32_t questionWindow(int32_t code) {
 }
 
 void askQuestion(const char* newTitle, std::string newText, std::function<void()> yes) {
-    if (!theApp) return;
+    if (!screenHost) return;
     forgetUnlessRegistered(window);
     pending = std::move(yes);
     if (window && texts[current].title == newTitle && texts[current].text == newText) {
-        theApp->registerWindow(window);  // to the top, over the window it was asked from
+        screenHost->registerWindow(window);  // to the top, over the window it was asked from
         return;
     }
     requestClose(window);

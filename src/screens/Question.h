@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A yes/no question over the screen: yes goes on with what was asked, no (or closing the
 // window) leaves everything as it was. One question shows at a time; asking again while one

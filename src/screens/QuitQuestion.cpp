@@ -1,18 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/QuitQuestion.h"
 
 #include <string>
 
-#include "app/EditorApp.h"
-#include "app/Recovery.h"
 #include "data/Latin1.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
 #include "editor/WorldCreation.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "screens/EditorMenu.h"
 #include "screens/HelpWindow.h"
 #include "screens/LoadDialog.h"
 #include "screens/SaveDialog.h"
+#include "screens/ScreenHost.h"
 #include "screens/StartMenu.h"
 #include "ui/ScreenKit.h"
 
@@ -37,8 +37,8 @@ std::string warning;  // the window's text widget keeps a pointer to it
 
 // With unsaved changes the question also says they will be lost, below its two answers.
 void build() {
-    const int w = theApp->screenWidth, h = theApp->screenHeight;
-    const MapEditorView* view = theApp->mapView;
+    const int w = screenHost->screenWidth, h = screenHost->screenHeight;
+    const MapEditorView* view = screenHost->mapView;
     const bool unsaved = view && view->map && view->modified();
     auto* built = new UiWindow(quitQuestion, RightClick, int16_t(w / 2 - 106), int16_t(h / 2 - 55), 212,
                                unsaved ? 150 : 110, "Beenden?", PIC_WINDOW_BACKGROUND, 0);
@@ -56,11 +56,11 @@ void build() {
 // Throws the open map away and closes every editor window, so nothing of the editor is
 // left when the start menu comes back.
 void leaveEditor() {
-    if (theApp->mapView) {
-        forgetRecoveryCopies(*theApp->mapView);  // the user chose to lose its unsaved changes
-        theApp->mapView->closeView();
-        delete theApp->mapView;
-        theApp->mapView = nullptr;
+    if (screenHost->mapView) {
+        screenHost->forgetRecoveryCopies(*screenHost->mapView);  // the user chose to lose its unsaved changes
+        screenHost->mapView->closeView();
+        delete screenHost->mapView;
+        screenHost->mapView = nullptr;
     }
     requestClose(window);
     helpWindow(Close);
@@ -78,7 +78,7 @@ void leaveEditor() {
 // window the user asked from would otherwise hide it.
 bool ask(YesMeans meaning) {
     if (window)
-        theApp->registerWindow(window);
+        screenHost->registerWindow(window);
     else
         build();
     if (!window) return false;
@@ -89,7 +89,7 @@ bool ask(YesMeans meaning) {
 }  // namespace
 
 int32_t quitQuestion(int32_t code) {
-    if (!theApp) return 0;
+    if (!screenHost) return 0;
     forgetUnlessRegistered(window);
     switch (code) {
     case Open: ask(YesMeans::LeaveEditor); break;
@@ -97,7 +97,7 @@ int32_t quitQuestion(int32_t code) {
     case LeaveEditor: {
         const bool endProgram = yesMeans == YesMeans::EndProgram;
         leaveEditor();
-        if (endProgram) theApp->running = false;
+        if (endProgram) screenHost->running = false;
         break;
     }
     default: break;
@@ -106,7 +106,7 @@ int32_t quitQuestion(int32_t code) {
 }
 
 bool askBeforeQuitting() {
-    if (!theApp) return false;
+    if (!screenHost) return false;
     forgetUnlessRegistered(window);
     if (window && yesMeans == YesMeans::EndProgram) return false;  // pressed again: no more asking
     return ask(YesMeans::EndProgram);

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/RecoveryOffer.h"
 
 #include <ctime>
 #include <string>
 #include <vector>
 
-#include "app/Recovery.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "screens/Question.h"
+#include "screens/ScreenHost.h"
 #include "screens/StartMenu.h"
 #include "ui/ScreenKit.h"
 
@@ -91,7 +92,7 @@ void rebuild() {
 void restore(size_t index) {
     Row& row = rows[index];
     const RecoveryEntry entry = row.entry;
-    if (enterEditor([&entry](MapEditorView& view) { return restoreRecoveryCopy(view, entry); })) {
+    if (enterEditor([&entry](MapEditorView& view) { return screenHost->restoreRecoveryCopy(view, entry); })) {
         requestClose(window);
         return;
     }
@@ -111,7 +112,7 @@ void askToDiscard(const Row& asked) {
         if (!window) return;
         for (Row& row : rows) {
             if (row.gone || row.entry.files != files) continue;
-            discardRecoveryCopies(row.entry);
+            screenHost->discardRecoveryCopies(row.entry);
             row.gone = true;
             rebuild();
             return;
@@ -122,13 +123,13 @@ void askToDiscard(const Row& asked) {
 }  // namespace
 
 int32_t recoveryOffer(int32_t code) {
-    if (!theApp) return 0;
+    if (!screenHost) return 0;
     forgetUnlessRegistered(window);
     switch (code) {
     case Open:
         if (window) break;
         rows.clear();
-        for (const RecoveryEntry& entry : findRecoveryCopies()) rows.push_back(makeRow(entry));
+        for (const RecoveryEntry& entry : screenHost->findRecoveryCopies()) rows.push_back(makeRow(entry));
         build();
         break;
     case LATER:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/SaveDialog.h"
 
 #include <sys/stat.h>
@@ -6,15 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/EditorApp.h"
-#include "app/Recovery.h"
 #include "data/FileAccess.h"
-#include "data/GameFile.h"
 #include "data/Latin1.h"
-#include "map/MapEditorView.h"
-#include "map/MapFile.h"
+#include "editor/MapEditorView.h"
 #include "screens/MapList.h"
 #include "screens/Question.h"
+#include "screens/ScreenHost.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiSelectBox.h"
 #include "ui/UiTextField.h"
@@ -81,12 +79,12 @@ void storeMapText(char (&text)[20], const UiTextField* field) {
 }
 
 void build() {
-    const int w = theApp->screenWidth, h = theApp->screenHeight;
+    const int w = screenHost->screenWidth, h = screenHost->screenHeight;
     window = registerOrDestroy(new UiWindow(saveDialog, Cancel, int16_t(w / 2 - WIDTH / 2), int16_t(h / 2 - HEIGHT / 2),
                                             WIDTH, HEIGHT, "Speichern", PIC_WINDOW_BACKGROUND, WINDOW_CLOSABLE));
     if (!window) return;
     window->makeDialog(SaveMap, Cancel);
-    view = theApp->mapView;
+    view = screenHost->mapView;
     window->addText("Dateiname", 100, 2, 9, 5);
     fileField = window->addTextField(10, 13, 21, 1, 5, -1, false);
     // A map read from a file, or saved before, proposes that file again.
@@ -144,7 +142,7 @@ const char* refusalMessage(SaveNameFault fault) {
 // A failed write keeps the dialog open with a message, so the user knows the map is not on
 // disk and can try another name; the map in memory is untouched by the failure.
 void write(const std::string& path) {
-    MapData* map = view && view == theApp->mapView ? view->map.get() : nullptr;
+    MapData* map = view && view == screenHost->mapView ? view->map.get() : nullptr;
     if (!map || !window) {
         close();
         return;
@@ -157,23 +155,19 @@ void write(const std::string& path) {
     storeMapText(map->author, authorField);
     if (std::memcmp(name, map->name, sizeof name) != 0 || std::memcmp(author, map->author, sizeof author) != 0)
         view->mapState = MapEditorView::newState();  // a header change of its own, saved or not
-    const bool written = writeMapFile(path.c_str(), FILE_MAP, map);
+    const bool written = view->document.save(path.c_str(), SaveKind::OwnFile);
     waitWindow(WAIT_WINDOW_CLOSE);
     if (written) {
-        view->markSaved();
-        view->filePath = path;
-        forgetRecoveryCopies(*view);
         close();
         return;
     }
-    logSaveFailure(path.c_str());
     showMessage(failureMessage(lastWriteError()));
 }
 
 // A name that would leave the map folder is refused; another map's file is replaced only
 // when the user says so.
 void saveMap() {
-    if (!view || view != theApp->mapView || !view->map || !fileField) {
+    if (!view || view != screenHost->mapView || !view->map || !fileField) {
         close();
         return;
     }
@@ -198,7 +192,7 @@ void saveMap() {
 }  // namespace
 
 int32_t saveDialog(int32_t code) {
-    if (!theApp) return 0;
+    if (!screenHost) return 0;
     forgetUnlessRegistered(window);
     if (!window) close();
     switch (code) {

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/StartMenu.h"
 
-#include "app/EditorApp.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "screens/OptionsMenu.h"
 #include "screens/RecoveryOffer.h"
+#include "screens/ScreenHost.h"
 #include "screens/TestScreen.h"
 #include "ui/ScreenKit.h"
 #include "ui/WaitWindow.h"
@@ -49,18 +50,18 @@ void build() {
 }  // namespace
 
 bool enterEditor(const std::function<bool(MapEditorView&)>& open) {
-    if (!theApp) return false;
+    if (!screenHost) return false;
     forgetUnlessRegistered(menu);
     waitWindow(Open);
-    if (theApp->mapView) {
+    if (screenHost->mapView) {
         // Only reachable if a view was left behind; it must not leak.
-        delete theApp->mapView;
-        theApp->mapView = nullptr;
+        delete screenHost->mapView;
+        screenHost->mapView = nullptr;
     }
     auto* view = new MapEditorView();
     const bool opened = open(*view);
     if (opened) {
-        theApp->mapView = view;
+        screenHost->mapView = view;
         requestClose(menu);
     } else {
         // Without a map there is no editor to enter; the start menu stays.
@@ -71,7 +72,7 @@ bool enterEditor(const std::function<bool(MapEditorView&)>& open) {
 }
 
 int32_t startMenu(int32_t code) {
-    if (!theApp) return 0;
+    if (!screenHost) return 0;
     forgetUnlessRegistered(menu);
     // Whichever way the user leaves the start menu, the offer of recovery copies goes with it;
     // the copies stay for the next start.
@@ -80,7 +81,7 @@ int32_t startMenu(int32_t code) {
     case Open: build(); break;
     case QuitProgram:
         requestClose(menu);
-        theApp->running = false;
+        screenHost->running = false;
         break;
     case StartEditor:
         enterEditor([](MapEditorView& view) { return view.openViewOrDefault(nullptr); });

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/TestScreen.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "screens/ScreenHost.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiButton.h"
 #include "ui/UiDraw.h"
@@ -109,11 +111,11 @@ void addPictureButtons(UiMenu& built) {
 
 void openMenu() {
     if (menu) return;
-    theApp->registerCallback(testScreen);
+    screenHost->registerCallback(testScreen);
     menu = registerOrDestroy(new UiMenu(PIC_TEST_MENU_BACKGROUND));
     if (!menu) {
         // Nothing to refresh: a full menu registry must not leave a tick behind per attempt.
-        theApp->unregisterCallback(testScreen);
+        screenHost->unregisterCallback(testScreen);
         return;
     }
     forgetMenuWidgets();
@@ -167,7 +169,7 @@ void closeFirstWindow() {
 void closeScreen() {
     requestClose(menu);
     forgetMenuWidgets();
-    theApp->unregisterCallback(testScreen);
+    screenHost->unregisterCallback(testScreen);
     closeFirstWindow();
     requestClose(secondWindow);
 }
@@ -175,8 +177,8 @@ void closeScreen() {
 void addHeadings() {
     if (!menu) return;
     menu->addText("\xdc" "berschrift!", 300, 10, 14);
-    std::snprintf(sizeBuffer, sizeof sizeBuffer, "Fenster X: %d Fenster Y: %d", int(theApp->screenWidth),
-                  int(theApp->screenHeight));
+    std::snprintf(sizeBuffer, sizeof sizeBuffer, "Fenster X: %d Fenster Y: %d", int(screenHost->screenWidth),
+                  int(screenHost->screenHeight));
     menu->addText(sizeBuffer, 10, 10, 14);
 }
 
@@ -234,7 +236,7 @@ void tick() {
 }  // namespace
 
 int32_t testScreen(int32_t code) {
-    if (!theApp) return 0;
+    if (!screenHost) return 0;
     forgetStaleHandles();
     switch (code) {
     case Open: openMenu(); break;

@@ -1,17 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/UnsavedChanges.h"
 
 #include <utility>
 
-#include "app/EditorApp.h"
-#include "app/Recovery.h"
 #include "data/Latin1.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "screens/Question.h"
+#include "screens/ScreenHost.h"
 
 int32_t unsavedChangesQuestion(int32_t code) { return questionWindow(code); }
 
 void askBeforeDiscarding(std::function<void()> goOn) {
-    MapEditorView* view = theApp ? theApp->mapView : nullptr;
+    MapEditorView* view = screenHost ? screenHost->mapView : nullptr;
     if (!view || !view->map || !view->modified()) {
         if (goOn) goOn();
         return;
@@ -21,8 +21,8 @@ void askBeforeDiscarding(std::function<void()> goOn) {
                 [goOn = std::move(goOn)] {
                     // The user chose to lose the changes: their autosaved copies go with them,
                     // unless the map stays after all (another that cannot be read).
-                    if (theApp && theApp->mapView)
-                        replaceForgettingRecoveryCopies(*theApp->mapView, goOn);
+                    if (screenHost && screenHost->mapView)
+                        screenHost->replaceForgettingRecoveryCopies(*screenHost->mapView, goOn);
                     else if (goOn)
                         goOn();
                 });

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the screen callbacks share: their kept window or menu handle, registering and closing
 // it, and the button colour schemes.
 #include <cstddef>
 #include <cstdint>
 
-#include "app/EditorApp.h"
 #include "data/PictureIndex.h"
+#include "ui/UiHost.h"
 #include "ui/UiMenu.h"
 #include "ui/UiWindow.h"
 
@@ -21,25 +22,25 @@ void forgetUnlessHeld(T*& object, T* const (&slots)[N]) {
 }
 
 inline void forgetUnlessRegistered(UiWindow*& window) {
-    if (!theApp) window = nullptr;
-    if (window) forgetUnlessHeld(window, theApp->windows);
+    if (!uiHost) window = nullptr;
+    if (window) forgetUnlessHeld(window, uiHost->windows);
 }
 
 inline void forgetUnlessRegistered(UiMenu*& menu) {
-    if (!theApp) menu = nullptr;
-    if (menu) forgetUnlessHeld(menu, theApp->menus);
+    if (!uiHost) menu = nullptr;
+    if (menu) forgetUnlessHeld(menu, uiHost->menus);
 }
 
 // Hands a new window or menu to the registry; a full registry leaves it to us, so it is
 // destroyed and none returned.
 inline UiWindow* registerOrDestroy(UiWindow* window) {
-    if (theApp && theApp->registerWindow(window)) return window;
+    if (uiHost && uiHost->registerWindow(window)) return window;
     delete window;
     return nullptr;
 }
 
 inline UiMenu* registerOrDestroy(UiMenu* menu) {
-    if (theApp && theApp->registerMenu(menu)) return menu;
+    if (uiHost && uiHost->registerMenu(menu)) return menu;
     delete menu;
     return nullptr;
 }
@@ -57,10 +58,10 @@ constexpr int32_t colourScheme(int n) { return PIC_SCHEME_FIRST + 2 * n; }
 
 // The display size windows are centred on: the display itself once it exists.
 inline int displayWidth() {
-    if (!theApp) return 0;
-    return theApp->display ? theApp->display->w : theApp->screenWidth;
+    if (!uiHost) return 0;
+    return uiHost->display ? uiHost->display->w : uiHost->screenWidth;
 }
 inline int displayHeight() {
-    if (!theApp) return 0;
-    return theApp->display ? theApp->display->h : theApp->screenHeight;
+    if (!uiHost) return 0;
+    return uiHost->display ? uiHost->display->h : uiHost->screenHeight;
 }

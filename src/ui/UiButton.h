@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A bevelled, textured button with a caption or a centred picture.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Mouse behaviour shared by buttons and pictures: marked while the pointer is over it with no
 // left-button drag, pressed by a left press over it, a click on the left release while marked.

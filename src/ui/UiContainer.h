@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Widget-list work shared by windows and menus. Lists are fixed arrays of owning pointers
 // filled first-free; positions handed to widgets are container coordinates.

@@ -1,15 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/UiDraw.h"
 
 #include <algorithm>
 
 #include "data/PictureIndex.h"
 #include "render/Rasterizer.h"
-
-const PictureEntry& pictureEntry(int32_t index) {
-    static const PictureEntry empty;
-    if (index < 0 || index >= PICTURE_CAPACITY) return empty;
-    return PictureStore[index];
-}
 
 SDL_Surface* createUiSurface(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;

@@ -1,17 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Drawing pieces shared by the widgets and containers: picture lookup, tiling and stretching,
+// Drawing pieces shared by the widgets and containers: tiling and stretching,
 // the black bevel, surface creation and the colour schemes.
 #include <SDL.h>
 
 #include <cstdint>
 
 #include "data/PictureStore.h"
-
-// The store entry for `index`; an index outside the store gives an empty entry, which draws
-// nothing and measures 0 × 0.
-const PictureEntry& pictureEntry(int32_t index);
-inline int pictureWidth(int32_t index) { return pictureEntry(index).width; }
-inline int pictureHeight(int32_t index) { return pictureEntry(index).height; }
 
 // A 32-bit surface with no flags and default masks; null for a zero size or on failure.
 SDL_Surface* createUiSurface(int width, int height);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A widget that can hold its window's keyboard focus. A window keeps its focusable widgets in
 // the order they joined (UiWindow::joinFocusOrder; text fields join when they are added):

@@ -1,55 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/UiFont.h"
 
-#include "data/PictureIndex.h"
 #include "ui/UiDraw.h"
 
 namespace {
-
-constexpr int SLOT_UNDERSCORE = 60;
-constexpr int SLOT_I_ACUTE = 109;
-constexpr uint8_t I_GRAVE = 236;
-
-// Latin-1 letters with a glyph of their own, from slot 87 on.
-constexpr uint8_t ACCENTED[] = {199, 252, 233, 226, 228, 224, 231, 234, 235, 232, 239, 238, 236, 196,
-                                244, 246, 242, 251, 249, 214, 220, 225, 237, 243, 250, 241, 223, 169};
-
-int glyphSlot(uint8_t byte) {
-    if (byte >= 32 && byte <= 90) return byte - 32;
-    if (byte == 92) return 59;
-    if (byte >= 97 && byte <= 122) return byte - 36;
-    for (int i = 0; i < static_cast<int>(sizeof ACCENTED); ++i) {
-        if (ACCENTED[i] == byte) return 87 + i;
-    }
-    return SLOT_UNDERSCORE;
-}
-
-int fontBase(int32_t fontSize) {
-    switch (effectiveFontSize(fontSize)) {
-    case 11: return PIC_FONT_11;
-    case 14: return PIC_FONT_14;
-    default: return PIC_FONT_9;
-    }
-}
 
 int glyphWidth(int32_t fontSize, int32_t colour, uint8_t byte) {
     return pictureWidth(glyphIndex(fontSize, colour, byte));
 }
 
 }  // namespace
-
-// Size 9 sets ì with the narrower advance of í.
-int glyphAdvance(int32_t fontSize, int32_t colour, uint8_t byte) {
-    if (byte == I_GRAVE && effectiveFontSize(fontSize) == 9) {
-        return pictureWidth(fontBase(fontSize) + FONT_COLOURS * SLOT_I_ACUTE + colour);
-    }
-    return glyphWidth(fontSize, colour, byte);
-}
-
-bool fontHasGlyph(uint8_t byte) { return byte == '_' || glyphSlot(byte) != SLOT_UNDERSCORE; }
-
-int32_t effectiveFontSize(int32_t fontSize) {
-    return fontSize == 11 || fontSize == 14 ? fontSize : 9;
-}
 
 int fontLineGap(int32_t fontSize) {
     switch (effectiveFontSize(fontSize)) {
@@ -77,10 +37,6 @@ std::string cutToWidth(const std::string& text, int maxWidth, int32_t fontSize, 
         if (room < 0) break;
     }
     return text.substr(0, kept) + MARK;
-}
-
-int glyphIndex(int32_t fontSize, int32_t colour, uint8_t byte) {
-    return fontBase(fontSize) + FONT_COLOURS * glyphSlot(byte) + colour;
 }
 
 UiFont::UiFont(const char* text, int16_t x, int16_t y, int32_t fontSize, int32_t colour)

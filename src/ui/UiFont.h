@@ -1,23 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Text drawn with the game's bitmap fonts: three sizes, seven colour variants per glyph,
-// each glyph a picture of the PictureStore.
+// Text widgets and measures in the game's bitmap fonts (the glyph pictures themselves:
+// render/TextLine.h).
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
 
+#include "render/TextLine.h"
 #include "ui/UiCallback.h"
 #include "ui/UiPosition.h"
 
-// Picture index of the glyph for `byte`; an unknown size counts as 9, bytes without a glyph
-// of their own draw as the underscore.
-int glyphIndex(int32_t fontSize, int32_t colour, uint8_t byte);
-// Whether `byte` has a glyph of its own, the same in every size; typing keeps to these.
-bool fontHasGlyph(uint8_t byte);
-// How far the pen moves after drawing `byte`.
-int glyphAdvance(int32_t fontSize, int32_t colour, uint8_t byte);
-// 9, 11 or 14; every other value is 9.
-int32_t effectiveFontSize(int32_t fontSize);
 // Pixels from one line's top to the next: size plus the size's line gap.
 int fontLineHeight(int32_t fontSize);
 int fontLineGap(int32_t fontSize);

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/UiMenu.h"
 
-#include "app/EditorApp.h"
 #include "ui/UiContainer.h"
 #include "ui/UiDraw.h"
 #include "ui/UiFont.h"
+#include "ui/UiHost.h"
 
 UiMenu::UiMenu(int32_t background) : background(background) { render(); }
 
@@ -77,7 +78,7 @@ bool UiMenu::render() {
     needsRedraw = false;
     if (needsSurface) {
         SDL_FreeSurface(surface);
-        surface = theApp ? createUiSurface(theApp->screenWidth, theApp->screenHeight) : nullptr;
+        surface = uiHost ? createUiSurface(uiHost->screenWidth, uiHost->screenHeight) : nullptr;
         if (!surface) return false;
         needsSurface = false;
     }

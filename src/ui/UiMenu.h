@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The full-screen container: a stretched background and widgets in display coordinates,
 // no frame, no title, no callback of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A clickable picture from the PictureStore, black transparent; its look never changes.
 #include <SDL.h>

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/UiSelectBox.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "app/Seam.h"
 #include "data/PictureIndex.h"
+#include "render/Seam.h"
 #include "ui/UiButton.h"
 #include "ui/UiDraw.h"
 #include "ui/UiFont.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scrollable list of text lines, each possibly a clickable option, with two scroll buttons
 // at the right edge (held, they scroll on), a scroll bar between them where the screen asks

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/UiTextField.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "ui/UiDraw.h"
 #include "ui/UiFont.h"
 

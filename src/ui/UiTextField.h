@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The toolkit's text input: a grid of rows and columns edited at a caret, which a blinking ">"
 // marks while the field is active. Keys type the Latin-1 character they produce on the user's

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/UiWindow.h"
 
 #include <algorithm>
 
-#include "app/EditorApp.h"
-#include "app/Seam.h"
 #include "data/PictureIndex.h"
+#include "render/Seam.h"
 #include "ui/UiContainer.h"
 #include "ui/UiDraw.h"
 #include "ui/UiFont.h"
+#include "ui/UiHost.h"
 
 namespace {
 
@@ -15,9 +16,9 @@ bool leftButtonHeld() { return (seam::mouseState(nullptr, nullptr) & SDL_BUTTON_
 
 // The display the window lives on; false when there is none to keep the window on.
 bool displaySize(int& width, int& height) {
-    if (!theApp || !theApp->display) return false;
-    width = theApp->display->w;
-    height = theApp->display->h;
+    if (!uiHost || !uiHost->display) return false;
+    width = uiHost->display->w;
+    height = uiHost->display->h;
     return true;
 }
 

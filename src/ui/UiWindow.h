@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The movable, framed container: title bar, optional close box, minimize box and resize
 // handle, and fixed-size widget lists. Widgets store window coordinates.

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/WaitWindow.h"
 
 #include <memory>
 
-#include "app/EditorApp.h"
 #include "data/PictureIndex.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiDraw.h"
+#include "ui/UiHost.h"
 #include "ui/UiWindow.h"
 
 namespace {
@@ -30,14 +31,14 @@ UiWindow* makeWindow() {
 // The caller's long operation runs without returning to the main loop, so the message goes
 // to the screen right now.
 void show(UiWindow& shown) {
-    if (shown.render() && theApp->display) {
-        blitSurface(theApp->display, shown.surface, shown.x, shown.y);
-        SDL_Flip(theApp->display);
+    if (shown.render() && uiHost->display) {
+        blitSurface(uiHost->display, shown.surface, shown.x, shown.y);
+        SDL_Flip(uiHost->display);
     }
 }
 
 void open() {
-    if (!theApp) return;
+    if (!uiHost) return;
     window = registerOrDestroy(makeWindow());
     if (window) show(*window);
 }
@@ -50,14 +51,14 @@ int32_t waitWindow(int32_t code) {
         if (!window) open();
     } else if (code == WAIT_WINDOW_CLOSE || code == Tick) {
         if (window) window->closeRequested = true;
-        if (code == Tick && theApp) theApp->unregisterCallback(waitWindow);
+        if (code == Tick && uiHost) uiHost->unregisterCallback(waitWindow);
         window = nullptr;
     }
     return 0;
 }
 
 void showWaitMessage() {
-    if (!theApp) return;
+    if (!uiHost) return;
     std::unique_ptr<UiWindow> shown(makeWindow());
     // Drawn as a newly registered window would be.
     shown->active = shown->focused = shown->needsRedraw = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's command line: parsing, what a MAP argument names, the start straight into
 // the editor, and the exit codes and outputs of the three built programs.
 #include <sys/stat.h>

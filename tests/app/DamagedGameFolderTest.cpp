@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up on the stand-in game folder with one file removed, cut short or scrambled at a
 // time: the start-up either succeeds or stops with "failure" on a line of that file, and a
 // map opened afterwards is drawn with whatever pictures did load.
@@ -16,7 +17,7 @@
 #include "app/StartupData.h"
 #include "app/StartupLog.h"
 #include "formats/GameFormats.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "support/AppHarness.h"
 #include "support/FileBytes.h"
 

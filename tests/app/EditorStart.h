@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's own start-up (EditorApp::init) inside a harness, from a fresh start folder,
 // with the settings and data folders pointed at fresh folders inside it. The working

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which of the windows, the map view and the menus receive each kind of event.
 #include <gtest/gtest.h>
 

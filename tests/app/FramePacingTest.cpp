@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the main loop spends the time between frames: it sleeps while the window is minimised
 // or hidden and draws as soon as it is back, and under the frame-rate limit it sleeps what is
 // left of each frame's share of a second. All sleeping goes through the fake clock, which a
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "editor/EditorFixture.h"
 #include "render/TerrainRenderer.h"
 #include "support/AppHarness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of drawing, the video-mode check, and the program's run from start to end.
 #include <gtest/gtest.h>
 
@@ -5,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "app/Settings.h"
 #include "app/StartupLog.h"
 #include "data/PictureIndex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long stream of random input through the stepped main loop on the stand-in game data:
 // clicks on whatever widgets are showing and anywhere else, drags, every key of the map view,
 // held modifiers, typing, quick saves and loads, world creation. After every frame the
@@ -30,7 +31,7 @@
 #include "app/StartupData.h"
 #include "data/GameFile.h"
 #include "datakit/DataKit.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "screens/StartMenu.h"
 #include "support/AppHarness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Callbacks that record what they are called with, so a test can tell which window (by the
 // callback it was built with) received an event.

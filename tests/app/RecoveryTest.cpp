@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Autosave into the recovery folder, the end on SIGTERM, SIGHUP and SIGINT, and what kills and
 // crashes leave there. The editor runs in the test harness; the signal tests run it in a child
 // process through the real main loop and signal it from outside.
@@ -13,7 +14,7 @@
 #include <random>
 
 #include "app/Recovery.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "app/StartupLog.h"
 #include "app/Termination.h"
 #include "data/GameFile.h"

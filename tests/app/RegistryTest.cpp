@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menu, window and callback registries, and the deferred removal in the frame logic.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: reading damaged and hand-written files, the round trip, where it lives,
 // the display mode chosen in the running editor written back, the start-up reading it, a mode
 // the display refuses, a folder that cannot be written, and the desktop start's game folder.
@@ -15,7 +16,7 @@
 
 #include "EditorStart.h"
 #include "app/GameFolder.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "app/Settings.h"
 #include "screens/OptionsMenu.h"
 #include "ui/UiButton.h"

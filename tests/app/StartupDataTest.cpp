@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up loading on small game folders made with the format writers: the order, the log,
 // the fallbacks and where loading stops.
 #include <gtest/gtest.h>

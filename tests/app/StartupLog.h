@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The log of a start-up that finds every file, line by line as the console shows it.
 #include <string>

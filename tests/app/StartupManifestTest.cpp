@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and landscape loading on the data kit's game folder: every picture the manifest
 // names must sit at its index with its size, hotspot, pixels and colours, and the palette
 // cursors must leave the landscape palette where the 8-bit map view takes it from.
@@ -12,7 +13,7 @@
 #include "data/PictureStore.h"
 #include "datakit/DataKit.h"
 #include "datakit/Manifest.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "support/AppHarness.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's icon: the desktop icon's art as the surface and mask SDL_WM_SetIcon takes.
 #include <gtest/gtest.h>
 

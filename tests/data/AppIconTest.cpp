@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop icon at every size the install provides.
 #include <gtest/gtest.h>
 

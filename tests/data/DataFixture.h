@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared pieces of the loader tests: a scratch folder that is the working directory for the
 // test, empty stores before and after, and ways to look at what a load stored.

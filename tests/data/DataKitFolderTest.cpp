@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data kit's folder as files: every file the editor opens is there, and two runs in
 // two processes write the same bytes.
 #include <gtest/gtest.h>

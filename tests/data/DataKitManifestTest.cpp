@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data kit's picture manifest: complete and in load order, each picture as big as its
 // row says, and sizes that let the editor's windows, buttons and texts fit.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the terrain drawing needs of the data kit's textures and shading tables: source
 // triangles in the overview colours, animated bands that repeat, border strips that fray
 // into the colour key, winter ice that lets water through, and shading rows in order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output of `tervala-tool dump`, its arguments and exit statuses.
 #include "DataFixture.h"
 #include "formats/StoreDump.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bounded reader every whole-file read goes through: what it refuses before reading a byte,
 // and what it tells its callers about why (the loader, settings and recovery each word it).
 #include "data/FileAccess.h"

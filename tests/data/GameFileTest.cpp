@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loader entry: refusals, type dispatch, the map reader hook, GOU shading tables, and
 // damaged files cut at every length.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files made to hurt the loaders: impossible sizes, cut at every boundary, lengths that point
 // past the end, companions that disagree, and things that are not files at all. Each must
 // load correctly or be refused cleanly, with the stores as sound as before; the suite runs

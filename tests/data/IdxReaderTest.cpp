@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // IDX/DAT archive pairs: the repeated last item, the two-pass loading, and damaged pairs.
 #include "DataFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LBM pictures (both compressions, the byte-wise chunk scan, the texture rule) and BBM palettes.
 #include "DataFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's Latin-1 texts against the system's and the desktop's UTF-8.
 #include <gtest/gtest.h>
 

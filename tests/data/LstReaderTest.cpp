@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LST archives and their item records: writer → reader round trips, palette-only passes,
 // the pass-over rule, and hand-written records for what the writer never produces.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stores' cursors and reset, the blit helpers with the hotspot convention, and the
 // three pixel routines at every depth.
 #include "DataFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run-length copies of keyed pictures draw exactly what the store pictures draw.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The build value of a vertex from slopes, objects, textures and nearby headquarters.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing cursor: which vertices and triangles it covers, random activity, the placement
 // of its cells with wrap-around, and picking the vertex under the pointer.
 #include <cstdint>

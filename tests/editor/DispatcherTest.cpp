@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing dispatcher: its 5 ms throttle, what each mode touches, and the neighbourhood list.
 #include "editor/EditorFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers for the editing tests: views on new maps, height edits, vertex comparison.
 #include <gtest/gtest.h>
@@ -7,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "editor/BuildHelp.h"
 #include "editor/Undo.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/MapGrid.h"
 #include "render/VertexGeometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raising and lowering with limits and the slope rule, planing, castle and harbour flattening.
 #include <algorithm>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse and keys on the map, driven through the main loop: right-drag scrolling with its locks
 // and wrap, arrow keys, the icon bars against the tool, and the key bindings.
 #include <algorithm>

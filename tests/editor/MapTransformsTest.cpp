@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Landscape switch, the two mirrors and the half turn: on views without the application,
 // and through the keys of the main loop where the wait window, undo and windows matter.
 

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overview window: its size and place, the colours of the sampled vertices, the flags and
 // the view marker, scrolling by pointer and the ways it closes.
 #include <cstdlib>
 #include <string>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "editor/EditorFixture.h"

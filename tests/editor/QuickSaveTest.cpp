@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quick-save and quick-load icons of the right-hand column.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "data/GameFile.h"
 #include "data/PictureStore.h"
 #include "editor/EditorFixture.h"

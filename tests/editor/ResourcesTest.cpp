@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resource byte from the triangles around a vertex, and the headquarters scan.
 #include <gtest/gtest.h>
 
@@ -5,7 +6,7 @@
 #include <memory>
 
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapGrid.h"
 #include "map/NewMap.h"
 

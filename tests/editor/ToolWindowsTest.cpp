@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seven tool windows opened from the map view's icons and used by clicks: their tools,
 // button tables per landscape type, touching, the two ways of closing, players and cursor.
 #include "screens/ScreenFixture.h"

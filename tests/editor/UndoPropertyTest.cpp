@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random streams of editing through the main loop, checked against a model of the undo history
 // after every step.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo (Q) and redo (A): every action on the map is one step, taken back and brought back
 // exactly, with every derived value as a fresh opening of the map would compute it.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texture painting, objects, animals and headquarters.
 #include <cstdlib>
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole-map pass (opening, the mirrors, the half turn, the landscape switch) and the local
 // recompute after edits against the straightforward recompute: every per-vertex function over
 // the whole map in row order. Random maps of odd and tiny sizes, so that every seam, every
@@ -13,7 +14,7 @@
 #include "editor/BuildHelp.h"
 #include "editor/EditorFixture.h"
 #include "editor/WholeMapPass.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapGrid.h"
 #include "map/RowBands.h"
 #include "render/VertexGeometry.h"

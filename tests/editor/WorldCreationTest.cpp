@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Welt erschaffen" used by clicks: its limits, the landscape and texture choices, the border,
 // and the worlds it makes.
 #include "screens/ScreenFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a map never leaves a partial file behind: whatever step of the save fails or is
 // cut off, the target holds either the old file byte for byte or the complete new one.
 #include <fcntl.h>

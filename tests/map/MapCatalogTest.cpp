@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The maps of a folder as the file dialogs list them, read from their headers alone.
 #include "map/MapCatalog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map check on small hand-made maps: meadow worlds with headquarters placed by hand, an
 // island cut off by water, records that disagree with the vertices, a deposit one player
 // alone has. Derived bytes are computed as opening does, then changed by hand where a fault

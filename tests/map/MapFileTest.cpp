@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map file reader and writer, byte for byte, and the safe save.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New maps, opening and closing the view, the computations on opening and the landscape range.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +13,7 @@
 #include "data/PictureStore.h"
 #include "formats/GameFormats.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/NewMap.h"
 #include "render/VertexGeometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample maps a new user finds in WORLDS/: readable, consistent and playable.
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 
 #include "datakit/SampleMaps.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"

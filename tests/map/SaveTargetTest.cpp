@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What saving does to odd targets, for every writer: the map writer the save dialog, the
 // quick-save and the autosave use, and the tool's outputs. A link is written through and
 // stays; anything that is not a regular file, and whatever the permission bits forbid, is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Maps as wide or high as a map file can state (65535 vertices): positions, the model's
 // columns and rows, the summary and the derived bytes are those of a narrow map with the same
 // content, repeated.
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/MapSummary.h"
 #include "map/NewMap.h"

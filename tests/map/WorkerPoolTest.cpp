@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker pool runs every task of a job exactly once, never two at a time on one slot,
 // returns only when all are done, and copes with jobs started from inside a task and from
 // several threads at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole map-view frames of the sample maps on the stand-in game data, compared pixel by pixel
 // with the pictures in tests/render/golden/. After an intended change of the renderer or of
 // the stand-in data, refresh them (see tests/render/golden/README.md):

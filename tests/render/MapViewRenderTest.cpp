@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map view's frame: surface, frame pictures by resolution, icon bars, cursor markers,
 // status texts, vertex overlays and the text line.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
 #include "map/MapFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reciprocal division every step of the rasterizer goes through must equal C++'s
 // truncating division for every divisor and numerator the steps can produce.
 #include <gtest/gtest.h>

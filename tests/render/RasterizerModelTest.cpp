@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast rasterizer against the slow model, pixel for pixel, over tables of shapes drawn in
 // every corner order, at every depth, clipped and unclipped, with every kind of light.
 #include <gtest/gtest.h>

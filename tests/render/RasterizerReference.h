@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A slow, obvious model of the rasterizer: one pixel at a time through plain get/put helpers,
 // all arithmetic in 64 bits and wrapped explicitly. The fast code must match it pixel for pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Known pixel values for the rules the model comparison cannot prove by itself, plus locking,
 // clipping of single rows, bad input and the update area.
 #include <gtest/gtest.h>

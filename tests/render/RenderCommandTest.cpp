@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tervala-tool render`: the whole-map picture it writes shows what the editor's view shows at
 // the same place, across the tool's tile boundaries and the map's edges.
 #include <gtest/gtest.h>

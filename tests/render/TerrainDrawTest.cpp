@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the terrain renderer puts on screen: texture choice, shading, winter ice, border
 // strips, overlays, animation, and the edge cases of the wrapped view.
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "data/PictureStore.h"
 #include "render/TerrainFixture.h"
 #include "render/TerrainRenderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stand-in textures, shading tables and small maps for the terrain and map view tests.
 //
@@ -18,7 +19,7 @@
 #include <string>
 
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "support/PngFiles.h"
 #include "support/SurfacePixels.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map is a torus: a view across any edge or corner must show what a map without edges
 // would show there. The reference is the same map repeated 3 x 3 times and drawn well inside,
 // where no wrapping is involved; its middle copy is the whole-map picture.

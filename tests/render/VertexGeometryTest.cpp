@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions, normals, light factors and shading of the vertex grid, on the seams as inside.
 #include <gtest/gtest.h>
 

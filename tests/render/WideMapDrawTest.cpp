@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Maps wider or higher than 32767 vertices draw, far along their length, what their narrow
 // equivalents draw: the same ground, the same border strips and light.
 #include <gtest/gtest.h>

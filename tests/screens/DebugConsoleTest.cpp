@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Debugger" window of F3: its lines, refreshed every frame, and its delay buttons.
 #include "ScreenDrawing.h"
 #include "ScreenFixture.h"
 
 #include <algorithm>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "data/PictureIndex.h"
 #include "screens/DebugConsole.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard while the editor's dialogs are open, used as a user uses it: the map's keys
 // stay away from the map behind them, Return and Escape answer them, Tab goes round their
 // fields; tool windows leave the keys to the map.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor main menu with the load and save dialogs, used as a user uses them: typed names,
 // files written and read back, failures.
 #include "ScreenFixture.h"

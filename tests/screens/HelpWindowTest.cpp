@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Hilfe" window with the key list, opened with F1 in the editor, on the stand-in data.
 #include "ScreenDrawing.h"
 #include "ScreenFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of the dialogs' map list and the save dialog's rules for a typed file name.
 #include "screens/MapList.h"
 

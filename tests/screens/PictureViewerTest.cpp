@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture viewer of F4: stepping through the picture store within its limits.
 #include "ScreenDrawing.h"
 #include "ScreenFixture.h"

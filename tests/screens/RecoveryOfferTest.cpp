@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The offer of recovery copies at start-up, driven by clicks on the stand-in game data:
 // restoring after a killed editor, discarding, damaged copies, and the save that ends them.
 #include "ScreenFixture.h"
@@ -6,7 +7,7 @@
 #include <sys/time.h>
 
 #include "app/Recovery.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "data/GameFile.h"
 #include "editor/EditorFixture.h"
 #include "formats/GameFormats.h"

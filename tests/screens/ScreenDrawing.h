@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // For the tests that look at drawn screens: enlarging a window by its resize handle, checking
 // that a text reached the display at its place, and writing the display as a PNG for looking

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screens driven as a user drives them: the stand-in game data loaded, the splash passed,
 // clicks and typing pushed through the main loop, widgets found by what the user sees.
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "app/EditorApp.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "screens/StartMenu.h"
 #include "support/AppHarness.h"
 #include "ui/UiButton.h"

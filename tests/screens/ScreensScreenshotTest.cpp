@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every screen and window of the start menu, the options, the editor's dialogs, world
 // creation and the tool windows, drawn at 1024 x 768 through the main loop. Each check is
 // that every button of the shown windows is really visible on the display: a pixel near its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start menu, the options screen and leaving the editor through "Beenden?", driven by
 // clicks through the main loop on the stand-in game data.
 #include "ScreenDrawing.h"
@@ -6,7 +7,7 @@
 #include <functional>
 
 #include "editor/ToolWindows.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "app/Settings.h"
 #include "screens/OptionsMenu.h"
 #include "screens/QuitQuestion.h"

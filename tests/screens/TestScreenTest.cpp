@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widget test screen "Submenu_1" of the start menu, with its two windows.
 #include "ScreenDrawing.h"
 #include "ScreenFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving the editor, loading a map, quick-load and world creation replace the open map: with
 // unsaved changes they ask first, and only then; the window's title marks the changes.
 #include "screens/ScreenFixture.h"

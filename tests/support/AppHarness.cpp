@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/AppHarness.h"
 
 #include <fcntl.h>
@@ -10,7 +11,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "app/StartupData.h"
 #include "data/FilePath.h"
 #include "data/PictureStore.h"

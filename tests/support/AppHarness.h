@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test harness for everything that needs the application object.
 //
@@ -34,7 +35,7 @@
 #include <vector>
 
 #include "app/EditorApp.h"
-#include "map/MapEditorView.h"
+#include "editor/MapEditorView.h"
 #include "support/SurfacePixels.h"
 #include "support/TempFolder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole file's bytes, for tests that compare or damage files. Files are written with the
 // format writers' formats::writeFile.

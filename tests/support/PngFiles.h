@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PNG files of test surfaces (golden frames, screenshots), written and read here so that no
 // test needs an outside program.

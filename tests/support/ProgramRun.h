@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs one of the built programs as a child process, the way a user's shell would, and keeps
 // what it printed. The child gets a fresh home and XDG folders inside a temporary folder (so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The writer's questions to the system answered as on a file system mounted read-only, which
 // a test cannot mount: access() refused with EROFS, statvfs() reporting ST_RDONLY, or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the autosave and recovery tests share: a state folder of their own (XDG_STATE_HOME
 // pointed at a fresh temporary folder, restored and removed at the end), the copies in it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Probing test surfaces of any depth, so every test reads pixels the same way.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh folder under $TMPDIR (or /tmp), made with mkdtemp and removed with everything in it
 // when this goes; folders inside it that a test made read-only or closed are opened up first so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every test program runs without a screen or sound device, and keeps whatever it writes
 // for recovery (autosave, recovery copies), its settings and data sets in a folder of its own,
 // removed at the end.

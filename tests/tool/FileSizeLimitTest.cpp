@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's pictures when the disk takes no more: `render` and `export` run as child processes
 // that may write no file larger than a limit (RLIMIT_FSIZE, SIGXFSZ ignored, as `ulimit -f`
 // in a shell that ignores the signal). A picture that does not fit fails cleanly: the tool

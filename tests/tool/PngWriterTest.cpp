@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PNG files `tervala-tool` writes, read back by libpng and by the tests' own decoder (which
 // checks the stream's checksum), every chunk's CRC checked: exactly the surface's pixels,
 // whatever the split of the rows into deflate slices and bands; and the conversion of surface

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole-map picture of `tervala-tool render` drawn on several threads is the picture drawn
 // on one, pixel for pixel and byte for byte: at both depths, with the build help's symbols
 // (overlays drawn from each thread's own copies of the pictures), on a map of several rows
@@ -65,13 +66,13 @@ TEST(WholeMapPicture, SeveralThreadsDrawWhatOneThreadDraws) {
         view.buildHelpVisible = picture.buildHelp;
         WriteError refusal = WriteError::None;
         const std::string single = dir / "one-thread.png";
-        ASSERT_TRUE(writeWholeMap(view, single, refusal, 1));
+        ASSERT_TRUE(writeWholeMap(*view.map, view, single, refusal, 1));
         const SurfacePtr expected = readPng(single);
         ASSERT_TRUE(expected);
         for (int threads : {3, 0}) {
             SCOPED_TRACE(testing::Message() << threads << " threads (0: the pool's)");
             const std::string several = dir / "threads.png";
-            ASSERT_TRUE(writeWholeMap(view, several, refusal, threads));
+            ASSERT_TRUE(writeWholeMap(*view.map, view, several, refusal, threads));
             const SurfacePtr got = readPng(several);
             ASSERT_TRUE(got);
             EXPECT_EQ(firstDifference(expected.get(), got.get()), "");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The callback protocol through the main loop: a small screen of our own and the wait window.
 #include <gtest/gtest.h>
 

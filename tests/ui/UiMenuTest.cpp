@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "UiTestKit.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "data/PictureStore.h"
 #include "support/AppHarness.h"
 #include "ui/UiButton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every widget kind in each of its looks, drawn with the stand-in game data through the main
 // loop. With TERVALA_SCREENSHOT_DIR set the display is also written there as ui-widgets.png.
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 #include <string>
 
 #include "UiTestKit.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"

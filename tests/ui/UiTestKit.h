@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test kit of the toolkit: tiny stand-in pictures, every picture a solid colour that names
 // its store index, so a probed pixel tells which picture was drawn there.

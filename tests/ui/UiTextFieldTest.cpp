@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "UiTestKit.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "ui/UiFont.h"
 #include "ui/UiTextField.h"
 

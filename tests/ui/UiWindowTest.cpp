@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "UiTestKit.h"
-#include "app/Seam.h"
+#include "render/Seam.h"
 #include "data/PictureIndex.h"
 #include "support/AppHarness.h"
 #include "ui/UiButton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A gold-rimmed frame around a piece of the triangle-grid land under an evening sky, with a
 // fir, a player's flag and a drawing pencil. Each size is painted at its own resolution from
 // a 64-unit design (scaling one big picture down would blur the 16-pixel one into a smudge);

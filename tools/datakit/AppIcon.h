@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's desktop icon, painted by the data kit's art code in the look of its pictures.
 // The build writes it once per size with tervala-icon; the install puts it into the hicolor

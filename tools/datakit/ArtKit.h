@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing pieces shared by the painters: the finishing touches every sprite gets, text, and
 // the motifs that appear both on the map and on buttons and icons.

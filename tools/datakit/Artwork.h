@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The painters of the data kit's pictures. The manifest names, for every index, the painter
 // and the size; a painter returns the picture in true colour with its hotspot.

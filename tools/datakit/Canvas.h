@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small true-colour drawing surface for the data kit's artwork: every picture is painted
 // here with antialiased shapes, gradients and noise, then reduced to a palette (Quantize.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text from the DejaVu fonts through FreeType: the editor's three bitmap fonts, and text
 // painted into artwork (the splash title, icon letters).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the stand-in game folder holds, built in memory once: the pictures in palette
 // form, the palettes and the shading tables. The folder writer and the manifest's expected

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface: map view frames and bars, window pieces, button textures, icons, cursors.
 #include <algorithm>
 #include <cmath>

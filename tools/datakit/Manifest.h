@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture manifest of the stand-in game folder: what stands at every PictureStore index
 // after start-up (0..2697) and after a landscape has been loaded (2698..3503), its size and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where every picture of the stand-in game folder stands, what it is and how big it is.
 // The archives are written from these rows in order, so a row's first index is where its
 // first picture lands once the editor has loaded the files in its fixed order.

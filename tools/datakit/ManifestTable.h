@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manifest as the generator uses it: every row also says how its pictures are stored
 // and which painter makes them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What stands on the map (trees, objects, animals, markers, flags) and the tool buttons
 // that show the same things.
 #include <algorithm>

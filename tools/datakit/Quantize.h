@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // From true colour to the game's 8-bit pictures: palettes made by median cut from the
 // colours the artwork uses, nearest-colour matching, and canvas-to-picture conversion.

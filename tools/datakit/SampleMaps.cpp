@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sample maps for a new user: procedural landscapes made with the editor's own map code.
 // Everything comes from a fixed seed and integer arithmetic, so the bytes never change.
 #include "datakit/SampleMaps.h"
@@ -14,8 +15,8 @@
 #include "data/FileAccess.h"
 #include "data/GameFile.h"
 #include "editor/BuildHelp.h"
+#include "editor/MapDocument.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/MapGrid.h"
 #include "map/NewMap.h"
@@ -356,29 +357,29 @@ std::unique_ptr<MapData> makeSample(const Sample& s) {
     std::strncpy(map->author, "Tervala", sizeof map->author - 1);
     SampleBuilder(s, *map).build();
 
-    MapEditorView view;  // for the computations an opened map gets; no graphics are loaded
-    view.map = std::move(map);
+    MapDocument document;  // for the computations an opened map gets
+    document.map = std::move(map);
     for (int r = 0; r < s.height; ++r)
-        for (int c = 0; c < s.width; ++c) vertexPosition(*view.map, c, r);
-    view.computeDerivedValues();
+        for (int c = 0; c < s.width; ++c) vertexPosition(*document.map, c, r);
+    document.computeDerivedValues();
 
     std::vector<GridPos> taken;
     for (int p = 0; p < s.players; ++p) {
         const GridPos target{s.headquarters[p].x * s.width / 1000, s.headquarters[p].y * s.height / 1000};
         GridPos site;
-        if (!findHeadquartersSite(*view.map, target, taken, site)) return nullptr;
-        MapVertex& v = view.map->at(site.x, site.y);
+        if (!findHeadquartersSite(*document.map, target, taken, site)) return nullptr;
+        MapVertex& v = document.map->at(site.x, site.y);
         v.objectInfo = 0x80;
         v.objectType = uint8_t(p);
         taken.push_back(site);
         // Later players keep their distance; build values around this one follow.
         GridPos around[NEIGHBOURHOOD_RADIUS2];
         neighbourhoodPositions(s.width, s.height, site.x, site.y, 2, around);
-        for (const GridPos& a : around) computeBuildValue(*view.map, a.x, a.y);
+        for (const GridPos& a : around) computeBuildValue(*document.map, a.x, a.y);
     }
-    view.computeDerivedValues();
-    view.scanHeadquarters();
-    return std::move(view.map);
+    document.computeDerivedValues();
+    document.scanHeadquarters();
+    return std::move(document.map);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full-screen pictures: the splash, the menu backgrounds and the world pictures.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The terrain texture of each landscape type: one 256 x 256 picture holding the source
 // triangle of every texture id, the two animated bands (water, and the one 56 pixels lower)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervala-datakit OUTDIR: writes the stand-in game folder. Exit status 0 done, 1 failed,
 // 2 usage error.
 #include <cstdio>

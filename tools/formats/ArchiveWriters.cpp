@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LST item records, LST archives and IDX/DAT pairs.
 #include <stdexcept>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Appends numbers in an explicit byte order; shared by the format writers.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GOU tables and the helpers that put the written bytes on disk.
 #include <cerrno>
 #include <cstdio>

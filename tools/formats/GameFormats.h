@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writers for the game's data files: the mirror image of the editor's readers in src/data.
 // Tests make their fixtures with them, the data kit the whole stand-in game folder.

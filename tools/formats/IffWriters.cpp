@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // IFF pictures (LBM) and palettes (BBM), big-endian as IFF prescribes.
 #include <stdexcept>
 

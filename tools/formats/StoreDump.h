@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text dump of what one loadGameFile call put into the stores (`tervala-tool dump`).
 #include <SDL.h>

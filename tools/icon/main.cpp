@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervala-icon OUTDIR: writes the editor's desktop icon at every size as
 // OUTDIR/NxN/apps/tervala-mapeditor.png, the layout of the hicolor icon theme. The build runs
 // it; the install copies OUTDIR into share/icons/hicolor.
 // tervala-icon --window-icon FILE.cpp: writes the same art at the window icon's size as the
-// C++ array WINDOW_ICON_PIXELS (app/WindowIcon.h), which the build compiles into the editor.
+// C++ array WINDOW_ICON_PIXELS (app/WindowIconPixels.h), which the build compiles into the editor.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -10,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/WindowIcon.h"
+#include "app/WindowIconPixels.h"
 #include "datakit/AppIcon.h"
 #include "tool/PngWriter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of tervala-tool with the usage each one prints for `COMMAND --help` and names in
 // its usage errors; main() looks commands up here, the commands report their errors through it.
 #include <cstdio>

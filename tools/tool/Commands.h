@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The subcommands of tervala-tool. Each returns the process exit status
 // (0 success, 1 failure, 2 usage error); argv[0] is the subcommand's first argument.

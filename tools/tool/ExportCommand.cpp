@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // export FILE DIR: every picture (and shadow) one load stores, as RGBA PNG files named by
 // store index, transparent where the surface's colour key is.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map subcommands: dump, new, refresh and info.
 #include <zlib.h>
 
@@ -11,8 +12,8 @@
 #include "data/FileAccess.h"
 #include "data/GameFile.h"
 #include "data/GameFileReaders.h"
+#include "editor/MapDocument.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
 #include "map/MapFile.h"
 #include "map/MapSummary.h"
 #include "map/NewMap.h"
@@ -27,11 +28,11 @@ std::unique_ptr<MapData> readMap(const char* path) {
 
 // Everything an opened map gets in the editor, without any graphics.
 void prepareAsOpened(std::unique_ptr<MapData>& map) {
-    MapEditorView view;
-    view.map = std::move(map);
-    view.computeDerivedValues();
-    view.scanHeadquarters();
-    map = std::move(view.map);
+    MapDocument document;
+    document.map = std::move(map);
+    document.computeDerivedValues();
+    document.scanHeadquarters();
+    map = std::move(document.map);
 }
 
 int failure(const char* command, const std::string& message) {

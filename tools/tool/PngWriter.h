@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An 8-bit RGB or RGBA PNG file written row by row, fast enough for whole-map pictures of a
 // hundred million pixels. The rows gather into bands; a full band is deflated on threads of

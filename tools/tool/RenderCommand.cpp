@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // render: the whole map drawn by the editor's terrain renderer into one PNG picture.
 #include <unistd.h>
 
@@ -12,14 +13,15 @@
 #include <thread>
 #include <vector>
 
-#include "app/Seam.h"
-#include "app/StartupData.h"
 #include "data/FilePath.h"
 #include "data/GameFile.h"
 #include "data/GameFileReaders.h"
+#include "data/LoadOrder.h"
 #include "data/PictureStore.h"
-#include "map/MapEditorView.h"
+#include "editor/MapDocument.h"
 #include "map/MapFile.h"
+#include "render/MapView.h"
+#include "render/Seam.h"
 #include "tool/Commands.h"
 #include "tool/WholeMapPicture.h"
 
@@ -147,32 +149,34 @@ int renderCommand(int argc, char** argv) {
     } catch (const std::system_error&) {
         read = readMap(mapPath);
     }
-    const bool loaded = quietly([] { return loadStartupData(); });
+    const bool loaded = quietly([] { return loadStartupFiles(); });
     if (reader.joinable()) reader.join();
     if (!loaded) {
         std::fprintf(stderr, "tervala-tool render: could not load the pictures of the game folder %s (the log above "
                      "names the file)\n", options.dataDir.c_str());
         return 1;
     }
-    MapEditorView view;
-    view.map = std::move(read.map);
-    if (!view.map || view.map->vertices.empty()) {
+    MapDocument document;
+    document.map = std::move(read.map);
+    if (!document.map || document.map->vertices.empty()) {
         setLoadError(read.error.kind, read.error.message);  // the reader's, for this thread
-        if (view.map) setLoadError(LoadFailure::Damaged, "the map has no vertices");
+        if (document.map) setLoadError(LoadFailure::Damaged, "the map has no vertices");
         std::fprintf(stderr, "tervala-tool render: %s\n", couldNotRead(options.mapPath.c_str()).c_str());
         return 1;
     }
-    quietly([&view] {
-        view.loadLandscapeGraphics();
+    MapData& map = *document.map;
+    quietly([&map] {
+        loadLandscapeFiles(drawnLandscape(map.type));
         return true;
     });
+    MapView view;
     view.colourDepth = options.depth;
     view.buildHelpVisible = options.buildHelp;
-    setPictureZoom(*view.map, options.zoom);
-    view.computeDerivedValues();
+    setPictureZoom(map, options.zoom);
+    document.computeDerivedValues();
 
     WriteError refusal = WriteError::None;
-    if (!writeWholeMap(view, outPath, refusal)) {
+    if (!writeWholeMap(map, view, outPath, refusal)) {
         const WriteError why = refusal != WriteError::None ? refusal : lastWriteError();
         std::fprintf(stderr, "tervala-tool render: could not write %s%s%s\n", options.outPath.c_str(),
                      why != WriteError::None ? ": " : "", why != WriteError::None ? writeErrorText(why) : "");

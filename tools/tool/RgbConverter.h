@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One surface format's pixels as 8-bit RGB bytes, exactly as SDL_GetRGB gives them but without
 // a call per pixel: a palette becomes one table of colours; other depths cut each channel out

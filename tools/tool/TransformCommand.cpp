@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // transform OP IN OUT: the editor's whole-map keys in batch, for making symmetric maps.
 #include <cstdio>
 #include <cstring>
@@ -6,8 +7,8 @@
 
 #include "data/FileAccess.h"
 #include "data/GameFile.h"
+#include "editor/MapDocument.h"
 #include "map/MapData.h"
-#include "map/MapEditorView.h"
 #include "map/MapFile.h"
 #include "tool/Commands.h"
 
@@ -15,17 +16,17 @@ namespace {
 
 struct Operation {
     const char* name;
-    void (*apply)(MapEditorView& view);
+    void (*apply)(MapDocument& document);
 };
 
 // The keys X, y (Z), R, G, O and W.
 const Operation OPERATIONS[] = {
-    {"mirror-x", [](MapEditorView& v) { v.mirrorX(); }},
-    {"mirror-y", [](MapEditorView& v) { v.mirrorY(); }},
-    {"rotate", [](MapEditorView& v) { v.rotateHalf(); }},
-    {"landscape-0", [](MapEditorView& v) { v.switchLandscape(0); }},
-    {"landscape-1", [](MapEditorView& v) { v.switchLandscape(1); }},
-    {"landscape-2", [](MapEditorView& v) { v.switchLandscape(2); }},
+    {"mirror-x", [](MapDocument& d) { d.mirrorX(); }},
+    {"mirror-y", [](MapDocument& d) { d.mirrorY(); }},
+    {"rotate", [](MapDocument& d) { d.rotateHalf(); }},
+    {"landscape-0", [](MapDocument& d) { d.switchLandscape(0); }},
+    {"landscape-1", [](MapDocument& d) { d.switchLandscape(1); }},
+    {"landscape-2", [](MapDocument& d) { d.switchLandscape(2); }},
 };
 
 int failure(const std::string& message) {
@@ -46,15 +47,15 @@ int transformCommand(int argc, char** argv) {
     if (!operation) return usageError("transform", std::string("unknown operation ") + argv[0] + " (OP is one of " + names + ")");
 
     installMapFileReader();
-    MapEditorView view;
-    view.map.reset(reinterpret_cast<MapData*>(loadGameFile(argv[1], FILE_MAP, false)));
-    if (!view.map) return failure(couldNotRead(argv[1]));
+    MapDocument document;
+    document.map.reset(reinterpret_cast<MapData*>(loadGameFile(argv[1], FILE_MAP, false)));
+    if (!document.map) return failure(couldNotRead(argv[1]));
     // The map as the editor holds it after opening: derived values and headquarters, which
     // the half turn moves along.
-    view.computeDerivedValues();
-    view.scanHeadquarters();
-    operation->apply(view);
-    if (!writeMapFile(argv[2], FILE_MAP, view.map.get()))
+    document.computeDerivedValues();
+    document.scanHeadquarters();
+    operation->apply(document);
+    if (!writeMapFile(argv[2], FILE_MAP, document.map.get()))
         return failure(std::string("could not write ") + argv[2] + ": " + writeErrorText(lastWriteError()));
     return 0;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tool/WholeMapPicture.h"
 
 #include <algorithm>
@@ -6,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/Seam.h"
 #include "data/PictureStore.h"
 #include "map/RowBands.h"
 #include "map/WorkerPool.h"
+#include "render/Seam.h"
 #include "render/TerrainRenderer.h"
 #include "render/VertexGeometry.h"
 #include "tool/PngWriter.h"
@@ -85,7 +86,7 @@ struct DrawingSlot {
 
     bool copyOverlayPictures() {
         copies.assign(PICTURE_CAPACITY, PictureEntry());
-        for (const MapEditorView::PictureRange& range : MapEditorView::overlayPictures())
+        for (const MapView::PictureRange& range : MapView::overlayPictures())
             for (int k = std::max(range.first, 0); k <= range.last && k < PICTURE_CAPACITY; ++k) {
                 const PictureEntry& original = PictureStore[k];
                 copies[k] = original;
@@ -139,8 +140,7 @@ bool writeTiledPicture(const std::string& path, int w, int h, const std::functio
     });
 }
 
-bool writeWholeMap(MapEditorView& view, const std::string& path, WriteError& refusal, int threads) {
-    const MapData& map = *view.map;
+bool writeWholeMap(const MapData& map, MapView& view, const std::string& path, WriteError& refusal, int threads) {
     const int pw = int(map.pixelWidth), ph = int(map.pixelHeight);
     const int columns = (pw + PICTURE_TILE - 1) / PICTURE_TILE;
     const int bands = ph > 0 ? (ph + bandHeight(ph) - 1) / bandHeight(ph) : 0;

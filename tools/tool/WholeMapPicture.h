@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole map as one picture, drawn by the editor's terrain renderer tile by tile and
 // written as an RGB PNG: what `tervala-tool render` makes, in the pieces its benchmark times.
@@ -7,7 +8,8 @@
 #include <string>
 
 #include "data/FileAccess.h"
-#include "map/MapEditorView.h"
+#include "map/MapData.h"
+#include "render/MapView.h"
 
 // The renderer draws into surfaces of at most this size, each a view of its part of the map.
 constexpr int PICTURE_TILE = 512;
@@ -22,8 +24,8 @@ void setPictureZoom(MapData& map, int level);
 bool writeTiledPicture(const std::string& path, int w, int h, const std::function<SDL_Surface*(int x, int y)>& tile,
                        WriteError& refusal);
 
-// The whole map of the view at its zoom and colour depth, written to `path` as above, in one
-// animation frame (the one the seam's clock gives when it starts). The tiles of each band are
-// drawn on up to `threads` threads of the worker pool (0: as many as it has), the same pixels
-// and bytes on any number.
-bool writeWholeMap(MapEditorView& view, const std::string& path, WriteError& refusal, int threads = 0);
+// The whole of `map` at its zoom, drawn as `view` draws (its colour depth, build help and
+// borders), written to `path` as above, in one animation frame (the one the seam's clock gives
+// when it starts). The tiles of each band are drawn on up to `threads` threads of the worker
+// pool (0: as many as it has), the same pixels and bytes on any number.
+bool writeWholeMap(const MapData& map, MapView& view, const std::string& path, WriteError& refusal, int threads = 0);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervala-tool: the companion command-line program for modders and for checking the
 // editor's loaders from outside. Exit status 0 done, 1 failed, 2 usage error.
 #include <cstdio>

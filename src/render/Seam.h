@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The few places that read SDL's clock or mouse state, or sleep, go through here,
-// so tests can drive time and buttons without a screen and without sleeping.
+// so tests can drive time and buttons without a screen and without sleeping. A thin wrapper
+// over SDL, not the application: it sits with the renderer, the lowest layer that reads the
+// clock (the terrain animation), so everything above can use it.
 #include <cstdint>
 
 struct SDL_Surface;

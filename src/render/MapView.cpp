@@ -1,13 +1,13 @@
-// The map view's per-frame drawing: view surface, held tool, terrain, cursor markers,
-// status texts, frame, corner ornaments and the two icon bars.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "render/MapView.h"
+
 #include <algorithm>
 #include <cstdio>
 
-#include "app/EditorApp.h"
-#include "app/Seam.h"
 #include "data/PictureIndex.h"
 #include "data/PictureStore.h"
-#include "map/MapEditorView.h"
+#include "map/MapData.h"
+#include "render/Seam.h"
 #include "render/TerrainRenderer.h"
 #include "render/TextLine.h"
 
@@ -28,18 +28,6 @@ constexpr int PIC_ICON_WORLD_CREATION = 2615;
 constexpr int PIC_ICON_BUILD_HELP = 2513;
 constexpr int PIC_ICON_MAIN_MENU = 2521;
 constexpr int PIC_ICON_OVERVIEW = 2525;
-constexpr int PIC_MARKER_CUT = 2645;
-constexpr int PIC_MARKER_TREES = 2646;
-constexpr int PIC_MARKER_RAISE = 2647;
-constexpr int PIC_MARKER_LOWER = 2648;
-constexpr int PIC_MARKER_TEXTURE = 2649;
-constexpr int PIC_MARKER_LANDSCAPE = 2650;
-constexpr int PIC_MARKER_PLAYER = 2651;
-constexpr int PIC_MARKER_LOWER_RESOURCE = 2652;
-constexpr int PIC_MARKER_RAISE_RESOURCE = 2653;
-constexpr int PIC_MARKER_ANIMALS = 2654;
-constexpr int PIC_MARKER_CASTLE = 2706;
-constexpr int PIC_MARKER_HARBOUR = 2707;
 constexpr int PIC_BUILD_HELP_FIRST = 2709;  // build values 1..4 are 2709..2712
 constexpr int PIC_BUILD_HELP_CASTLE = 2713;
 constexpr int PIC_BUILD_HELP_HARBOUR = 2714;
@@ -93,24 +81,6 @@ void blitPicture(SDL_Surface* dest, int index, int x, int y) {
 void blitPiece(SDL_Surface* dest, int index, int x, int y, int sx, int sy, int w, int h) {
     if (const PictureEntry* p = picture(index))
         blitPart(dest, p->surface, int16_t(x), int16_t(y), int16_t(sx), int16_t(sy), uint16_t(w), uint16_t(h));
-}
-
-int cursorMarker(int mode) {
-    switch (mode) {
-    case ModeCut: return PIC_MARKER_CUT;
-    case ModeTrees: return PIC_MARKER_TREES;
-    case ModeLower: return PIC_MARKER_LOWER;
-    case ModeCastle: return PIC_MARKER_CASTLE;
-    case ModeTexture: return PIC_MARKER_TEXTURE;
-    case ModeHarbour: return PIC_MARKER_HARBOUR;
-    case ModeLandscape: return PIC_MARKER_LANDSCAPE;
-    case ModeSetPlayer:
-    case ModeRemovePlayer: return PIC_MARKER_PLAYER;
-    case ModeRaiseResource: return PIC_MARKER_RAISE_RESOURCE;
-    case ModeLowerResource: return PIC_MARKER_LOWER_RESOURCE;
-    case ModeAnimals: return PIC_MARKER_ANIMALS;
-    default: return PIC_MARKER_RAISE;  // raise, plane (with a second marker) and unknown modes
-    }
 }
 
 // Tree kinds come in groups of eight frames; the vertex's own type offsets the frame so
@@ -273,36 +243,43 @@ void drawBottomBar(SDL_Surface* s, int w, int h) {
 
 }  // namespace
 
-void MapEditorView::render() {
-    if (theApp && (viewWidth != theApp->screenWidth || viewHeight != theApp->screenHeight)) {
-        viewWidth = theApp->screenWidth;
-        viewHeight = theApp->screenHeight;
-        surfaceStale = true;
-    }
+MapView::~MapView() { freeSurfaces(); }
+
+void MapView::freeSurfaces() {
+    if (viewSurface) SDL_FreeSurface(viewSurface);
+    if (sideBarSurface) SDL_FreeSurface(sideBarSurface);
+    viewSurface = sideBarSurface = nullptr;
+    frameCache.clear();
+    surfaceStale = true;
+}
+
+bool MapView::prepareSurface() {
     if (surfaceStale) {
         if (viewSurface) SDL_FreeSurface(viewSurface);
         viewSurface = nullptr;
-        if (viewWidth <= 0 || viewHeight <= 0) return;
+        if (viewWidth <= 0 || viewHeight <= 0) return false;
         viewSurface = createTerrainSurface(viewWidth, viewHeight, colourDepth);
-        if (!viewSurface) return;  // still stale: the next frame tries again
+        if (!viewSurface) return false;  // still stale: the next frame tries again
         surfaceStale = false;
     }
-    SDL_Surface* s = viewSurface;
-    const int w = viewWidth, h = viewHeight;
+    return true;
+}
 
-    if (toolHeld) applyTool();
+void MapView::draw(const MapData* map, CursorMarkers markers) {
+    SDL_Surface* s = viewSurface;
+    if (!s) return;
+    const int w = viewWidth, h = viewHeight;
 
     if (map && !map->vertices.empty()) {
         drawTerrain(s, *map, scrollX, scrollY, w, h, *this);
     }
 
     if (cursor) {
-        const int marker = cursorMarker(mode);
         for (int k = 0; k < CURSOR_CELLS; ++k) {
             const CursorEntry& cell = cursor[k];
             if (!cell.vertexActive) continue;
-            blitPicture(s, marker, cell.screenX - 10, cell.screenY - 10);
-            if (mode == ModePlane) blitPicture(s, PIC_MARKER_LOWER, cell.screenX, cell.screenY - 7);
+            blitPicture(s, markers.picture, cell.screenX - 10, cell.screenY - 10);
+            if (markers.second >= 0) blitPicture(s, markers.second, cell.screenX, cell.screenY - 7);
         }
     }
 
@@ -361,7 +338,7 @@ constexpr OverlayRange OVERLAYS[] = {
 
 }  // namespace
 
-void MapEditorView::drawVertexOverlays(SDL_Surface* surface, const MapVertex& vertex, int x, int y,
+void MapView::drawVertexOverlays(SDL_Surface* surface, const MapVertex& vertex, int x, int y,
                                        const PictureEntry* pictures) const {
     drawPictureAt(surface, pictures, objectPicture(vertex.objectInfo, vertex.objectType, terrainAnimation.objectFrame),
                 x, y);
@@ -372,7 +349,7 @@ void MapEditorView::drawVertexOverlays(SDL_Surface* surface, const MapVertex& ve
     if (buildHelpVisible) drawPictureAt(surface, pictures, buildHelpSymbol(vertex), x, y);
 }
 
-OverlayReach MapEditorView::overlayReach() const {
+OverlayReach MapView::overlayReach() const {
     OverlayReach reach;
     for (const OverlayRange& range : OVERLAYS)
         for (int k = range.first; k <= range.last; ++k) {
@@ -386,7 +363,7 @@ OverlayReach MapEditorView::overlayReach() const {
     return reach;
 }
 
-std::vector<MapEditorView::PictureRange> MapEditorView::overlayPictures() {
+std::vector<MapView::PictureRange> MapView::overlayPictures() {
     std::vector<PictureRange> ranges;
     for (const OverlayRange& range : OVERLAYS) ranges.push_back({range.first, range.last});
     return ranges;

@@ -1,4 +1,5 @@
-#include "app/Seam.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "render/Seam.h"
 
 #include <SDL.h>
 

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the editor needs of the application above it: the map view it shows, the screens a key
+// or an icon of the map view opens, which live above the editor, and the news of a save. The application object is
+// the one host (EditorApp derives from it through ScreenHost); `editorHost` points at it while
+// it lives and is null without one, as in tests of a map view alone, where those keys and icons
+// open nothing.
+#include <functional>
+
+#include "ui/UiHost.h"
+
+class MapEditorView;
+
+class EditorHost : public UiHost {
+public:
+    MapEditorView* mapView = nullptr;  // the map the editor shows; none before the editor is entered
+
+    virtual void openEditorMenu() = 0;  // "Hauptmenu", from the bar's icon
+    virtual void openHelpWindow() = 0;  // "Hilfe", F1
+    // Runs `goOn` at once when the open map has no unsaved changes; otherwise asks first
+    // ("Ungespeicherte Änderungen") and runs it on yes.
+    virtual void askBeforeDiscarding(std::function<void()> goOn) = 0;
+    // The map view's map was saved as its own file: its recovery copies are no longer needed.
+    virtual void mapSaved(const MapEditorView& view) = 0;
+
+protected:
+    EditorHost() = default;
+    ~EditorHost() = default;
+};
+
+extern EditorHost* editorHost;

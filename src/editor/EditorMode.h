@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What a press on the map does: the mode the editor's tools, tool windows and keys select,
+// which the build-help and resource values read too (a resource tool changes a deposit).
+#include <cstdint>
+
+enum EditorMode : int32_t {
+    ModeCut = 0,
+    ModeTrees = 1,
+    ModeRaise = 2,
+    ModeLower = 3,
+    ModePlane = 4,
+    ModeCastle = 5,
+    ModeTexture = 6,
+    ModeHarbour = 7,
+    ModeLandscape = 8,
+    ModeSetPlayer = 9,
+    ModeRemovePlayer = 10,
+    ModeRaiseResource = 11,
+    ModeLowerResource = 12,
+    ModeAnimals = 13,
+};
