@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // generator-sweep: the generator's guarantees over many seeds, sizes, player counts and
 // symmetries, run by hand (it takes minutes; bench/README.md has the figures). Every map is
-// checked as `tervala-tool check` checks it and for what the check does not look at: the
-// nearest-neighbour walking distances within 0.7 of each other, the minimum figures, twins
-// with equal figures, no note from a stage, heights within 0..0x3C. Prints each failure, the
-// failure count and the slowest case.
+// judged by brokenPromises (the map check, the minimum figures, twins with equal figures, even
+// nearest-neighbour walking distances, heights within 0..0x3C) and must leave no note from a
+// stage. Prints each failure, the failure count and the slowest case.
 //
 //   generator-sweep [--seeds N] [--first SEED] [--threads T] [--sizes WxH,...] [--players A..B]
 //                   [--quick]
@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "editor/WorldGenerator.h"
-#include "map/MapCheck.h"
 
 namespace {
 
@@ -49,50 +48,12 @@ std::string describe(const Case& c) {
     return text;
 }
 
-const int MINIMUM[CHECK_FIGURES] = {40, 60, 8, 20, 12, 12, 12, 12};
-
-// What is wrong with the map of `c`; empty when nothing is.
-std::string judge(const Case& c, const MapData* map, const GeneratorNotes& notes) {
+// What is wrong with the map of `params`; empty when nothing is.
+std::string judge(const GeneratorParams& params, const MapData* map, const GeneratorNotes& notes) {
     if (!map) return "no map";
     std::string out;
     for (const std::string& line : notes.lines) out += "note: " + line + "; ";
-    const MapCheckReport report = checkMap(*map);
-    for (const MapProblem& p : report.problems)
-        out += "problem kind " + std::to_string(int(p.kind)) + " player " + std::to_string(p.player) + " figure " +
-               std::to_string(p.figure) + " value " + std::to_string(p.value) + " of " + std::to_string(p.largest) + "; ";
-    if (int(report.players.size()) != c.players) out += "players " + std::to_string(report.players.size()) + "; ";
-    for (const PlayerReport& r : report.players)
-        for (int f = 0; f < CHECK_FIGURES; ++f)
-            if (r.figures[f] < MINIMUM[f])
-                out += "player " + std::to_string(r.player) + " figure " + std::to_string(f) + " is " +
-                       std::to_string(r.figures[f]) + "; ";
-    // Twins: with a symmetry every figure is one another player has too.
-    if (c.symmetry != WorldSymmetry::None)
-        for (const PlayerReport& a : report.players) {
-            bool twin = false;
-            for (const PlayerReport& b : report.players)
-                twin |= &a != &b && std::equal(a.figures, a.figures + CHECK_FIGURES, b.figures);
-            if (!twin) out += "player " + std::to_string(a.player) + " has no twin with its figures; ";
-        }
-    // Nearest neighbours by walking.
-    if (report.players.size() >= 2) {
-        int nearest = 1 << 30, farthest = 0;
-        for (const PlayerReport& a : report.players) {
-            const std::vector<uint16_t> d = walkingDistances(*map, a.x, a.y);
-            int closest = 1 << 30;
-            for (const PlayerReport& b : report.players)
-                if (&a != &b) closest = std::min(closest, int(d[size_t(b.y) * map->width + b.x]));
-            nearest = std::min(nearest, closest);
-            farthest = std::max(farthest, closest);
-        }
-        if (nearest * 10 < farthest * 7)
-            out += "nearest neighbours " + std::to_string(nearest) + " and " + std::to_string(farthest) + " apart; ";
-    }
-    for (const MapVertex& v : map->vertices)
-        if (v.h > 0x3C) {
-            out += "a height above 0x3C; ";
-            break;
-        }
+    for (const std::string& clause : brokenPromises(params, *map)) out += clause + "; ";
     return out;
 }
 
@@ -149,9 +110,7 @@ int main(int argc, char** argv) {
             if (std::min(size.w, size.h) < smallestSizeFor(players)) continue;
             for (WorldSymmetry symmetry : {WorldSymmetry::None, WorldSymmetry::Mirrored, WorldSymmetry::Turned}) {
                 if (symmetry != WorldSymmetry::None && !symmetryOffered(players)) continue;
-                // The big sizes take a tenth of the seeds (they take seconds each).
-                const int count = size.w * size.h >= 512 * 512 ? std::max(1, seeds / 10) : seeds;
-                for (int s = 0; s < count; ++s) {
+                for (int s = 0; s < seeds; ++s) {
                     const uint32_t seed = first + uint32_t(s);
                     const uint32_t h = seed * 2654435761u ^ uint32_t(players * 7919 + size.w);
                     static const int SHARES[] = {0, 5, 10, 20, 30, 40, 50, 60, 70, 80};
@@ -186,7 +145,7 @@ int main(int argc, char** argv) {
             const auto start = std::chrono::steady_clock::now();
             std::unique_ptr<MapData> map = generateWorld(p, &notes);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            const std::string fault = judge(c, map.get(), notes);
+            const std::string fault = judge(p, map.get(), notes);
             std::lock_guard<std::mutex> guard(lock);
             if (!fault.empty()) {
                 ++failures;

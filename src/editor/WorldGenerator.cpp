@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/WorldGenerator.h"
 
 #include <unistd.h>
@@ -8,11 +9,10 @@
 #include <ctime>
 #include <new>
 #include <random>
-#include <chrono>
-#include <cstdlib>
 
 #include "editor/Generator/Stages.h"
 #include "editor/WholeMapPass.h"
+#include "map/MapCheck.h"
 #include "map/NewMap.h"
 
 int smallestSizeFor(int players) {
@@ -54,26 +54,65 @@ std::unique_ptr<MapData> generateWorld(const GeneratorParams& params, GeneratorN
     try {
         World world(params, *map);
         const uint32_t seed = params.seed;
-        auto T0 = std::chrono::steady_clock::now();
-        auto lap = [&](const char* what) { if (!getenv("GENPROF")) return; auto t = std::chrono::steady_clock::now(); fprintf(stderr, "%s %.1f\n", what, std::chrono::duration<double, std::milli>(t - T0).count()); T0 = t; };
-        placeSites(world, Stream(seed, "sites")); lap("sites");
-        reserveStarts(world, Stream(seed, "starts")); lap("starts");
-        shapeLand(world, Stream(seed, "land")); lap("land");
-        floodWater(world, Stream(seed, "water")); lap("water");
-        raiseMountains(world, Stream(seed, "mountains")); lap("mountains");
-        shapeRelief(world, Stream(seed, "relief")); lap("relief");
-        paintSurface(world, Stream(seed, "surface")); lap("surface");
-        placeDeposits(world, Stream(seed, "deposits")); lap("deposits");
-        plantForests(world, Stream(seed, "forests")); lap("forests");
-        connectStarts(world, Stream(seed, "bridges")); lap("bridges");
+        placeSites(world, Stream(seed, "sites"));
+        reserveStarts(world, Stream(seed, "starts"));
+        shapeLand(world, Stream(seed, "land"));
+        floodWater(world, Stream(seed, "water"));
+        raiseMountains(world, Stream(seed, "mountains"));
+        shapeRelief(world, Stream(seed, "relief"));
+        paintSurface(world, Stream(seed, "surface"));
+        placeDeposits(world, Stream(seed, "deposits"));
+        plantForests(world, Stream(seed, "forests"));
+        connectStarts(world, Stream(seed, "bridges"));
         placeHeadquarters(world);
-        deriveValues(world); lap("derive");
-        balanceStarts(world, Stream(seed, "balance")); lap("balance");
+        deriveValues(world);
+        balanceStarts(world, Stream(seed, "balance"));
         if (notes) *notes = std::move(world.notes);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
     return map;
+}
+
+std::vector<std::string> brokenPromises(const GeneratorParams& params, const MapData& map) {
+    using namespace generator;
+    static const int MINIMUM[CHECK_FIGURES] = {MIN_LARGE_SITES,   MIN_TREES,         MIN_STONE_PILES,   MIN_WATER,
+                                               MIN_DEPOSIT_UNITS, MIN_DEPOSIT_UNITS, MIN_DEPOSIT_UNITS, MIN_DEPOSIT_UNITS};
+    std::vector<std::string> out;
+    auto say = [&out](std::string clause) { out.push_back(std::move(clause)); };
+    const MapCheckReport report = checkMap(map);
+    for (const MapProblem& p : report.problems)
+        say("problem of kind " + std::to_string(int(p.kind)) + " for player " + std::to_string(p.player + 1) +
+            (p.kind == ProblemKind::Unfair ? " in figure " + std::to_string(p.figure) : std::string()));
+    if (int(report.players.size()) != params.players || map.playerCount != params.players)
+        say(std::to_string(report.players.size()) + " headquarters, player count " + std::to_string(map.playerCount));
+    for (const PlayerReport& r : report.players) {
+        for (int f = 0; f < CHECK_FIGURES; ++f)
+            if (r.figures[f] < MINIMUM[f])
+                say("player " + std::to_string(r.player + 1) + " has " + std::to_string(r.figures[f]) + " of figure " +
+                    std::to_string(f));
+        if (params.symmetry == WorldSymmetry::None) continue;
+        const bool twinned = std::any_of(report.players.begin(), report.players.end(), [&](const PlayerReport& o) {
+            return &o != &r && std::equal(r.figures, r.figures + CHECK_FIGURES, o.figures);
+        });
+        if (!twinned) say("player " + std::to_string(r.player + 1) + " has no twin of his figures");
+    }
+    if (report.players.size() >= 2) {
+        int nearest = 1 << 30, farthest = 0;
+        for (const PlayerReport& a : report.players) {
+            const std::vector<uint16_t> d = walkingDistances(map, a.x, a.y);
+            int closest = 1 << 30;
+            for (const PlayerReport& b : report.players)
+                if (&a != &b) closest = std::min(closest, int(d[size_t(b.y) * map.width + size_t(b.x)]));
+            nearest = std::min(nearest, closest);
+            farthest = std::max(farthest, closest);
+        }
+        if (int64_t(nearest) * 10 < int64_t(farthest) * 7)
+            say("nearest neighbours " + std::to_string(nearest) + " and " + std::to_string(farthest) + " steps apart");
+    }
+    if (std::any_of(map.vertices.begin(), map.vertices.end(), [](const MapVertex& v) { return v.h > 0x3C; }))
+        say("a height above 0x3C");
+    return out;
 }
 
 uint32_t freshSeed() {

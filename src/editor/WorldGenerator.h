@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The world generator: a whole playable map from a seed and a few choices, made by a pipeline
 // of stages in editor/Generator/ (sites, land, water, mountains, relief, surface, deposits,
@@ -62,6 +63,15 @@ struct GeneratorNotes {
 // The map, its derived values computed as opening it computes them and its headquarters
 // records set; null when the parameters are not offered or memory ran out.
 std::unique_ptr<MapData> generateWorld(const GeneratorParams& params, GeneratorNotes* notes = nullptr);
+
+// What a map generated of `params` breaks of the generator's promises, judged by the map check
+// and the walking distances alone: a player who cannot reach another, headquarters that
+// disagree with their records or are not `params.players`, a figure below its minimum (40
+// large sites, 60 trees, 8 stone piles, 20 water, 12 units of each deposit kind) or below the
+// fair share of the best, with a symmetry a player without a twin of equal figures, nearest
+// neighbours not within 0.7 of each other, a height above 0x3C. One clause each, in English;
+// empty when it keeps them all. The tests and the sweep judge every map by it.
+std::vector<std::string> brokenPromises(const GeneratorParams& params, const MapData& map);
 
 // A seed from the system's entropy, for "Neuer Zufall" and a command line without --seed.
 uint32_t freshSeed();

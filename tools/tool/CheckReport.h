@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The map check in English for the command line: the generator's command prints it for the map
 // it made, and `tervala-tool check` for a map file. It only words the report checkMap returns.

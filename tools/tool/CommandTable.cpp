@@ -79,12 +79,15 @@ const ToolCommand* findToolCommand(const char* name) {
     return nullptr;
 }
 
-std::string usageLine(const char* synopsis) {
+std::string usageLine(const char* synopsis) { return wrappedSynopsis(USAGE_PREFIX, synopsis); }
+
+std::string wrappedSynopsis(const char* prefix, const char* synopsis) {
     // Broken only between the synopsis' words outside brackets, continued under its first argument.
     const std::string text = synopsis;
+    const size_t prefixLength = std::strlen(prefix);
     const size_t nameEnd = text.find(' ');
-    const size_t indent = sizeof USAGE_PREFIX - 1 + (nameEnd == std::string::npos ? 0 : nameEnd + 1);
-    std::string out = USAGE_PREFIX;
+    const size_t indent = prefixLength + (nameEnd == std::string::npos ? 0 : nameEnd + 1);
+    std::string out = prefix;
     size_t lineLength = out.size();
     size_t start = 0;
     int depth = 0;
@@ -99,7 +102,7 @@ std::string usageLine(const char* synopsis) {
         if (lineLength > indent && lineLength + 1 + word.size() > COLUMNS) {
             out += "\n" + std::string(indent, ' ');
             lineLength = indent;
-        } else if (lineLength > sizeof USAGE_PREFIX - 1) {
+        } else if (lineLength > prefixLength) {
             out += ' ';
             ++lineLength;
         }

@@ -17,6 +17,8 @@ const ToolCommand* toolCommands(int& count);
 const ToolCommand* findToolCommand(const char* name);
 // "usage: tervala-tool SYNOPSIS" and a newline, broken between words to fit 80 columns.
 std::string usageLine(const char* synopsis);
+// The synopsis after `prefix`, broken as the usage line is.
+std::string wrappedSynopsis(const char* prefix, const char* synopsis);
 // A usage error of `command`: "tervala-tool COMMAND: REASON" and its usage on standard error;
 // returns the exit status 2.
 int usageError(const char* command, const std::string& reason);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // generate: a random world from the generator, written durably, with its seed, the generator's
 // revision and the map check printed.
 #include <cerrno>

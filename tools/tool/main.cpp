@@ -18,7 +18,7 @@ void listCommands(FILE* to) {
                  "commands:\n");
     int count = 0;
     const ToolCommand* commands = toolCommands(count);
-    for (int k = 0; k < count; ++k) std::fprintf(to, "  %s\n", commands[k].synopsis);
+    for (int k = 0; k < count; ++k) std::fputs(wrappedSynopsis("  ", commands[k].synopsis).c_str(), to);
 }
 
 bool isOption(const char* argument, const char* shortForm, const char* longForm) {

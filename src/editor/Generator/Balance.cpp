@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The balance stage: each start's figures measured as the map check counts them, and where a
 // start falls short of a minimum or of the fair share of the best, trees, stone piles or
 // deposit units are added near it (and at its twin's mirrored places) until it does not. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bridges stage: every start can walk to its nearest neighbours along a shortest line of
 // the grid, and all starts to each other. Along the lines of a spanning tree of the starts and
 // from each start to its nearest ones, water and peaks are made walkable ground: a causeway of

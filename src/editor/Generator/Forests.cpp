@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forests stage: the forest share as clusters of one tree kind or a few, stone piles at
 // the mountains' feet and here and there on open land, animals where each kind lives, and
 // the trees and stone piles of the starts' kits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The land, water, mountains and relief stages: noise fields, the shares cut from them by
 // rank (so a share is met whatever the noise of a seed looks like), and the heights.
 //

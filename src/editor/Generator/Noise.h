@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Coherent noise in integers: value noise on a lattice that repeats over the map (a torus),
 // smoothly interpolated, summed over a few octaves. A vertex's position is its place in half

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The generator's randomness: its own, so that a seed gives the same world everywhere. Each
 // stage draws from a stream of its own, derived from the seed and the stage's name, so that a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sites stage: where the headquarters go. The starts form a regular pattern on the torus
 // (a lattice of n points, or a grid of a x b), so that every start sees the others at the
 // same distances; of the candidate patterns the one whose nearest neighbours lie furthest

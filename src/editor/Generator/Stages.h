@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The generator's stages and what they hand each other. generateWorld (editor/WorldGenerator.cpp)
 // runs them in this order, each with a random stream of its own:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The starts stage: the land each start keeps for itself, and the kit laid out on it. Every
 // start gets the same kit at the same places around its headquarters (its twin the mirror
 // image): two groves, a quarry of stone piles and a small mining hill with all four deposit

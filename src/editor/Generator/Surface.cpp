@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The surface and deposits stages. A triangle's texture follows the classes of its three
 // corners: water where all three are water, a shore where some are, a peak where all are
 // peaks, mining ground where any is a mountain, else the land's texture of one corner. So a

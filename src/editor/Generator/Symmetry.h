@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The symmetries of a generated world: maps of the vertex grid onto itself that keep every
 // vertex's six neighbours its neighbours, so walking distances, the six triangles around a
