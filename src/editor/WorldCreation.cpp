@@ -6,6 +6,7 @@
 
 #include "editor/EditorHost.h"
 #include "editor/Minimap.h"
+#include "editor/RandomWorld.h"
 #include "editor/ToolWindows.h"
 #include "editor/MapEditorView.h"
 #include "ui/ScreenKit.h"
@@ -33,6 +34,7 @@ enum WorldId : int32_t {
     BorderWider = 14,
     CreateWorld = 15,
     CloseWorld = 16,
+    OpenRandomWorld = 17,
 };
 
 constexpr int MIN_SIDE = 32;
@@ -84,6 +86,19 @@ const char* const LANDSCAPE_NAMES[LANDSCAPE_TYPES] = {"Gr\xfcnland", ("\xd6" "dl
 
 const char* landscapeName(int type) { return LANDSCAPE_NAMES[drawnLandscape(type)]; }
 
+void replaceWorld(std::function<void(MapEditorView&)> replace) {
+    MapEditorView* view = editorHost ? editorHost->mapView : nullptr;
+    if (!view) return;  // the windows are opened from the map view; without one there is no editor
+    editorHost->askBeforeDiscarding([view, replace] {
+        if (!editorHost || editorHost->mapView != view) return;
+        waitWindow(Open);
+        closeToolWindows();
+        minimap(Close);
+        replace(*view);
+        waitWindow(WAIT_WINDOW_CLOSE);
+    });
+}
+
 namespace {
 
 void forgetWidgets() {
@@ -93,6 +108,7 @@ void forgetWidgets() {
 }
 
 void close() {
+    randomWorld(Close);
     requestClose(window);
     forgetWidgets();
     values = WorldValues();
@@ -148,6 +164,8 @@ void build() {
     for (const Label& label : LABELS) window->addText(label.text, label.x, label.y, LABEL_FONT, TEXT_COLOUR);
     for (const WorldButton& b : STEP_BUTTONS) window->addButton(worldCreation, b.id, b.x, b.y, 35, 20, SCHEME, b.caption, -1);
     window->addButton(worldCreation, CreateWorld, 44, 275, 150, 40, SCHEME, "Welt erschaffen", -1);
+    // Beside the landscape, where the window had room: its own widgets stay where they were.
+    window->addButton(worldCreation, OpenRandomWorld, 178, 93, 62, 20, SCHEME, "Zufall", -1);
     showLandscape();
     show(widthNumber, values.width);
     show(heightNumber, values.height);
@@ -156,26 +174,14 @@ void build() {
     show(borderPicture, values.borderTexture);
 }
 
-void createWorldIn(MapEditorView& view);
-
 // Replaces the open map by a flat new one; the dialog stays open with its values.
 void createWorld() {
-    MapEditorView* view = editorHost->mapView;
-    if (!view) return;  // the window is opened from the map view; without one there is no editor
-    editorHost->askBeforeDiscarding([view] {
-        if (editorHost && editorHost->mapView == view) createWorldIn(*view);
+    replaceWorld([](MapEditorView& view) {
+        // openView replaces the old map only once the new one exists, so a map too large for the
+        // memory leaves the old one in place.
+        view.openView(nullptr, values.width, values.height, values.type, TERRAIN_BUTTON_TEXTURES[values.baseTexture],
+                      values.borderWidth, TERRAIN_BUTTON_TEXTURES[values.borderTexture]);
     });
-}
-
-void createWorldIn(MapEditorView& view) {
-    waitWindow(Open);
-    closeToolWindows();
-    minimap(Close);
-    // openView replaces the old map only once the new one exists, so a map too large for the
-    // memory leaves the old one in place.
-    view.openView(nullptr, values.width, values.height, values.type, TERRAIN_BUTTON_TEXTURES[values.baseTexture],
-                  values.borderWidth, TERRAIN_BUTTON_TEXTURES[values.borderTexture]);
-    waitWindow(WAIT_WINDOW_CLOSE);
 }
 
 // Buttons 0..3 change the width, 4..7 the height, by these steps.
@@ -233,6 +239,9 @@ int32_t worldCreation(int32_t code) {
     case Close: close(); break;
     case CreateWorld:
         if (window) createWorld();
+        break;
+    case OpenRandomWorld:
+        if (window) randomWorld(Open);
         break;
     default:
         if (window) change(code);
