@@ -24,6 +24,7 @@
 #include "screens/HelpWindow.h"
 #include "screens/OptionsMenu.h"
 #include "screens/RecoveryOffer.h"
+#include "screens/SaveWarning.h"
 #include "screens/StartMenu.h"
 #include "screens/UnsavedChanges.h"
 #include "ui/UiDraw.h"
@@ -67,7 +68,10 @@ EditorApp::~EditorApp() {
 void EditorApp::openEditorMenu() { editorMenu(Open); }
 void EditorApp::openHelpWindow() { helpWindow(Open); }
 void EditorApp::askBeforeDiscarding(std::function<void()> goOn) { ::askBeforeDiscarding(std::move(goOn)); }
-void EditorApp::mapSaved(const MapEditorView& view) { ::forgetRecoveryCopies(view); }
+void EditorApp::mapSaved(const MapEditorView& view, SaveKind kind) {
+    if (kind == SaveKind::OwnFile) ::forgetRecoveryCopies(view);
+    if (view.map) warnOfMapProblems(*view.map);
+}
 void EditorApp::forgetRecoveryCopies(const MapEditorView& view) { ::forgetRecoveryCopies(view); }
 void EditorApp::replaceForgettingRecoveryCopies(MapEditorView& view, const std::function<void()>& replace) {
     ::replaceForgettingRecoveryCopies(view, replace);

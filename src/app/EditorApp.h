@@ -58,7 +58,7 @@ public:
     void openEditorMenu() override;
     void openHelpWindow() override;
     void askBeforeDiscarding(std::function<void()> goOn) override;
-    void mapSaved(const MapEditorView& view) override;
+    void mapSaved(const MapEditorView& view, SaveKind kind) override;
     void forgetRecoveryCopies(const MapEditorView& view) override;
     void replaceForgettingRecoveryCopies(MapEditorView& view, const std::function<void()>& replace) override;
     std::vector<RecoveryEntry> findRecoveryCopies() override;

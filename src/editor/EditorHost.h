@@ -5,11 +5,13 @@
 // the one host (EditorApp derives from it through ScreenHost); `editorHost` points at it while
 // it lives and is null without one, as in tests of a map view alone, where those keys and icons
 // open nothing.
+#include <cstdint>
 #include <functional>
 
 #include "ui/UiHost.h"
 
 class MapEditorView;
+enum class SaveKind : uint8_t;
 
 class EditorHost : public UiHost {
 public:
@@ -20,8 +22,10 @@ public:
     // Runs `goOn` at once when the open map has no unsaved changes; otherwise asks first
     // ("Ungespeicherte Änderungen") and runs it on yes.
     virtual void askBeforeDiscarding(std::function<void()> goOn) = 0;
-    // The map view's map was saved as its own file: its recovery copies are no longer needed.
-    virtual void mapSaved(const MapEditorView& view) = 0;
+    // The map view's map was written: saved as its own file, its recovery copies are no longer
+    // needed; a quick save's snapshot or not, the map as written is checked and its problems
+    // shown.
+    virtual void mapSaved(const MapEditorView& view, SaveKind kind) = 0;
 
 protected:
     EditorHost() = default;

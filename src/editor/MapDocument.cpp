@@ -116,9 +116,10 @@ bool MapDocument::save(const char* path, SaveKind kind) {
         logSaveFailure(path);
         return false;
     }
-    if (kind == SaveKind::Snapshot) return true;
-    markSaved();
-    filePath = path;
-    if (hooks) hooks->saved();
+    if (kind == SaveKind::OwnFile) {
+        markSaved();
+        filePath = path;
+    }
+    if (hooks) hooks->saved(kind);
     return true;
 }

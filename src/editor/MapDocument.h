@@ -22,6 +22,16 @@
 // player has none; the result is how many headquarters the map holds, whoever they belong to.
 int findHeadquarters(const MapData& map, uint16_t (&hqX)[PLAYER_NUMBERS], uint16_t (&hqY)[PLAYER_NUMBERS]);
 
+// What a save means for the document.
+enum class SaveKind : uint8_t {
+    // The save dialog: the file becomes the map's own and its content the saved one, and the
+    // hooks hear of it (the editor forgets the map's recovery copies).
+    OwnFile,
+    // The quick save: a snapshot in the file the game reads; the map's own file, its unsaved
+    // changes and their recovery copies stay as they were.
+    Snapshot,
+};
+
 // What the one who shows a document does around its whole-map work: the editor's view shows
 // the wait window, closes the tool windows and exchanges the landscape graphics, and puts its
 // cursor back after a turn. A document without hooks (the tools, the tests) does the work alone.
@@ -34,23 +44,13 @@ public:
     virtual void landscapeChanged() = 0;
     // After the half turn: the map has moved under the view.
     virtual void turned() = 0;
-    // After a save made a file the map's own (SaveKind::OwnFile).
-    virtual void saved() = 0;
+    // After a save wrote the map's file, of either kind (the editor checks the map as written).
+    virtual void saved(SaveKind kind) = 0;
     // The history let its oldest steps go for a new one, the first time for this map.
     virtual void oldestStepsDropped() = 0;
 
 protected:
     ~DocumentHooks() = default;
-};
-
-// What a save means for the document.
-enum class SaveKind : uint8_t {
-    // The save dialog: the file becomes the map's own and its content the saved one, and the
-    // hooks hear of it (the editor forgets the map's recovery copies).
-    OwnFile,
-    // The quick save: a snapshot in the file the game reads; the map's own file, its unsaved
-    // changes and their recovery copies stay as they were.
-    Snapshot,
 };
 
 class MapDocument {

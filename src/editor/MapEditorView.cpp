@@ -92,8 +92,8 @@ void MapEditorView::render() {
 
 bool MapEditorView::openViewOrDefault(const char* path) { return openView(path, 32, 32, 0, 8, 4, 5); }
 
-void MapEditorView::saved() {
-    if (editorHost) editorHost->mapSaved(*this);
+void MapEditorView::saved(SaveKind kind) {
+    if (editorHost) editorHost->mapSaved(*this, kind);
 }
 
 void MapEditorView::oldestStepsDropped() { showNotice("\xc4lteste R\xfc" "ckg\xe4ngig-Schritte verworfen"); }

@@ -166,6 +166,6 @@ private:
     void landscapeChanging() override;
     void landscapeChanged() override;
     void turned() override;
-    void saved() override;
+    void saved(SaveKind kind) override;
     void oldestStepsDropped() override;
 };

@@ -295,12 +295,11 @@ void choosePlayer(int32_t chosen) {
     showPlayerNumber();
 }
 
-// Centres the view on the player's headquarters, if the map has one; no wrapping here.
+// Centres the view on the player's headquarters, if the map has one.
 void goToHeadquarters() {
     MapEditorView* view = targetView();
     if (!view || view->hqX[player] == NO_POSITION || view->hqY[player] == NO_POSITION) return;
-    view->scrollX = int32_t(view->hqX[player]) * triangleWidth - view->viewWidth / 2;
-    view->scrollY = int32_t(view->hqY[player]) * triangleHeight - view->viewHeight / 2;
+    centreViewOn(*view, view->hqX[player], view->hqY[player]);
 }
 
 // --- Cursor ---
@@ -417,6 +416,12 @@ void changeCursor(int32_t code) {
 }
 
 }  // namespace
+
+// No wrapping here: the drawing wraps any scroll offset.
+void centreViewOn(MapEditorView& view, int column, int row) {
+    view.scrollX = int32_t(column) * triangleWidth - view.viewWidth / 2;
+    view.scrollY = int32_t(row) * triangleHeight - view.viewHeight / 2;
+}
 
 int32_t terrainWindow(int32_t code) {
     const TerrainTable table = terrainTable(mapType());

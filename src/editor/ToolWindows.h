@@ -11,6 +11,11 @@ int32_t animalsWindow(int32_t code);
 int32_t playersWindow(int32_t code);
 int32_t cursorWindow(int32_t code);
 
+class MapEditorView;
+// Scrolls the view so that the vertex (column, row) is in the middle of it, as the players
+// window's "Gehe zu" does for a headquarters.
+void centreViewOn(MapEditorView& view, int column, int row);
+
 // Closes all seven as their own Close does (positions kept, players selection back to 1).
 void closeToolWindows();
 

@@ -2,6 +2,7 @@
 #include "screens/EditorMenu.h"
 
 #include "screens/LoadDialog.h"
+#include "screens/MapCheckWindow.h"
 #include "screens/QuitQuestion.h"
 #include "screens/SaveDialog.h"
 #include "screens/ScreenHost.h"
@@ -14,6 +15,7 @@ enum EditorMenuId : int32_t {
     SaveMap = 1,
     LeaveEditor = 2,
     CloseMenu = 3,
+    CheckMap = 4,
 };
 
 struct MenuEntry {
@@ -25,6 +27,7 @@ struct MenuEntry {
 const MenuEntry ENTRIES[] = {
     {"Karte laden", 100, LoadMap},
     {"Karte speichern", 125, SaveMap},
+    {"Karte pr\xfc" "fen", 150, CheckMap},
     {"Editor verlassen", 260, LeaveEditor},
 };
 
@@ -52,6 +55,12 @@ int32_t editorMenu(int32_t code) {
     case LoadMap: loadDialog(Open); break;
     case SaveMap: saveDialog(Open); break;
     case LeaveEditor: quitQuestion(Open); break;
+    // The check's window is a tool of the map: the menu gives it the middle of the view,
+    // where a problem's place is shown.
+    case CheckMap:
+        requestClose(window);
+        mapCheckWindow(Open);
+        break;
     case CloseMenu:
     case Close: requestClose(window); break;
     default: break;

@@ -11,7 +11,9 @@
 #include "screens/EditorMenu.h"
 #include "screens/HelpWindow.h"
 #include "screens/LoadDialog.h"
+#include "screens/MapCheckWindow.h"
 #include "screens/SaveDialog.h"
+#include "screens/SaveWarning.h"
 #include "screens/ScreenHost.h"
 #include "screens/StartMenu.h"
 #include "ui/ScreenKit.h"
@@ -71,6 +73,8 @@ void leaveEditor() {
     closeToolWindows();
     minimap(Close);
     worldCreation(Close);
+    mapCheckWindow(Close);
+    saveWarning(Close);
     startMenu(Open);
 }
 

@@ -297,6 +297,9 @@ TEST(CommandLine, EveryFailureOfTheCompanionProgramsSaysWhy) {
         {tool, {"info", "@/fehlt.swd"}, 1, "tervala-tool info: could not read @/fehlt.swd: No such file or directory"},
         {tool, {"info", "@/datei"}, 1, "tervala-tool info: could not read @/datei: not a map file, or damaged"},
         {tool, {"info", "@"}, 1, "tervala-tool info: could not read @: not a regular file"},
+        {tool, {"check"}, 2, "tervala-tool check: needs one MAP, got 0 arguments"},
+        {tool, {"check", "@/fehlt.swd"}, 1, "tervala-tool check: could not read @/fehlt.swd: No such file or directory"},
+        {tool, {"check", "@/datei"}, 1, "tervala-tool check: could not read @/datei: not a map file, or damaged"},
         {tool, {"new", "0", "32", "0", "8", "4", "5", "@/o.swd"}, 2, "tervala-tool new: W 0: must be 1..65535"},
         {tool, {"new", "32", "32", "300", "8", "4", "5", "@/o.swd"}, 2, "tervala-tool new: TYPE 300: must be 0..255"},
         {tool, {"new", "32"}, 2,
@@ -365,7 +368,7 @@ TEST(CommandLine, EveryFailureOfTheCompanionProgramsSaysWhy) {
 TEST(CommandLine, EveryHelpFitsEightyColumns) {
     std::vector<std::pair<std::string, std::vector<std::string>>> runs = {
         {editorProgram(), {"--help"}}, {datakitProgram(), {"--help"}}, {toolPath(), {"--help"}}};
-    for (const char* command : {"dump", "export", "new", "generate", "refresh", "info", "render", "transform"})
+    for (const char* command : {"dump", "export", "new", "generate", "refresh", "info", "check", "render", "transform"})
         runs.push_back({toolPath(), {command, "--help"}});
     for (const auto& [program, arguments] : runs) {
         SCOPED_TRACE(program.substr(program.rfind('/') + 1) + " " + joined(arguments));

@@ -18,7 +18,7 @@ const std::string SAMPLE = std::string(TERVALA_GAMEDATA_DIR) + "/WORLDS/kontinen
 
 // Counts what the document tells its hooks.
 struct Recorder final : DocumentHooks {
-    int waited = 0, changing = 0, changed = 0, turns = 0, saves = 0;
+    int waited = 0, changing = 0, changed = 0, turns = 0, saves = 0, snapshots = 0;
     void whileWaiting(const std::function<void()>& work) override {
         ++waited;
         work();
@@ -26,7 +26,7 @@ struct Recorder final : DocumentHooks {
     void landscapeChanging() override { ++changing; }
     void landscapeChanged() override { ++changed; }
     void turned() override { ++turns; }
-    void saved() override { ++saves; }
+    void saved(SaveKind kind) override { ++(kind == SaveKind::OwnFile ? saves : snapshots); }
     void oldestStepsDropped() override {}
 };
 
@@ -104,6 +104,7 @@ TEST(MapDocument, SavesByKind) {
     EXPECT_TRUE(document.modified());
     EXPECT_EQ(document.filePath, "");
     EXPECT_EQ(hooks.saves, 0);
+    EXPECT_EQ(hooks.snapshots, 1) << "the hooks hear of a snapshot as one";
 
     const std::string nowhere = dir / "no-folder/map.swd";
     EXPECT_FALSE(document.save(nowhere.c_str(), SaveKind::OwnFile));
@@ -121,6 +122,7 @@ TEST(MapDocument, SavesByKind) {
     EXPECT_EQ(document.filePath, own);
     EXPECT_EQ(document.displayName(), "own.swd");
     EXPECT_EQ(hooks.saves, 1);
+    EXPECT_EQ(hooks.snapshots, 1) << "a failed save tells nothing";
 }
 
 // A file that cannot be opened keeps the map the document has, and says why.

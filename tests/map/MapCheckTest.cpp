@@ -8,35 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "editor/WholeMapPass.h"
 #include "map/MapCheck.h"
 #include "map/MapData.h"
-#include "map/NewMap.h"
+#include "support/CheckFixtures.h"
 
 namespace {
 
-constexpr int SIDE = 64;
-
-struct Spot {
-    int player, x, y;
-};
-
-// A meadow torus with a headquarters for each spot, records and player count to match.
-std::unique_ptr<MapData> meadow(std::initializer_list<Spot> spots) {
-    std::unique_ptr<MapData> map(createNewMap(SIDE, SIDE, 0, 0x08, 0, 0x05));
-    for (const Spot& s : spots) {
-        map->at(s.x, s.y).objectInfo = 0x80;
-        map->at(s.x, s.y).objectType = uint8_t(s.player);
-        if (s.player < MAP_PLAYER_SLOTS) {
-            map->headquarterX[s.player] = uint16_t(s.x);
-            map->headquarterY[s.player] = uint16_t(s.y);
-        }
-        ++map->playerCount;
-    }
-    return map;
-}
-
-void derive(MapData& map) { computeWholeMap(map, WholeMapPositions::Kept); }
+using namespace checkfixture;
 
 bool has(const MapCheckReport& report, ProblemKind kind, HeadquartersFault fault, int player) {
     for (const MapProblem& p : report.problems)
@@ -51,17 +29,6 @@ std::string describe(const MapCheckReport& report) {
                std::to_string(p.player) + " other " + std::to_string(p.other) + " figure " + std::to_string(p.figure) +
                " at " + std::to_string(p.x) + "," + std::to_string(p.y) + "\n";
     return out;
-}
-
-// Water textures on every triangle of the vertices whose column and row both lie within
-// `outer` of (cx, cy) but not both within `inner`: a square moat.
-void moat(MapData& map, int cx, int cy, int inner, int outer) {
-    for (int dy = -outer; dy <= outer; ++dy)
-        for (int dx = -outer; dx <= outer; ++dx) {
-            if (std::abs(dx) <= inner && std::abs(dy) <= inner) continue;
-            MapVertex& v = map.at(wrapIndex(cx + dx, SIDE), wrapIndex(cy + dy, SIDE));
-            v.rsuTexture = v.usdTexture = 0x05;
-        }
 }
 
 }  // namespace
@@ -164,10 +131,7 @@ TEST(MapCheck, ADepositOnePlayerAloneHasIsUnfairToTheOther) {
     auto map = meadow({{0, 10, 10}, {1, 42, 42}});
     // Mining ground 20 rows below the first headquarters: beyond the near figures, within the
     // deposits' reach; the inner vertices carry 7 units of the second kind each.
-    for (int y = 28; y < 34; ++y)
-        for (int x = 8; x < 14; ++x) map->at(x, y).rsuTexture = map->at(x, y).usdTexture = 0x0C;
-    for (int y = 30; y < 32; ++y)
-        for (int x = 10; x < 12; ++x) map->at(x, y).resource = 0x4F;
+    deposit(*map, 10, 30, 0x49);
     derive(*map);
     const MapCheckReport report = checkMap(*map);
     ASSERT_EQ(2u, report.players.size());

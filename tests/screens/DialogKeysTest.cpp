@@ -9,6 +9,7 @@
 #include "map/MapFile.h"
 #include "render/VertexGeometry.h"
 #include "screens/HelpWindow.h"
+#include "screens/SaveWarning.h"
 #include "ui/UiSelectBox.h"
 
 using namespace screentest;
@@ -19,6 +20,7 @@ class DialogKeysTest : public ScreenTest {
 public:
     using ScreenTest::clickBarIcon;
     using ScreenTest::clickQuickLoad;
+    using ScreenTest::view;
     void press(SDLKey sym, SDLMod mod = KMOD_NONE) {
         h.keyDown(sym, mod);
         h.keyUp(sym, mod);
@@ -95,6 +97,15 @@ const HabitCase HABIT_CASES[] = {
     {"Minimap", [](DialogKeysTest& t) { t.clickBarIcon(BarOverview); }, nullptr, true},
     {"WorldCreation", [](DialogKeysTest& t) { t.clickBarIcon(BarWorld); }, "Welt erschaffen", true},
     {"HelpWindow", [](DialogKeysTest& t) { t.press(SDLK_F1); }, nullptr, true},
+    {"SaveWarning",
+     [](DialogKeysTest& t) {
+         MapData saved = *t.view()->map;
+         saved.playerCount = 2;  // a count without headquarters: a problem to warn of
+         warnOfMapProblems(saved);
+     },
+     "Warnung", false},
+    {"MapCheckWindow", [](DialogKeysTest& t) { t.openFromMainMenu("Karte pr\xfc" "fen", "Karte pr\xfc" "fen"); },
+     "Karte pr\xfc" "fen", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, DialogKeysHabits, ::testing::ValuesIn(HABIT_CASES),

@@ -23,8 +23,10 @@
 #include "screens/EditorMenu.h"
 #include "screens/HelpWindow.h"
 #include "screens/LoadDialog.h"
+#include "screens/MapCheckWindow.h"
 #include "screens/PictureViewer.h"
 #include "screens/SaveDialog.h"
+#include "screens/SaveWarning.h"
 #include "ui/UiTextField.h"
 #include "ui/WaitWindow.h"
 
@@ -38,8 +40,8 @@ bool fileExists(const std::string& path) {
 // Screens keep their window handles for the whole run; closing them empties those handles,
 // so the next test does not find a window of a destroyed application.
 void closeScreens() {
-    const UiCallback screens[] = {debugConsole, pictureViewer, helpWindow, editorMenu,
-                                  loadDialog,   saveDialog,    worldCreation, minimap};
+    const UiCallback screens[] = {debugConsole, pictureViewer, helpWindow,     editorMenu,  loadDialog,
+                                  saveDialog,   worldCreation, minimap, mapCheckWindow, saveWarning};
     for (UiCallback screen : screens) screen(Close);
     closeToolWindows();
     waitWindow(WAIT_WINDOW_CLOSE);

@@ -53,6 +53,14 @@ const ToolCommand COMMANDS[] = {
     {"info", infoCommand, "info FILE",
      "Prints a summary of the map FILE: name, author, size, landscape, players and\n"
      "headquarters, textures and objects, counted from the file's blocks as stored.\n"},
+    {"check", checkCommand, "check MAP",
+     "Checks whether the map MAP is playable and fair, reading it as the file holds it\n"
+     "(headquarters records and derived values as written), and prints each player's\n"
+     "figures and every problem: a player who cannot walk to another, headquarters\n"
+     "that disagree with the records, a figure below 0.8 x the best player's. Large\n"
+     "sites, trees, stone piles and water count within 16 steps of a headquarters,\n"
+     "the deposits (gold, iron, coal, granite) within 28. Exits with 0 when there\n"
+     "are no problems, 1 when there are.\n"},
     {"render", renderCommand, "render [--data DIR] [--depth 8|32] [--zoom 1..10] [--build-help] MAP OUT.png",
      "Draws the whole map MAP with the editor's renderer into the PNG file OUT.png.\n"
      "  --data DIR    the game folder whose pictures are used (default: the working\n"

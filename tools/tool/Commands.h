@@ -36,6 +36,8 @@ int dumpMapCommand(const char* path);
 int newMapCommand(int argc, char** argv);
 int refreshCommand(int argc, char** argv);
 int infoCommand(int argc, char** argv);
+// check MAP: 0 without problems, 1 with problems or when MAP cannot be read.
+int checkCommand(int argc, char** argv);
 
 int renderCommand(int argc, char** argv);
 // generate [options] OUT: a world from the generator.

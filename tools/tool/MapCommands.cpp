@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The map subcommands: dump, new, refresh and info.
+// The map subcommands: dump, new, refresh, info and check.
 #include <zlib.h>
 
 #include <cerrno>
@@ -13,10 +13,12 @@
 #include "data/GameFile.h"
 #include "data/GameFileReaders.h"
 #include "editor/MapDocument.h"
+#include "map/MapCheck.h"
 #include "map/MapData.h"
 #include "map/MapFile.h"
 #include "map/MapSummary.h"
 #include "map/NewMap.h"
+#include "tool/CheckReport.h"
 #include "tool/Commands.h"
 
 namespace {
@@ -168,4 +170,14 @@ int infoCommand(int argc, char** argv) {
     std::printf("\nobjects: %u trees, %u landscape objects\n", unsigned(summary.trees), unsigned(summary.landscapeObjects));
     std::printf("animals: %u\nmining deposits: %u\n", unsigned(summary.animals), unsigned(summary.deposits));
     return 0;
+}
+
+int checkCommand(int argc, char** argv) {
+    if (argc != 1) return wrongArgumentCount("check", argc, "one MAP");
+    // The map as its file holds it: records, player count and derived bytes as written.
+    std::unique_ptr<MapData> map = readMap(argv[0]);
+    if (!map) return failure("check", couldNotRead(argv[0]));
+    const MapCheckReport report = checkMap(*map);
+    std::fputs(checkReportText(*map, report).c_str(), stdout);
+    return report.ok() ? 0 : 1;
 }

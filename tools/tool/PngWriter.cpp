@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
-#include <system_error>
 
 namespace {
 
@@ -45,7 +43,7 @@ PngWriter::PngWriter(const std::string& path, int width, int height, bool alpha,
     if (rowBytes_ > MAX_SLICE_BYTES) return;
     const int fit = int(MAX_SLICE_BYTES / rowBytes_);
     sliceRows_ = std::min(fit, options.sliceRows > 0 ? options.sliceRows : int(std::max<size_t>(1, SLICE_BYTES / rowBytes_)));
-    threads_ = std::min(MAX_THREADS, options.threads > 0 ? options.threads : int(std::thread::hardware_concurrency()));
+    threads_ = std::min(MAX_THREADS, options.threads > 0 ? options.threads : int(WorkerPool::machineThreads()));
     threads_ = std::max(1, threads_);
     const int bandRows = int(std::min<long long>(height, (long long)sliceRows_ * threads_));
     filling_.resize(size_t(bandRows) * rowBytes_);
@@ -61,9 +59,7 @@ PngWriter::PngWriter(const std::string& path, int width, int height, bool alpha,
     writeChunk("IHDR", header, sizeof header, chunkCrc("IHDR", header, sizeof header));
 }
 
-PngWriter::~PngWriter() {
-    for (std::thread& worker : workers_) worker.join();
-}
+PngWriter::~PngWriter() { deflation_.wait(); }
 
 bool PngWriter::writeRows(const uint8_t* rows, int count, size_t stride) {
     if (count < 0 || count > height_ - rowsGiven_) ok_ = false;
@@ -90,7 +86,7 @@ bool PngWriter::finish() {
     return ok_;
 }
 
-// Hands the filled band to the workers, once those of the band before are done.
+// Hands the filled band to the pool, once the band before is deflated.
 void PngWriter::startBand() {
     finishBand();
     if (!ok_) return;
@@ -107,19 +103,13 @@ void PngWriter::startBand() {
         slice.last = firstRow + row + sliceRows_ >= height_;
         slices_.push_back(slice);
     }
-    for (Slice& slice : slices_) {
-        try {
-            workers_.emplace_back(deflateSlice, std::ref(slice), LEVEL);
-        } catch (const std::system_error&) {
-            deflateSlice(slice, LEVEL);  // no thread to be had: deflate it here
-        }
-    }
+    deflation_ = WorkerPool::shared().submit(unsigned(slices_.size()), unsigned(threads_),
+                                             [this](unsigned k, unsigned) { deflateSlice(slices_[k], LEVEL); });
 }
 
 // Waits for the band being deflated and writes its slices in order.
 void PngWriter::finishBand() {
-    for (std::thread& worker : workers_) worker.join();
-    workers_.clear();
+    deflation_.wait();
     for (Slice& slice : slices_) {
         if (!ok_ || !slice.ok) {
             ok_ = false;

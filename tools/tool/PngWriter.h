@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An 8-bit RGB or RGBA PNG file written row by row, fast enough for whole-map pictures of a
-// hundred million pixels. The rows gather into bands; a full band is deflated on threads of
-// its own while the caller makes the next one, in slices of a fixed number of rows. Each slice
+// hundred million pixels. The rows gather into bands; a full band is deflated as a queued job of
+// the worker pool (map/WorkerPool.h) while the caller makes the next one, in slices of a fixed
+// number of rows. Each slice
 // is a deflate stream of its own that ends on a byte boundary (a sync flush) without the final
 // bit, so the slices follow one another as the one zlib stream of a standard PNG, each in an
 // IDAT chunk of its own; the stream's checksum is combined from the slices' (adler32_combine).
@@ -14,15 +15,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/FileAccess.h"
+#include "map/WorkerPool.h"
 
 class PngWriter {
 public:
     struct Options {
-        int threads = 0;    // slices deflated at once; 0: one per processor
+        int threads = 0;    // slices in a band, deflated at once; 0: one per processor
         int sliceRows = 0;  // rows per deflate stream; 0: about a megabyte of rows
     };
 
@@ -80,6 +81,6 @@ private:
     std::vector<uint8_t> filling_, deflating_;  // bands of threads × sliceRows rows
     int rowsFilled_ = 0;
     std::vector<Slice> slices_;  // of the band in `deflating_`
-    std::vector<std::thread> workers_;
+    WorkerPool::Ticket deflation_;  // of `slices_`
     unsigned long adler_ = 1;  // of the stream's bytes so far: adler32's starting value
 };
