@@ -17,6 +17,7 @@
 #include "editor/MapDocument.h"
 #include "editor/WorldGenerator.h"
 #include "map/MapFile.h"
+#include "map/RowBands.h"
 
 namespace {
 
@@ -141,6 +142,21 @@ TEST(WorldGenerator, TheSameParametersGiveTheSameBytes) {
         document.scanHeadquarters();
         EXPECT_TRUE(bytes == encodeMap(*document.map)) << "a refresh changed the file";
     }
+}
+
+// Every pass on the calling thread alone, or every pass split into bands on the pool whatever
+// the map's size: the same bytes.
+TEST(WorldGenerator, TheBytesDoNotDependOnTheThreads) {
+    const GeneratorParams p = made(77, 256, 192, 6, WorldSymmetry::Turned);
+    std::vector<uint8_t> bytes[2];
+    for (BandMode mode : {BandMode::Single, BandMode::Threaded}) {
+        for (int cost = 0; cost < PASS_COSTS; ++cost) setBandModeForBench(PassCost(cost), mode);
+        const std::unique_ptr<MapData> map = generateWorld(p);
+        ASSERT_TRUE(map);
+        bytes[mode == BandMode::Threaded] = encodeMap(*map);
+    }
+    for (int cost = 0; cost < PASS_COSTS; ++cost) setBandModeForBench(PassCost(cost), BandMode::Measured);
+    EXPECT_TRUE(bytes[0] == bytes[1]);
 }
 
 // A player count is offered from the smallest size that holds it, symmetry for even counts,
