@@ -35,29 +35,23 @@ GeneratorParams large() {
     return p;
 }
 
-// createNewMap of the generator's size, the best of a few: the baseline, measured once.
-double createMilliseconds() {
-    static double best = 0;
-    if (best == 0) {
-        best = 1e30;
-        for (int k = 0; k < 7; ++k)
-            best = std::min(best, millisecondsOf([] { std::unique_ptr<MapData> m(createNewMap(1024, 1024, 0, 0x08, 0, 0x08)); }));
-    }
-    return best;
-}
-
-// Counters: `create_ms` the baseline, `create_ratio` this time over it.
+// Each iteration makes createNewMap's flat map of the size, then the world, so that both see
+// the same load. Counters: `create_ms` the flat map's mean, `create_ratio` the world's time over
+// it (the Time column is the world's).
 void BM_Generate1024(benchmark::State& state) {
-    const double create = createMilliseconds();
     const GeneratorParams p = large();
-    double total = 0;
+    double create = 0, generate = 0;
     for (auto _ : state) {
+        create += millisecondsOf([&] {
+            std::unique_ptr<MapData> flat(createNewMap(p.width, p.height, 0, 0x08, 0, 0x08));
+            benchmark::DoNotOptimize(flat.get());
+        });
         const double ms = millisecondsOf([&] { benchmark::DoNotOptimize(generateWorld(p)); });
         state.SetIterationTime(ms / 1000);
-        total += ms;
+        generate += ms;
     }
-    state.counters["create_ms"] = create;
-    state.counters["create_ratio"] = total / double(state.iterations()) / create;
+    state.counters["create_ms"] = create / double(state.iterations());
+    state.counters["create_ratio"] = create > 0 ? generate / create : 0;
 }
 BENCHMARK(BM_Generate1024)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
