@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/GameFile.h"
+#include "data/GreyPng.h"
 #include "formats/GameFormats.h"
 #include "map/MapData.h"
 #include "map/MapFile.h"
@@ -246,6 +247,24 @@ void textFieldSeeds() {
     seed(t, "select-drag-replace", {}, selecting);
 }
 
+
+// Heightmaps as the export writes them: a ramp, a picture smaller than any map, one pixel,
+// and a ramp cut off half-way.
+void heightmapSeeds() {
+    const std::string t = "HeightmapImportFuzz";
+    const struct {
+        const char* name;
+        uint32_t width, height;
+    } pictures[] = {{"ramp-40x34", 40, 34}, {"small-5x3", 5, 3}, {"one-pixel", 1, 1}};
+    for (const auto& p : pictures) {
+        std::vector<uint16_t> pixels(size_t(p.width) * p.height);
+        for (size_t k = 0; k < pixels.size(); ++k) pixels[k] = uint16_t((k % p.width) * 65535 / p.width + k / p.width * 97);
+        Bytes file;
+        if (!encodeGreyPng16(p.width, p.height, pixels.data(), file)) std::exit(1);
+        seed(t, p.name, {}, file);
+        if (p.width == 40) seed(t, "ramp-cut", {}, Bytes(file.begin(), file.begin() + long(file.size() / 2)));
+    }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -262,6 +281,7 @@ int main(int argc, char** argv) {
     gouSeeds();
     mapSeeds();
     textFieldSeeds();
+    heightmapSeeds();
     std::printf("%d seeds written to %s\n", written, corpusRoot.c_str());
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "data/PictureStore.h"
 #include "editor/MapEditorView.h"
 #include "render/Seam.h"
+#include "render/TerrainRenderer.h"
 #include "screens/EditorMenu.h"
 #include "screens/HelpWindow.h"
 #include "screens/OptionsMenu.h"
@@ -29,6 +30,7 @@
 #include "screens/UnsavedChanges.h"
 #include "ui/UiDraw.h"
 #include "ui/UiMenu.h"
+#include "ui/UiTextField.h"
 #include "ui/UiWindow.h"
 
 EditorApp* theApp = nullptr;
@@ -100,9 +102,11 @@ uint32_t passesBeforeExit() {
 int EditorApp::run() {
     if (!init()) return -1;
     uint32_t passesLeft = passesBeforeExit();
+    if (passesLeft) restWhenIdle = false;  // the check counts frames: each pass draws one
     while (running) {
         step();
         if (passesLeft && --passesLeft == 0) running = false;
+        rest();
     }
     cleanup();
     return 0;
@@ -176,10 +180,12 @@ void EditorApp::step() {
         return;
     }
     const uint32_t frameStart = seam::ticks();
+    bool routed = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         seam::followEvent(event);
         routeEvent(event);
+        routed = true;
     }
     frameLogic();
     autosaveTick(mapView, seam::ticks());
@@ -187,10 +193,13 @@ void EditorApp::step() {
         // Nobody sees a frame: the loop sleeps until an event (the window coming back among
         // them, which is drawn in the same pass) or a tenth of a second, so callbacks and
         // autosave still run while the process stays nearly idle.
-        seam::waitEvent(HIDDEN_WAIT_MS);
+        seam::waitEvent(HIDDEN_WAIT_MS, terminationRequested);
         return;
     }
-    renderFrame();
+    if (routed || !restWhenIdle || untilFrameDue(seam::ticks()) == 0)
+        renderFrame();
+    else
+        skipFrame();
     keepFrameRate(frameStart);
 }
 
@@ -209,6 +218,7 @@ void EditorApp::keepFrameRate(uint32_t frameStart) {
 bool EditorApp::applyVideoMode() {
     // A window the desktop may resize (SDL_VIDEORESIZE says to what); full screen keeps its mode.
     const uint32_t flags = SDL_DOUBLEBUF | (fullscreen ? SDL_FULLSCREEN : SDL_RESIZABLE);
+    screenStale = true;
     display = seam::setVideoMode(screenWidth, screenHeight, 32, flags);
     return display != nullptr;
 }
@@ -326,6 +336,7 @@ void EditorApp::frameLogic() {
         delete menu;
         menus[i] = nullptr;
         --menuCount;
+        screenStale = true;
     }
 
     for (int i = 0; i < WINDOW_CAPACITY; ++i)
@@ -344,6 +355,20 @@ void EditorApp::updateCaption() {
 }
 
 void EditorApp::renderFrame() {
+    terrainAnimation.shown = {};
+    UiTextField::caretDrawn = false;
+    drawFrame();
+    ++framesDrawn;
+    screenStale = false;
+    shownFrame = {display, splashShown, mapView, mouseX, mouseY, cursorPicture()};
+}
+
+int EditorApp::cursorPicture() const {
+    if (mouseDown) return rightButtonDown ? PIC_CURSOR_RIGHT : PIC_CURSOR_PRESSED;
+    return PIC_CURSOR;
+}
+
+void EditorApp::drawFrame() {
     checkVideoMode();
     updateCaption();
 
@@ -368,9 +393,7 @@ void EditorApp::renderFrame() {
             if (window && window->render()) blitAt(display, window->surface, window->x, window->y);
         }
 
-        int cursor = PIC_CURSOR;
-        if (mouseDown) cursor = rightButtonDown ? PIC_CURSOR_RIGHT : PIC_CURSOR_PRESSED;
-        blitAt(display, PictureStore[cursor].surface, int16_t(mouseX), int16_t(mouseY));
+        blitAt(display, PictureStore[cursorPicture()].surface, int16_t(mouseX), int16_t(mouseY));
     }
 
     ++frameCounter;
@@ -397,6 +420,7 @@ bool EditorApp::registerMenu(UiMenu* menu) {
     if (!menu) return false;
     const bool already = std::find(std::begin(menus), std::end(menus), menu) != std::end(menus);
     bool placed = already;
+    screenStale = true;
     for (UiMenu*& slot : menus) {
         if (slot == menu || (!slot && !placed)) {
             if (!slot) ++menuCount;
@@ -434,6 +458,7 @@ bool EditorApp::registerWindow(UiWindow* window) {
     const int32_t top = topPriority();
     const bool already = std::find(std::begin(windows), std::end(windows), window) != std::end(windows);
     bool placed = already;
+    screenStale = true;
     for (UiWindow*& slot : windows) {
         if (slot == window || (!slot && !placed)) {
             if (!slot) ++windowCount;
@@ -467,6 +492,7 @@ bool EditorApp::unregisterWindow(UiWindow* window) {
         windows[i] = nullptr;
         --windowCount;
         delete window;
+        screenStale = true;
         return true;
     }
     return false;

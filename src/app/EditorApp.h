@@ -16,6 +16,10 @@ class MapEditorView;
 struct MapData;
 using ZoomFn = void (*)(MapData*);
 
+// The longest the main loop rests between passes, even with nothing due.
+constexpr uint32_t REST_MAX_MS = 1000;
+constexpr uint32_t NO_CHANGE_DUE = UINT32_MAX;
+
 // The layers below reach it as their host: the toolkit as a UiHost (the display, its size and
 // the registries are fields of that part), the editor as an EditorHost (the map view, and the
 // screens the editor opens), the screens as a ScreenHost (the loop's state, the mouse, the
@@ -23,9 +27,13 @@ using ZoomFn = void (*)(MapData*);
 class EditorApp final : public ScreenHost {
 public:
     bool splashShown = false;
+    uint32_t framesDrawn = 0;  // every frame renderFrame drew, the splash's too
     // The window is minimised or hidden (SDL_APPACTIVE lost): nothing is drawn and the loop
     // waits for events instead of spinning.
     bool windowHidden = false;
+    // A pass whose frame would be the one on screen draws nothing, and run() rests between
+    // passes; off, every pass draws its frame (a check that counts frames wants that).
+    bool restWhenIdle = true;
 
     // How this run starts (set before run(), from the command line). The settings are read at
     // start-up and hold what the user chose last; every setting is written back when one changes.
@@ -43,8 +51,18 @@ public:
 
     int run();
     bool init();
-    // One pass of the main loop: drain events, frame logic, frame drawing.
+    // One pass of the main loop: drain events, frame logic, frame drawing. The frame is
+    // drawn when something on screen may have changed: an event came, a menu, window or the
+    // map view needs drawing, a tool or a list's scroll button is held, a callback other than
+    // the minimap ticks, the debug wait is set, or a step of a moving picture shown is due.
     void step();
+    // After a pass, while no frame is due: waits for the next event or the next moment one is
+    // (the next step of water or trees in view, the caret's blink, a notice running out) or
+    // autosave has work, at most REST_MAX_MS. The wait ends on a pass of the loop it stands
+    // for: under framerateLimit on its frames, without one on any millisecond. What those
+    // passes would have moved on without showing it moves on: the animation counters of what
+    // is out of view, the limit's frames. Returns at once when a frame is due.
+    void rest();
     void routeEvent(const SDL_Event& event);
     void frameLogic();
     void renderFrame();
@@ -95,6 +113,27 @@ private:
     uint8_t splashClickButton = 0;
 
     uint32_t cappedFrames = 0;  // frames drawn under framerateLimit, for its uneven budgets
+
+    // What the frame on screen was drawn from, besides the flags drawing clears.
+    struct ShownFrame {
+        const SDL_Surface* display = nullptr;
+        bool splash = false;
+        const MapEditorView* view = nullptr;
+        uint16_t cursorX = 0, cursorY = 0;
+        int cursorPicture = -1;
+    };
+    ShownFrame shownFrame;
+    // A menu or window came or went, or the video mode was set, since the last frame.
+    bool screenStale = true;
+    // What this frame would show differs from the frame on screen, whatever the clock says.
+    bool frameDiffers() const;
+    // Milliseconds from `now` until a frame is due: 0 when one is due now; NO_CHANGE_DUE when
+    // nothing on screen changes with the clock.
+    uint32_t untilFrameDue(uint32_t now) const;
+    // A pass with no frame to draw: only what the drawing would have moved on moves on.
+    void skipFrame();
+    void drawFrame();
+    int cursorPicture() const;
 
     // Sleeps what is left of this frame's share of a second under framerateLimit.
     void keepFrameRate(uint32_t frameStart);

@@ -435,6 +435,19 @@ void autosaveTick(MapEditorView* view, uint32_t now) {
     startWrite(document);
 }
 
+bool autosaveWait(const MapEditorView* view, uint32_t now, uint32_t& ms) {
+    // The writing thread says nothing when it is done: the main loop looks again this soon.
+    constexpr uint32_t WRITER_LOOK_MS = 100;
+    if (writer) {
+        ms = WRITER_LOOK_MS;
+        return true;
+    }
+    if (!view || !view->map || tracked.document != &view->document || !tracked.waiting) return false;
+    const uint32_t waited = now - tracked.waitingSince;
+    ms = waited < AUTOSAVE_INTERVAL_MS ? AUTOSAVE_INTERVAL_MS - waited : 0;
+    return true;
+}
+
 void autosaveFinish() { collect(true); }
 
 bool writeRecoveryCopyNow(MapEditorView* view) {

@@ -36,6 +36,9 @@ constexpr int RECOVERY_COPIES_KEPT = 3;
 // the interval (never while a stroke is being recorded, one write at a time), and takes in the
 // result of one that finished. Never waits for the disk.
 void autosaveTick(MapEditorView* view, uint32_t now);
+// After autosaveTick: how long from `now` until it has something to do for `view`, a copy's
+// interval running out or a copy being written to take in; false when it waits for nothing.
+bool autosaveWait(const MapEditorView* view, uint32_t now, uint32_t& ms);
 // Waits until a copy being written is on disk (before the program ends, and before copies are
 // written or deleted on the main thread).
 void autosaveFinish();

@@ -21,6 +21,9 @@
 // Where each player's headquarters stands (the last found in row order), NO_POSITION where a
 // player has none; the result is how many headquarters the map holds, whoever they belong to.
 int findHeadquarters(const MapData& map, uint16_t (&hqX)[PLAYER_NUMBERS], uint16_t (&hqY)[PLAYER_NUMBERS]);
+// The same, and the map header's records of the players found and its player count set from
+// them, as opening a map sets them; the records of players without one keep their values.
+void recordHeadquarters(MapData& map, uint16_t (&hqX)[PLAYER_NUMBERS], uint16_t (&hqY)[PLAYER_NUMBERS]);
 
 // What a save means for the document.
 enum class SaveKind : uint8_t {
@@ -48,6 +51,13 @@ public:
     virtual void saved(SaveKind kind) = 0;
     // The history let its oldest steps go for a new one, the first time for this map.
     virtual void oldestStepsDropped() = 0;
+    // The map was replaced by another, perhaps of another size, whose vertices stand `shift`
+    // columns right and rows down of where they stood in the old one.
+    struct Replacement {
+        int shiftColumns, shiftRows;
+        uint32_t oldPixelWidth, oldPixelHeight;  // the old map's size on screen
+    };
+    virtual void replaced(const Replacement& replacement) { (void)replacement; }
 
 protected:
     ~DocumentHooks() = default;
@@ -151,4 +161,12 @@ public:
     void mirrorX();
     void mirrorY();
     bool rotateHalf();
+    // `next` in place of the map as one undo step: its headquarters found, the file image
+    // rebuilt, the hooks told how far the old vertices moved. False, with the map as it was,
+    // without a usable map or `next`; the step alone is lost (and the history with it) when
+    // memory runs out keeping it.
+    bool replaceMap(std::unique_ptr<MapData> next, int shiftColumns, int shiftRows);
+    // The map read from `file` (a replacement's undo or redo) with the derived values, the file
+    // image and the hooks as replaceMap has them; false, with the map as it was, without memory.
+    bool takeFile(const std::vector<uint8_t>& file, int shiftColumns, int shiftRows);
 };

@@ -4,6 +4,7 @@
 #include "data/LoadOrder.h"
 #include "data/PictureIndex.h"
 #include "editor/EditorHost.h"
+#include "editor/ResizeWindow.h"
 #include "map/NewMap.h"
 #include "ui/UiHost.h"
 
@@ -65,6 +66,7 @@ void MapEditorView::showMap(MapData* opened, const char* path) {
 
     freeSurfaces();
     document.adopt(opened, path);
+    resizeWindow(ResizeMapChanged);
     scrollX = scrollY = 0;
     if (uiHost) {
         viewWidth = uiHost->screenWidth;

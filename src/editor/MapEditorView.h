@@ -168,4 +168,5 @@ private:
     void turned() override;
     void saved(SaveKind kind) override;
     void oldestStepsDropped() override;
+    void replaced(const Replacement& replacement) override;
 };

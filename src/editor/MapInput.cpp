@@ -6,6 +6,7 @@
 
 #include "editor/EditorHost.h"
 #include "editor/Minimap.h"
+#include "editor/ResizeWindow.h"
 #include "editor/ToolWindows.h"
 #include "editor/Undo.h"
 #include "editor/WorldCreation.h"
@@ -307,6 +308,22 @@ int32_t intoWrapRange(int32_t scroll, int32_t mapPixels, int32_t viewPixels) {
 }
 
 }  // namespace
+
+// The land under the view's centre stays there: measured in the old map's own copy of the
+// repeated map, it moved with its vertices.
+void MapEditorView::replaced(const Replacement& r) {
+    minimap(Close);  // it showed the old map's size
+    resizeWindow(ResizeMapChanged);
+    surfaceStale = true;
+    if (!map || map->vertices.empty()) return;
+    const int32_t centreX = viewWidth / 2, centreY = viewHeight / 2;
+    const int32_t atX = wrapIndex(scrollX + centreX, int32_t(r.oldPixelWidth)) + r.shiftColumns * triangleWidth;
+    const int32_t atY = wrapIndex(scrollY + centreY, int32_t(r.oldPixelHeight)) + r.shiftRows * triangleHeight;
+    scrollX = intoWrapRange(atX - centreX, int32_t(map->pixelWidth), viewWidth);
+    scrollY = intoWrapRange(atY - centreY, int32_t(map->pixelHeight), viewHeight);
+    pickVertex(cursorScreenX, cursorScreenY);
+    placeCursor();
+}
 
 void MapEditorView::zoomAround(void (*zoom)(MapData*), int x, int y) {
     if (!map || map->vertices.empty()) {

@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "data/PictureIndex.h"
 #include "editor/EditorHost.h"
@@ -62,6 +64,9 @@ constexpr Rgb UNKNOWN_TEXTURE{128, 128, 128};
 
 UiWindow* window = nullptr;
 int32_t scale = 1;  // fixed while the window is open
+// The window's pixels after the last tick drew the picture: a tick that draws another one asks
+// for the window to be shown again, so the main loop draws a frame for it.
+std::vector<uint8_t> lastDrawn;
 
 // The window may have been removed without our Close (the registry emptied by others); the
 // tick that draws it goes with it.
@@ -156,6 +161,19 @@ void draw(SDL_Surface* surface, const MapEditorView& view) {
     drawPictureAt(surface, PIC_VIEW_MARKER, markerX, markerY);
 }
 
+void drawTick(UiWindow& shown, const MapEditorView& view) {
+    SDL_Surface* surface = shown.surface;
+    draw(surface, view);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const uint8_t* pixels = static_cast<const uint8_t*>(surface->pixels);
+    const size_t size = size_t(surface->pitch) * size_t(surface->h);
+    if (lastDrawn.size() != size || !std::equal(pixels, pixels + size, lastDrawn.begin())) {
+        lastDrawn.assign(pixels, pixels + size);
+        shown.needsRedraw = true;
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
 void open() {
     MapEditorView* view = shownView();
     if (!editorHost || !view) return;
@@ -176,6 +194,7 @@ void open() {
     }
     window = created;
     scale = s;
+    lastDrawn.clear();
     window->render();
 }
 
@@ -210,7 +229,7 @@ int32_t minimap(int32_t code) {
         break;
     case Tick: {
         MapEditorView* view = shownView();
-        if (window && window->surface && view) draw(window->surface, *view);
+        if (window && window->surface && view) drawTick(*window, *view);
         break;
     }
     case WindowTouched:

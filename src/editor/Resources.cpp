@@ -56,12 +56,7 @@ int findHeadquarters(const MapData& m, uint16_t (&hqX)[PLAYER_NUMBERS], uint16_t
     return found;
 }
 
-void MapDocument::scanHeadquarters() {
-    if (!map) {
-        for (int p = 0; p < PLAYER_NUMBERS; ++p) hqX[p] = hqY[p] = NO_POSITION;
-        return;
-    }
-    MapData& m = *map;
+void recordHeadquarters(MapData& m, uint16_t (&hqX)[PLAYER_NUMBERS], uint16_t (&hqY)[PLAYER_NUMBERS]) {
     const int found = findHeadquarters(m, hqX, hqY);
     for (int p = 0; p < MAP_PLAYER_SLOTS; ++p) {
         if (hqX[p] == NO_POSITION) continue;
@@ -70,6 +65,14 @@ void MapDocument::scanHeadquarters() {
     }
     // The count is a byte; a damaged map with hundreds of headquarters must not wrap it to a small number.
     m.playerCount = uint8_t(found > 255 ? 255 : found);
+}
+
+void MapDocument::scanHeadquarters() {
+    if (!map) {
+        for (int p = 0; p < PLAYER_NUMBERS; ++p) hqX[p] = hqY[p] = NO_POSITION;
+        return;
+    }
+    recordHeadquarters(*map, hqX, hqY);
 }
 
 // Everything a map derives from its vertex bytes, as computed when it is opened.

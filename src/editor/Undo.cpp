@@ -11,6 +11,7 @@
 #include "editor/BuildHelp.h"
 #include "editor/EditorMode.h"
 #include "editor/MapDocument.h"
+#include "map/MapFile.h"
 #include "map/MapGrid.h"
 #include "render/VertexGeometry.h"
 
@@ -137,7 +138,8 @@ bool HeadquartersRecords::operator==(const HeadquartersRecords& o) const {
 
 size_t UndoStep::memory() const {
     return sizeof(UndoStep) + vertices.capacity() * sizeof(uint32_t) +
-           (before.capacity() + after.capacity()) * sizeof(VertexBytes) + packed.memory();
+           (before.capacity() + after.capacity()) * sizeof(VertexBytes) + packed.memory() +
+           (fileBefore ? fileBefore->size() : 0) + (fileAfter ? fileAfter->size() : 0);
 }
 
 void UndoHistory::failAllocationsForTest(int count) { allocationFailures = count; }
@@ -384,7 +386,8 @@ void MapDocument::wholeMapAction(UndoKind kind, int type) {
         changed = m.type != uint8_t(type);
         switchLandscape(type);
         break;
-    case UndoKind::Stroke: return;
+    case UndoKind::Stroke:
+    case UndoKind::Replace: return;
     }
     if (!changed) return;
     bool moved = true;
@@ -407,8 +410,56 @@ void MapDocument::wholeMapAction(UndoKind kind, int type) {
     keepStep(*this, std::move(step));
 }
 
+bool MapDocument::replaceMap(std::unique_ptr<MapData> next, int shiftColumns, int shiftRows) {
+    endStroke();
+    if (!usable(map.get()) || !usable(next.get())) return false;
+    UndoStep step;
+    step.kind = UndoKind::Replace;
+    step.recordsBefore = recordsOf(*this);
+    step.shiftColumns = shiftColumns;
+    step.shiftRows = shiftRows;
+    if (history) {
+        try {
+            if (!UndoHistory::allocationFails()) step.fileBefore = currentFile();
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    const DocumentHooks::Replacement moved{shiftColumns, shiftRows, map->pixelWidth, map->pixelHeight};
+    map = std::move(next);
+    scanHeadquarters();
+    // The new file's image is built while the wait window shows; the step shares it.
+    const bool imaged = fileImage.rebuild(*map);
+    if (history && imaged && step.fileBefore) {
+        try {
+            step.fileAfter = fileImage.bytes(*map);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    step.recordsAfter = recordsOf(*this);
+    step.stateBefore = mapState;
+    step.stateAfter = mapState = newState();
+    if (step.fileBefore && step.fileAfter)
+        keepStep(*this, std::move(step));
+    else if (history)
+        history->clear();  // the map is replaced all the same; what came before can no longer be undone
+    if (hooks) hooks->replaced(moved);
+    return true;
+}
+
+bool MapDocument::takeFile(const std::vector<uint8_t>& file, int shiftColumns, int shiftRows) {
+    std::unique_ptr<MapData> read(readMapFile(file.data(), file.size()));
+    if (!usable(read.get())) return false;
+    const DocumentHooks::Replacement moved{shiftColumns, shiftRows, map->pixelWidth, map->pixelHeight};
+    map = std::move(read);
+    computeDerivedValues();
+    fileImage.rebuild(*map);
+    if (hooks) hooks->replaced(moved);
+    return true;
+}
+
 void MapDocument::updateImage(const UndoStep& step) {
     if (step.kind == UndoKind::Landscape) return;  // the header alone, encoded whenever asked for
+    if (step.kind == UndoKind::Replace) return;     // takeFile rebuilt it
     // A whole-map step: encoding the map afresh (in bands of rows) is quicker than placing
     // the bytes of a large share of its vertices one by one.
     if (step.kind != UndoKind::Stroke && (step.vertices.empty() || step.vertices.size() * 8 > map->vertices.size()))
@@ -440,6 +491,12 @@ void MapDocument::undo() {
         break;
     }
     case UndoKind::Landscape: whileWaiting(*this, [&] { switchLandscape(step.typeBefore); }); break;
+    case UndoKind::Replace: {
+        bool read = false;
+        whileWaiting(*this, [&] { read = takeFile(*step.fileBefore, -step.shiftColumns, -step.shiftRows); });
+        if (!read) return;
+        break;
+    }
     }
     restoreRecords(*this, step.recordsBefore);
     updateImage(step);
@@ -467,6 +524,12 @@ void MapDocument::redo() {
         break;
     }
     case UndoKind::Landscape: whileWaiting(*this, [&] { switchLandscape(step.typeAfter); }); break;
+    case UndoKind::Replace: {
+        bool read = false;
+        whileWaiting(*this, [&] { read = takeFile(*step.fileAfter, step.shiftColumns, step.shiftRows); });
+        if (!read) return;
+        break;
+    }
     }
     restoreRecords(*this, step.recordsAfter);
     updateImage(step);

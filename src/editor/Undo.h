@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +53,9 @@ enum class UndoKind : uint8_t {
     // difference from the map turned back, which is little more than those deposits.
     HalfTurn,
     Landscape,  // the map type before and after
+    // The map replaced by another, perhaps of another size (a resize, a heightmap import):
+    // the files of both, undone and redone by reading the one or the other.
+    Replace,
 };
 
 struct UndoStep {
@@ -63,6 +67,10 @@ struct UndoStep {
     HeadquartersRecords recordsBefore{}, recordsAfter{};
     uint64_t stateBefore = 0, stateAfter = 0;  // the map's content names (MapDocument::mapState)
     uint8_t typeBefore = 0, typeAfter = 0;
+    // A replacement's files (shared with the file image they were taken from) and how far the
+    // old vertices moved right and down in the new map.
+    std::shared_ptr<const std::vector<uint8_t>> fileBefore, fileAfter;
+    int32_t shiftColumns = 0, shiftRows = 0;
 
     size_t memory() const;
 };

@@ -9,6 +9,7 @@
 #include "editor/RandomWorld.h"
 #include "editor/ToolWindows.h"
 #include "editor/MapEditorView.h"
+#include "editor/ResizeWindow.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiButton.h"
 #include "ui/UiFont.h"
@@ -34,7 +35,8 @@ enum WorldId : int32_t {
     BorderWider = 14,
     CreateWorld = 15,
     CloseWorld = 16,
-    OpenRandomWorld = 17,
+    ResizeMap = 17,
+    OpenRandomWorld = 18,
 };
 
 constexpr int MIN_SIDE = 32;
@@ -158,12 +160,14 @@ const Label LABELS[] = {
 void build() {
     const int w = displayWidth(), h = displayHeight();
     window = registerOrDestroy(new UiWindow(worldCreation, CloseWorld, int16_t(w / 2 - 125), int16_t(h / 2 - 175),
-                                            250, 350, "Welt erschaffen", PIC_WINDOW_BACKGROUND,
+                                            250, 380, "Welt erschaffen", PIC_WINDOW_BACKGROUND,
                                             WINDOW_MOVABLE | WINDOW_CLOSABLE | WINDOW_MINIMIZABLE));
     if (!window) return;
     for (const Label& label : LABELS) window->addText(label.text, label.x, label.y, LABEL_FONT, TEXT_COLOUR);
     for (const WorldButton& b : STEP_BUTTONS) window->addButton(worldCreation, b.id, b.x, b.y, 35, 20, SCHEME, b.caption, -1);
     window->addButton(worldCreation, CreateWorld, 44, 275, 150, 40, SCHEME, "Welt erschaffen", -1);
+    // The open map made larger or smaller instead of a new one: below the rest, which stays put.
+    window->addButton(worldCreation, ResizeMap, 44, 325, 150, 22, SCHEME, "Gr\xf6\xdf" "e \xe4ndern", -1);
     // Beside the landscape, where the window had room: its own widgets stay where they were.
     window->addButton(worldCreation, OpenRandomWorld, 178, 93, 62, 20, SCHEME, "Zufall", -1);
     showLandscape();
@@ -239,6 +243,9 @@ int32_t worldCreation(int32_t code) {
     case Close: close(); break;
     case CreateWorld:
         if (window) createWorld();
+        break;
+    case ResizeMap:
+        if (window) resizeWindow(Open);
         break;
     case OpenRandomWorld:
         if (window) randomWorld(Open);

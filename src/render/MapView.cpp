@@ -349,6 +349,11 @@ void MapView::drawVertexOverlays(SDL_Surface* surface, const MapVertex& vertex, 
     if (buildHelpVisible) drawPictureAt(surface, pictures, buildHelpSymbol(vertex), x, y);
 }
 
+bool MapView::overlayMoves(const MapVertex& vertex) {
+    return objectPicture(vertex.objectInfo, vertex.objectType, 0) !=
+           objectPicture(vertex.objectInfo, vertex.objectType, 1);
+}
+
 OverlayReach MapView::overlayReach() const {
     OverlayReach reach;
     for (const OverlayRange& range : OVERLAYS)

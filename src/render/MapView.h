@@ -77,6 +77,8 @@ public:
     // picture of that index in `pictures` (the store, or copies indexed as it is).
     void drawVertexOverlays(SDL_Surface* surface, const MapVertex& vertex, int x, int y,
                             const PictureEntry* pictures = PictureStore) const;
+    // Whether the vertex's overlay changes with the object frame (an animated tree).
+    static bool overlayMoves(const MapVertex& vertex);
     // The furthest any picture drawVertexOverlays may draw lies from the vertex.
     OverlayReach overlayReach() const;
     // The store indices drawVertexOverlays may draw, as ranges first..last.

@@ -16,9 +16,11 @@ uint8_t mouseState(int* x, int* y);        // SDL_GetMouseState; x, y may be nul
 void warpMouse(uint16_t x, uint16_t y);    // SDL_WarpMouse
 void delay(uint32_t ms);                   // SDL_Delay
 // Waits until an event is queued or `timeoutMs` have passed, looking every few milliseconds
-// (SDL 1.2 has no wait with a timeout); true when an event is waiting. Under the fake the
-// sleeping is done by delay, so it only advances the fake clock.
-bool waitEvent(uint32_t timeoutMs);
+// (SDL 1.2 has no wait with a timeout); true when an event is waiting. `giveUp`, when given,
+// is asked at every look and ends the wait early (a signal asking the program to end). Under
+// the fake the sleeping only advances the fake clock, to the first event scheduled within
+// the timeout when there is one.
+bool waitEvent(uint32_t timeoutMs, bool (*giveUp)() = nullptr);
 SDL_Surface* setVideoMode(int width, int height, int bitsPerPixel, uint32_t flags);  // SDL_SetVideoMode
 
 // Test control. Once a fake is installed, the functions above read it instead of SDL;
@@ -27,6 +29,9 @@ void installFake(uint32_t startTicks = 0);
 void removeFake();
 void setTicks(uint32_t ms);
 void advanceTicks(uint32_t ms);
+// The event reaches SDL's queue once the fake clock, however it is moved on, reaches `at`:
+// input that comes while the program waits or sleeps.
+void pushEventAt(uint32_t at, const SDL_Event& event);
 void setMouse(uint8_t buttons, int x, int y);
 // Called by the main loop for each event just before it is routed. With the fake installed
 // the fake pointer and buttons follow the event, so handlers that read the mouse state see
@@ -42,5 +47,12 @@ struct VideoModeRequests {
     uint32_t flags = 0;
 };
 VideoModeRequests videoModeRequests();
+// The waits for an event asked for while the fake is installed: how many, and the last
+// one's timeout.
+struct WaitRequests {
+    int count = 0;
+    uint32_t timeoutMs = 0;
+};
+WaitRequests waitRequests();
 
 }  // namespace seam

@@ -16,6 +16,12 @@
 TerrainAnimation terrainAnimation;
 TerrainPass terrainPass = PASS_TEXTURES;
 
+namespace {
+// A counter steps once more than this many milliseconds have passed since its last step.
+constexpr uint32_t TERRAIN_STEP_MS = 170;
+constexpr uint32_t OBJECT_STEP_MS = 30;
+}  // namespace
+
 void TerrainAnimation::advance(uint32_t now) {
     if (!started) {
         started = true;
@@ -23,14 +29,26 @@ void TerrainAnimation::advance(uint32_t now) {
         objectClock = now;
         return;
     }
-    if (now - terrainClock > 170) {
+    if (now - terrainClock > TERRAIN_STEP_MS) {
         terrainFrame = terrainFrame >= 14 ? 0 : terrainFrame + 1;
         terrainClock = now;
     }
-    if (now - objectClock > 30) {
+    if (now - objectClock > OBJECT_STEP_MS) {
         objectFrame = objectFrame >= 7 ? 0 : objectFrame + 1;
         objectClock = now;
     }
+}
+
+uint32_t TerrainAnimation::nextStep() const {
+    const uint32_t terrain = terrainClock + TERRAIN_STEP_MS + 1, object = objectClock + OBJECT_STEP_MS + 1;
+    return int32_t(terrain - object) < 0 ? terrain : object;
+}
+
+bool TerrainAnimation::nextShownStep(uint32_t& at) const {
+    if (!shown.water && !shown.trees) return false;
+    const uint32_t terrain = terrainClock + TERRAIN_STEP_MS + 1, object = objectClock + OBJECT_STEP_MS + 1;
+    at = !shown.trees || (shown.water && int32_t(terrain - object) < 0) ? terrain : object;
+    return true;
 }
 
 SDL_Surface* createTerrainSurface(int width, int height, int depth) {
@@ -104,6 +122,10 @@ SourceTriangle sourceTriangle(int id, bool rsu, int frame) {
 }
 
 int textureId(uint8_t raw) { return raw >= 0x40 ? raw - 0x40 : raw; }
+
+bool sameTriangle(const SourceTriangle& a, const SourceTriangle& b) {
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.x3 == b.x3 && a.y3 == b.y3;
+}
 
 // Border groups by raw texture byte: a later group beats an earlier one. 0 = no group.
 // Neighbours of the same kind (light ground, or meadow) get no strip between them.
@@ -198,6 +220,10 @@ void drawTextures(const TerrainFrame& f, const Corner& c1, const Corner& c2, con
     const uint8_t raw = rsu ? c1.v->rsuTexture : c2.v->usdTexture;
     const int frame = terrainAnimation.terrainFrame;
     const SourceTriangle t = sourceTriangle(textureId(raw), rsu, frame);
+    const bool winterIce = f.winter && (raw == 2 || raw == 3);
+    if (f.sources.animate && !terrainAnimation.shown.water &&
+        (winterIce || !sameTriangle(t, sourceTriangle(textureId(raw), rsu, frame + 1))))
+        terrainAnimation.shown.water = true;
     SDL_Surface* dst = f.surface;
     SDL_Surface* tex = f.texture;
     const Sint16 x1 = Sint16(s[0].x), y1 = Sint16(s[0].y), x2 = Sint16(s[1].x), y2 = Sint16(s[1].y),
@@ -208,7 +234,7 @@ void drawTextures(const TerrainFrame& f, const Corner& c1, const Corner& c2, con
         sge_TexturedTrigon(dst, x1, y1, x2, y2, x3, y3, tex, t.x1, t.y1, t.x2, t.y2, t.x3, t.y3);
         return;
     }
-    if (f.winter && (raw == 2 || raw == 3)) {  // ice over moving water
+    if (winterIce) {  // ice over moving water
         const SourceTriangle w = animatedTriangle(rsu, frame, false);
         sge_TexturedTrigon(dst, x1, y1, x2, y2, x3, y3, tex, w.x1, w.y1, w.x2, w.y2, w.x3, w.y3);
         if (f.tableShading)
@@ -276,7 +302,11 @@ void drawBordersAndOverlays(const TerrainFrame& f, const Corner& c1, const Corne
             drawBorderStrip(f, EDGE_TOP, upperRight.rsuTexture, c2.v->usdTexture, *c2.v, s[1], *c3.v, s[2]);
         }
     }
-    if (c2.y < c1.y) f.view.drawVertexOverlays(f.surface, *c2.v, s[1].x, s[1].y, f.sources.pictures);
+    if (c2.y < c1.y) {
+        if (f.sources.animate && !terrainAnimation.shown.trees && f.view.overlayMoves(*c2.v))
+            terrainAnimation.shown.trees = true;
+        f.view.drawVertexOverlays(f.surface, *c2.v, s[1].x, s[1].y, f.sources.pictures);
+    }
 }
 
 bool onView(const TerrainFrame& f, const Corner& c1, const Corner& c2, const Corner& c3, const PassReach& reach) {
@@ -291,7 +321,10 @@ void drawFrameTriangle(const TerrainFrame& f, const Corner& c1, const Corner& c2
     constexpr PassReach ownArea{0, 0, 0, 0};
     if (!onView(f, c1, c2, c3, f.pass == PASS_BORDERS ? f.reach : ownArea)) return;
 
-    if (f.sources.animate) terrainAnimation.advance(seam::ticks());
+    if (f.sources.animate) {
+        terrainAnimation.advance(seam::ticks());
+        terrainAnimation.shown.triangles = true;
+    }
 
     const int sx = f.scrollX, sy = f.scrollY;
     const ScreenCorner s[3] = {{c1.x - sx, c1.y - sy}, {c2.x - sx, c2.y - sy}, {c3.x - sx, c3.y - sy}};

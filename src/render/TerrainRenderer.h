@@ -21,8 +21,22 @@ struct TerrainAnimation {
     uint32_t objectClock = 0;
     bool started = false;  // both clocks start at the first triangle drawn
 
+    // What the editor's drawing (the one that advances the counters) put into the frame, so
+    // the main loop knows when the picture changes by the clock alone. Set while drawing;
+    // the main loop clears them before each frame.
+    struct Shown {
+        bool triangles = false;  // the counters followed the clock
+        bool water = false;      // a triangle whose texture moves with the terrain frame
+        bool trees = false;      // a vertex whose picture moves with the object frame
+    };
+    Shown shown;
+
     // Steps the terrain frame after more than 170 ms, the object frame after more than 30 ms.
     void advance(uint32_t now);
+    // The first moment advance() steps a counter: either, or only those `shown` holds (false
+    // when it holds neither).
+    uint32_t nextStep() const;
+    bool nextShownStep(uint32_t& at) const;
 };
 extern TerrainAnimation terrainAnimation;
 

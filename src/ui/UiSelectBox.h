@@ -105,6 +105,8 @@ public:
     // and the buttons are read through the seam, so a release lost outside the window ends
     // the hold). True when the list moved.
     bool tick();
+    // A scroll button or the thumb is held: the list may move in any frame.
+    bool holding() const { return held != Hold::None || dragging; }
     // Up, Down, Page Up, Page Down, Home, End. A chooser moves its selection by one line, a
     // page, or to the first or last line, past lines that cannot be chosen, scrolls it into
     // view and reports it as a click would; a list without a selection scrolls instead. True

@@ -11,8 +11,11 @@
 bool UiTextField::blinkOn = false;
 uint32_t UiTextField::lastBlinkToggle = 0;
 bool UiTextField::blinkClockStarted = false;
+bool UiTextField::caretDrawn = false;
 
 constexpr uint32_t BLINK_INTERVAL_MS = 500;
+
+uint32_t UiTextField::nextBlink() { return lastBlinkToggle + BLINK_INTERVAL_MS + 1; }
 constexpr int32_t FIELD_FONT_SIZE = 14;
 // Beyond any name a screen asks for; keeps a mistaken length from exhausting memory.
 constexpr size_t LONGEST_TEXT = 65535;
@@ -353,6 +356,7 @@ bool UiTextField::render() {
             blinkOn = !blinkOn;
         }
         needsRedraw = true;
+        caretDrawn = true;
     } else if (!blinkClockStarted) {
         blinkClockStarted = true;
         lastBlinkToggle = seam::ticks();

@@ -45,6 +45,10 @@ public:
     static bool blinkOn;
     static uint32_t lastBlinkToggle;
     static bool blinkClockStarted;
+    // An active field was drawn, so the picture changes at the next blink (nextBlink()); the
+    // main loop clears it before each frame.
+    static bool caretDrawn;
+    static uint32_t nextBlink();
 
     UiTextField(int16_t x, int16_t y, uint16_t columns, uint16_t rows, int32_t textColour,
                 int32_t colourScheme, bool framed);

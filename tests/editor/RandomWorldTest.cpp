@@ -32,7 +32,7 @@ enum Id {
     WaterUp = 13,
     NextSymmetry = 20,
     Create = 21,
-    OpenFromWorldCreation = 17,
+    OpenFromWorldCreation = 18,
 };
 
 class RandomWorldTest : public ScreenTest {

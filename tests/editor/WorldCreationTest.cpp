@@ -75,7 +75,7 @@ TEST_F(WorldCreationTest, OpensCentredWithItsDefaults) {
     EXPECT_EQ(1024 / 2 - 125, dialog->x);
     EXPECT_EQ(768 / 2 - 175, dialog->y);
     EXPECT_EQ(250, dialog->width);
-    EXPECT_EQ(350, dialog->height);
+    EXPECT_EQ(380, dialog->height);
     EXPECT_EQ("32", widthShown());
     EXPECT_EQ("32", heightShown());
     EXPECT_EQ("0", borderShown());

@@ -14,6 +14,7 @@
 #include "screens/QuitQuestion.h"
 #include "screens/SaveDialog.h"
 #include "support/PngFiles.h"
+#include "editor/ResizeWindow.h"
 #include "editor/WorldCreation.h"
 
 using namespace screentest;
@@ -107,6 +108,16 @@ TEST_F(ScreensScreenshot, WorldCreation) {
     draw();
     expectButtonsVisible(w);
     save("screens-world-creation");
+
+    clickButton(w, "Gr\xf6\xdf" "e \xe4ndern");
+    UiWindow* resize = window("Gr\xf6\xdf" "e \xe4ndern");
+    ASSERT_NE(nullptr, resize);
+    clickParam(resize, ResizeLeftMinusMany + 1);   // one column off on the left
+    clickParam(resize, ResizeBottomMinusMany + 3);  // 16 rows more at the bottom
+    clickParam(resize, ResizeTextureUp);
+    draw();
+    expectButtonsVisible(resize);
+    save("screens-resize");
 }
 
 TEST_F(ScreensScreenshot, RandomWorld) {

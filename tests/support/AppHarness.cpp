@@ -17,6 +17,7 @@
 #include "data/PictureStore.h"
 #include "editor/Minimap.h"
 #include "editor/ToolWindows.h"
+#include "editor/ResizeWindow.h"
 #include "editor/WorldCreation.h"
 #include "render/VertexGeometry.h"
 #include "screens/DebugConsole.h"
@@ -40,8 +41,8 @@ bool fileExists(const std::string& path) {
 // Screens keep their window handles for the whole run; closing them empties those handles,
 // so the next test does not find a window of a destroyed application.
 void closeScreens() {
-    const UiCallback screens[] = {debugConsole, pictureViewer, helpWindow,     editorMenu,  loadDialog,
-                                  saveDialog,   worldCreation, minimap, mapCheckWindow, saveWarning};
+    const UiCallback screens[] = {debugConsole, pictureViewer, helpWindow,   editorMenu,     loadDialog,  saveDialog,
+                                  worldCreation, resizeWindow, minimap, mapCheckWindow, saveWarning};
     for (UiCallback screen : screens) screen(Close);
     closeToolWindows();
     waitWindow(WAIT_WINDOW_CLOSE);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of tervala-tool with the usage each one prints for `COMMAND --help` and names in
 // its usage errors; main() looks commands up here, the commands report their errors through it.
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "formats/StoreDump.h"
@@ -72,6 +75,28 @@ const ToolCommand COMMANDS[] = {
      "Changes the map IN as the editor's keys do and writes it to OUT. OP is\n"
      "mirror-x (the key X), mirror-y (Y), rotate (a half turn, R), or landscape-0,\n"
      "landscape-1, landscape-2 (greenland, wasteland, winter: G, O, W).\n"},
+    {"resize", resizeCommand, "resize IN [--left N] [--right N] [--top N] [--bottom N] [--texture T] OUT",
+     "Writes the map IN grown on each side by N vertices (a negative N crops) to OUT.\n"
+     "Vertices and what stands on them move along; what lies outside a crop goes,\n"
+     "a headquarters with its player. New vertices have height 10 and texture T\n"
+     "(0..255), by default that of the nearest old vertex. Rows at the top come and\n"
+     "go in pairs (odd rows sit half a cell to the right), and the result is 32 to\n"
+     "65535 vertices on each side with an even height.\n"},
+    {"heightmap", heightmapCommand,
+     "heightmap export MAP OUT.png\n"
+     "heightmap import [--low H] [--high H] [--stretch] [--blur R] MAP IN.png OUT\n"
+     "heightmap import [OPTIONS] --new W H TYPE IN.png OUT",
+     "export writes the heights of MAP as a 16-bit grey PNG, one pixel per vertex:\n"
+     "height 0 black, 0x3C and above white; odd rows are drawn without their shift.\n"
+     "import takes the heights of MAP from the picture IN.png (any PNG), resampled to\n"
+     "the map's size, and writes the map to OUT; everything else on it stays.\n"
+     "  --low H, --high H  the heights black and full white become (0..60;\n"
+     "                     default 0 and 60)\n"
+     "  --stretch          black and white are the picture's darkest and brightest\n"
+     "  --blur R           smooth the heights over R vertices around (0..64)\n"
+     "  --new W H TYPE     make a new map of W x H vertices and landscape TYPE (0\n"
+     "                     greenland, 1 wasteland, 2 winter) instead of reading MAP,\n"
+     "                     its ground chosen by height: water, meadow, mountain, top\n"},
 };
 
 }  // namespace
@@ -87,14 +112,13 @@ const ToolCommand* findToolCommand(const char* name) {
     return nullptr;
 }
 
-std::string usageLine(const char* synopsis) { return wrappedSynopsis(USAGE_PREFIX, synopsis); }
+namespace {
 
-std::string wrappedSynopsis(const char* prefix, const char* synopsis) {
-    // Broken only between the synopsis' words outside brackets, continued under its first argument.
-    const std::string text = synopsis;
-    const size_t prefixLength = std::strlen(prefix);
+// One form of a command, after `prefix`: broken only between the words outside brackets,
+// continued under its first argument.
+std::string usageForm(const std::string& prefix, const std::string& text) {
     const size_t nameEnd = text.find(' ');
-    const size_t indent = prefixLength + (nameEnd == std::string::npos ? 0 : nameEnd + 1);
+    const size_t indent = prefix.size() + (nameEnd == std::string::npos ? 0 : nameEnd + 1);
     std::string out = prefix;
     size_t lineLength = out.size();
     size_t start = 0;
@@ -110,7 +134,7 @@ std::string wrappedSynopsis(const char* prefix, const char* synopsis) {
         if (lineLength > indent && lineLength + 1 + word.size() > COLUMNS) {
             out += "\n" + std::string(indent, ' ');
             lineLength = indent;
-        } else if (lineLength > prefixLength) {
+        } else if (lineLength > prefix.size()) {
             out += ' ';
             ++lineLength;
         }
@@ -118,6 +142,42 @@ std::string wrappedSynopsis(const char* prefix, const char* synopsis) {
         lineLength += word.size();
     }
     return out + "\n";
+}
+
+}  // namespace
+
+std::string usageLine(const char* synopsis) {
+    // A command of several forms has one synopsis line for each, the later ones under the first.
+    std::string out;
+    const std::string text = synopsis;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string prefix = out.empty() ? USAGE_PREFIX : std::string(sizeof "usage:", ' ') + "tervala-tool ";
+        out += usageForm(prefix, text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string wrappedSynopsis(const char* prefix, const char* synopsis) {
+    std::string out;
+    const std::string text = synopsis;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        out += usageForm(prefix, text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+bool parseNumber(const char* text, long low, long high, long& value) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(text, &end, 10);
+    if (*end != '\0' || errno == ERANGE || n < low || n > high) return false;
+    value = n;
+    return true;
 }
 
 int usageError(const char* command, const std::string& reason) {
