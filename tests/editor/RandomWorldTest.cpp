@@ -193,6 +193,14 @@ TEST_F(RandomWorldTest, ErschaffenMakesThePreviewedMapANewWorld) {
     EXPECT_EQ(0, view()->history->done) << "a new world starts with an empty history";
     EXPECT_NE(nullptr, window("Zufallswelt")) << "the window stays with its settings";
 
+    // Edited like any new world: a mirror, then Q, gives the generated map back.
+    view()->onKey(SDLK_x, true);
+    view()->onKey(SDLK_x, false);
+    EXPECT_FALSE(encodeMap(*expected) == encodeMap(*view()->map));
+    view()->onKey(SDLK_q, true);
+    view()->onKey(SDLK_q, false);
+    EXPECT_TRUE(encodeMap(*expected) == encodeMap(*view()->map)) << "undo did not give the generated map back";
+
     // Closing world creation closes this window too.
     worldCreation(Close);
     h.step();
