@@ -35,12 +35,47 @@ WorldPreview makeWorldPreview(const GeneratorParams& params) {
     return preview;
 }
 
+PreviewScale worldPreviewScale(int width, int height) {
+    PreviewScale p;
+    p.scale = previewScale(width, height, WORLD_PREVIEW_SIDE);
+    p.zoom = p.scale == 1 ? std::max(1, WORLD_PREVIEW_SIDE / std::max({width, height, 1})) : 1;
+    p.width = width / p.scale * p.zoom;
+    p.height = height / p.scale * p.zoom;
+    return p;
+}
+
 void drawWorldPreview(SDL_Surface* surface, const WorldPreview& preview, int left, int top) {
-    if (!surface || !preview.map) return;
+    if (!surface || !preview.map || surface->format->BytesPerPixel != 4) return;
     const MapData& map = *preview.map;
+    const PreviewScale p = worldPreviewScale(map.width, map.height);
     uint16_t hqX[PLAYER_NUMBERS], hqY[PLAYER_NUMBERS];
     findHeadquarters(map, hqX, hqY);
-    drawMinimapPicture(surface, map, hqX, hqY, previewScale(map.width, map.height, WORLD_PREVIEW_SIDE), left, top);
+    if (p.zoom == 1) return drawMinimapPicture(surface, map, hqX, hqY, p.scale, left, top);
+
+    // The minimap's picture at one pixel a vertex, each pixel then a square, the flags last.
+    SDL_Surface* small = SDL_CreateRGBSurface(SDL_SWSURFACE, map.width, map.height, 32, surface->format->Rmask,
+                                              surface->format->Gmask, surface->format->Bmask, surface->format->Amask);
+    if (!small) return;
+    uint16_t none[PLAYER_NUMBERS];
+    std::fill(std::begin(none), std::end(none), NO_POSITION);
+    drawMinimapPicture(small, map, none, none, 1, 0, 0);
+    const int columns = std::min(p.width, surface->w - left), rows = std::min(p.height, surface->h - top);
+    if (columns > 0 && rows > 0 && left >= 0 && top >= 0 && (!SDL_MUSTLOCK(surface) || SDL_LockSurface(surface) == 0)) {
+        for (int y = 0; y < rows; ++y) {
+            const uint32_t* from =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(small->pixels) + (y / p.zoom) * small->pitch);
+            uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + (top + y) * surface->pitch) + left;
+            for (int x = 0; x < columns; ++x) to[x] = from[x / p.zoom];
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    }
+    SDL_FreeSurface(small);
+    for (int k = 0; k < PLAYER_NUMBERS; ++k)
+        if (hqX[k] != NO_POSITION) {
+            hqX[k] = uint16_t(hqX[k] * p.zoom + p.zoom / 2);
+            hqY[k] = uint16_t(hqY[k] * p.zoom + p.zoom / 2);
+        }
+    drawMinimapFlags(surface, hqX, hqY, 1, left, top);
 }
 
 namespace {
@@ -159,8 +194,8 @@ void showPreview() {
     preview = makeWorldPreview(params);
     SDL_Surface* picture = nullptr;
     if (preview.map) {
-        const int s = previewScale(preview.map->width, preview.map->height, WORLD_PREVIEW_SIDE);
-        picture = createUiSurface(preview.map->width / s, preview.map->height / s);
+        const PreviewScale p = worldPreviewScale(preview.map->width, preview.map->height);
+        picture = createUiSurface(p.width, p.height);
         drawWorldPreview(picture, preview, 0, 0);
     }
     window->setOwnPicture(PREVIEW_LEFT, PREVIEW_TOP, picture);

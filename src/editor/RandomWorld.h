@@ -26,7 +26,15 @@ WorldPreview makeWorldPreview(const GeneratorParams& params);
 
 // The preview's side at most, in pixels.
 constexpr int WORLD_PREVIEW_SIDE = 256;
+// How many pixels a side a vertex of a `width` x `height` map takes in the preview (1 from 128
+// vertices a side up, where the minimap's own scale holds), and how many vertices a pixel
+// (the minimap's scale, coarser where the picture would be larger than WORLD_PREVIEW_SIDE).
+struct PreviewScale {
+    int zoom, scale;
+    int width, height;  // the picture's pixels
+};
+PreviewScale worldPreviewScale(int width, int height);
 // The preview's picture of its map into a 32-bit surface, its top left at (left, top): the
-// minimap's, at the scale that keeps it within WORLD_PREVIEW_SIDE, with the headquarters'
-// numbered flags.
+// minimap's at that scale, each pixel a zoom x zoom square, with the headquarters' numbered
+// flags on their vertices.
 void drawWorldPreview(SDL_Surface* surface, const WorldPreview& preview, int left, int top);

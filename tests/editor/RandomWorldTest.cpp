@@ -92,9 +92,12 @@ protected:
         ASSERT_TRUE(expected.map);
         SDL_Surface* shown = dialog->ownPicture;
         ASSERT_NE(nullptr, shown);
+        // A vertex a pixel from 256 vertices a side up (512 x 128: two a pixel), squares of 2 or
+        // more pixels below (128 x 128: two a side, 128 x 32: two).
         const int s = p.width > 256 || p.height > 256 ? std::max(p.width, p.height) / 256 : 1;
-        ASSERT_EQ(p.width / s, shown->w);
-        ASSERT_EQ(p.height / s, shown->h);
+        const int zoom = s > 1 ? 1 : std::max(1, 256 / std::max(p.width, p.height));
+        ASSERT_EQ(p.width / s * zoom, shown->w);
+        ASSERT_EQ(p.height / s * zoom, shown->h);
         SDL_Surface* drawn = SDL_CreateRGBSurface(SDL_SWSURFACE, shown->w, shown->h, 32, shown->format->Rmask,
                                                   shown->format->Gmask, shown->format->Bmask, 0);
         ASSERT_NE(nullptr, drawn);
