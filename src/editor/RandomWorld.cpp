@@ -119,8 +119,6 @@ const char* const SYMMETRIES[3] = {"keine", "gespiegelt", "gedreht"};
 // A text of the window that changes: the window keeps our string, so each has its own buffer.
 struct Shown {
     UiFont* text = nullptr;
-    int16_t x = 0, y = 0;
-    int32_t font = LABEL_FONT;
     char buffer[96] = {};
 };
 
@@ -141,7 +139,6 @@ constexpr int FIGURE_ROWS = 2 + GENERATOR_MAX_PLAYERS, FIGURE_COLUMNS = 6;
 constexpr int16_t COLUMN_X[FIGURE_COLUMNS] = {0, 45, 85, 122, 162, 205};
 Shown figures[FIGURE_ROWS][FIGURE_COLUMNS];
 char seedShown[16] = {};
-WorldPreview preview;
 
 void forgetWidgets() {
     seedField = nullptr;
@@ -159,7 +156,6 @@ void show(Shown& s, int16_t x, int16_t y, int32_t font, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(s.buffer, sizeof s.buffer, format, args);
     va_end(args);
-    s.x = x, s.y = y, s.font = font;
     if (s.buffer[0]) s.text = window->addText(s.buffer, x, y, font, TEXT_COLOUR);
 }
 
@@ -191,7 +187,7 @@ void showSeed() {
 
 // The preview of the settings, its picture and its figures.
 void showPreview() {
-    preview = makeWorldPreview(params);
+    const WorldPreview preview = makeWorldPreview(params);
     SDL_Surface* picture = nullptr;
     if (preview.map) {
         const PreviewScale p = worldPreviewScale(preview.map->width, preview.map->height);
@@ -279,7 +275,6 @@ void close() {
     if (editorHost) editorHost->unregisterCallback(randomWorld);
     requestClose(window);
     forgetWidgets();
-    preview = WorldPreview();
 }
 
 // The largest player count the size holds, no more than `wanted`.
@@ -288,17 +283,14 @@ int playersFitting(int wanted) {
     return wanted;
 }
 
-void sayNote(const char* format, int players, int side) {
-    show(note, 10, rowY(12), LABEL_FONT, format, players, side, side);
-}
-
 // Keeps the player count and the symmetry to what the size and the count offer; the note says
 // what was not offered.
 void offerOnly(int wantedPlayers) {
     show(note, 10, rowY(12), LABEL_FONT, "%s", "");
     const int fitting = playersFitting(wantedPlayers);
     if (fitting < wantedPlayers)
-        sayNote("%d Spieler erst ab %d x %d", wantedPlayers, smallestSizeFor(wantedPlayers));
+        show(note, 10, rowY(12), LABEL_FONT, "%d Spieler erst ab %d x %d", wantedPlayers, smallestSizeFor(wantedPlayers),
+             smallestSizeFor(wantedPlayers));
     params.players = fitting;
     if (!symmetryOffered(params.players)) params.symmetry = WorldSymmetry::None;
 }
