@@ -19,4 +19,11 @@ enum EditorMode : int32_t {
     ModeRaiseResource = 11,
     ModeLowerResource = 12,
     ModeAnimals = 13,
+    // The region tool (editor/RegionTool.cpp): a drag selects a block of vertices, a click
+    // pastes the clipboard where its ghost shows it. Numbered apart from the modes above, so
+    // the values just past them stay unknown modes, drawn with the raise marker.
+    ModeSelect = 20,
+    ModePaste = 21,
 };
+
+inline bool regionMode(int32_t mode) { return mode == ModeSelect || mode == ModePaste; }

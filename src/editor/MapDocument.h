@@ -150,6 +150,11 @@ public:
     void wholeMapAction(UndoKind kind, int type = 0);
     // A change no step records: a new content name, and the file image encoded afresh later.
     void unrecordedChange();
+    // An edit made at once, not by the held tool (a paste, a cut), as one step: these vertices
+    // changed their bytes from `before` to `after` (every vertex, in map order, when the list is
+    // empty); the headquarters stay as they were. Nothing is recorded without bytes.
+    void recordEdit(std::vector<uint32_t>&& vertices, std::vector<VertexBytes>&& before,
+                    std::vector<VertexBytes>&& after);
     void updateImage(const UndoStep& step);  // after the step was done, undone or redone
     void createHistory();
     void clearHistory();

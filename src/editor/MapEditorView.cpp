@@ -25,6 +25,8 @@ int cursorMarker(int mode) {
     case ModeRaiseResource: return PIC_MARKER_RAISE_RESOURCE;
     case ModeLowerResource: return PIC_MARKER_LOWER_RESOURCE;
     case ModeAnimals: return PIC_MARKER_ANIMALS;
+    case ModeSelect:
+    case ModePaste: return -1;  // the selection's outline and the ghost show the place
     default: return PIC_MARKER_RAISE;  // raise, plane (with a second marker) and unknown modes
     }
 }
@@ -88,6 +90,7 @@ void MapEditorView::render() {
     }
     if (!prepareSurface()) return;
     if (toolHeld) applyTool();
+    updateRegionStatus();
     // Planing marks each cell with both the raise and the lower marker.
     draw(map.get(), {cursorMarker(mode), mode == ModePlane ? PIC_MARKER_LOWER : -1});
 }

@@ -15,6 +15,7 @@
 #include "data/PictureStore.h"
 #include "editor/EditorMode.h"
 #include "editor/MapDocument.h"
+#include "editor/Region.h"
 #include "map/MapData.h"
 #include "map/MapFileImage.h"
 #include "render/MapView.h"
@@ -59,6 +60,21 @@ public:
     bool randomTriangles = false;
     bool randomVertices = false;
     bool viewOpen = false;  // openView succeeded and closeView has not run since
+    bool leftShiftHeld = false, leftCtrlHeld = false;
+
+    // The region tool (editor/RegionTool.cpp). The selection is a block of vertices from a
+    // drag's anchor to its end, unwrapped so a drag across a seam keeps growing; the clipboard
+    // and the layers a paste or cut takes stay the same whatever map is opened.
+    struct Selection {
+        bool shown = false;
+        bool dragging = false;
+        int32_t anchorColumn = 0, anchorRow = 0;  // where the drag began, wrapped
+        int32_t endColumn = 0, endRow = 0;        // where it is now, unwrapped from the anchor
+        // The block: top row even, each size at most the map's.
+        int32_t column = 0, row = 0, width = 0, height = 0;
+    } selection;
+    Region clipboard;
+    unsigned regionLayers = LAYERS_ALL;
 
     MapEditorView() = default;
     ~MapEditorView();
@@ -113,6 +129,26 @@ public:
     void quickSave();
     void showNotice(const char* text);  // for NOTICE_MS; `text` must outlive it
 
+    // --- the region tool (editor/RegionTool.cpp) ---
+    // A left press in a region mode: the selection's drag begins (with Shift held it goes on
+    // from the selection's anchor), or the clipboard is pasted at its ghost.
+    void regionPress();
+    void regionRelease();
+    void regionPointerMoved();  // after pickVertex, while a drag goes on
+    void clearSelection();
+    // Ctrl+C, Ctrl+X, Ctrl+V; false when there was nothing to do.
+    bool copySelection();
+    bool cutSelection();
+    bool startPasting();
+    // Where a paste at the cursor vertex puts the clipboard's first vertex: the row even.
+    int32_t pasteRow() const;
+    void pasteAtCursor();
+    // The stamp at `path` into the clipboard, ready to paste; false, with the clipboard kept
+    // and `openFailureShown` saying why, for a file that would not open as a map.
+    bool loadStamp(const char* path);
+    // The selection or the paste in the status line (MapView::status), empty in other modes.
+    void updateRegionStatus();
+
     // --- tools (editor/) ---
     void applyTool();
     int neighbourhood(int x, int y, int radius, NeighbourEntry out[19]) const;  // returns 7 or 19
@@ -157,6 +193,9 @@ public:
     void mirrorX() { document.mirrorX(); }
     void mirrorY() { document.mirrorY(); }
     bool rotateHalf() { return document.rotateHalf(); }
+
+protected:
+    void drawOverMap(SDL_Surface* surface) override;  // the selection's outline, the paste's ghost
 
 private:
     // What the document's whole-map work means for the view (editor/MapTransforms.cpp), a

@@ -6,6 +6,7 @@
 
 #include "editor/EditorHost.h"
 #include "editor/Minimap.h"
+#include "editor/RegionWindow.h"
 #include "editor/ResizeWindow.h"
 #include "editor/ToolWindows.h"
 #include "editor/Undo.h"
@@ -107,6 +108,7 @@ void MapEditorView::onMouseMotion(int x, int y, int xrel, int yrel) {
         wrapScroll(scrollY, int32_t(map->height) * triangleHeight, viewHeight);
     }
     pickVertex(x, y);
+    regionPointerMoved();
 }
 
 void MapEditorView::onMouseButton(int button, bool pressed, int x, int y) {
@@ -117,6 +119,7 @@ void MapEditorView::onMouseButton(int button, bool pressed, int x, int y) {
         // keep Q from working until the next one.
         undoSnapshotPending = false;
         endStroke();
+        regionRelease();
         return;
     }
     const int midX = viewWidth / 2, midY = viewHeight / 2;
@@ -164,6 +167,10 @@ void MapEditorView::onMouseButton(int button, bool pressed, int x, int y) {
             return;
         }
     }
+    if (regionMode(mode)) {
+        regionPress();
+        return;
+    }
     toolHeld = true;
     undoSnapshotPending = true;
 }
@@ -172,8 +179,14 @@ void MapEditorView::onKey(SDLKey symbol, bool pressed) {
     if (!pressed) {
         switch (symbol) {
         case SDLK_LSHIFT:
+            leftShiftHeld = false;
+            mode = overriddenMode(symbol, mode, false);
+            break;
         case SDLK_LALT: mode = overriddenMode(symbol, mode, false); break;
-        case SDLK_LCTRL: mode = savedMode; break;
+        case SDLK_LCTRL:
+            leftCtrlHeld = false;
+            mode = savedMode;
+            break;
         case SDLK_b:
         case SDLK_h:
             mode = savedMode;
@@ -185,6 +198,13 @@ void MapEditorView::onKey(SDLKey symbol, bool pressed) {
         return;
     }
 
+    // The region tool's clipboard keys take C, X and V while Ctrl is down (X alone mirrors).
+    if (leftCtrlHeld && (symbol == SDLK_c || symbol == SDLK_x || symbol == SDLK_v)) {
+        if (symbol == SDLK_c) copySelection();
+        if (symbol == SDLK_x) cutSelection();
+        if (symbol == SDLK_v) startPasting();
+        return;
+    }
     if (symbol >= SDLK_1 && symbol <= SDLK_9) {
         cursorSize = symbol - SDLK_1;
         shapeCursor();
@@ -208,10 +228,25 @@ void MapEditorView::onKey(SDLKey symbol, bool pressed) {
         shapeCursor();
         break;
     case SDLK_LSHIFT:
+        leftShiftHeld = true;
+        mode = overriddenMode(symbol, mode, true);
+        break;
     case SDLK_LALT: mode = overriddenMode(symbol, mode, true); break;
     case SDLK_LCTRL:
+        leftCtrlHeld = true;
         savedMode = mode;
-        mode = ModeCut;
+        // In the region tool Ctrl only leads the clipboard keys.
+        if (!regionMode(mode)) mode = ModeCut;
+        break;
+    case SDLK_s:
+        mode = ModeSelect;
+        regionWindow(Open);
+        break;
+    case SDLK_ESCAPE:
+        if (mode == ModePaste)
+            mode = ModeSelect;
+        else if (mode == ModeSelect)
+            clearSelection();
         break;
     case SDLK_b:
     case SDLK_h:
@@ -274,13 +309,6 @@ void MapEditorView::onKey(SDLKey symbol, bool pressed) {
     }
 }
 
-namespace {
-
-// The multiple of `size` nearest to `distance`: which copy of the repeated map lies there.
-int32_t nearestCopy(int32_t distance, int32_t size) { return floorDiv(distance + size / 2, size) * size; }
-
-}  // namespace
-
 void MapEditorView::vertexScreenPosition(int column, int row, int32_t& sx, int32_t& sy) const {
     sx = sy = 0;
     if (!map || map->vertices.empty()) return;
@@ -314,6 +342,7 @@ int32_t intoWrapRange(int32_t scroll, int32_t mapPixels, int32_t viewPixels) {
 void MapEditorView::replaced(const Replacement& r) {
     minimap(Close);  // it showed the old map's size
     resizeWindow(ResizeMapChanged);
+    clearSelection();  // its vertices were the old map's
     surfaceStale = true;
     if (!map || map->vertices.empty()) return;
     const int32_t centreX = viewWidth / 2, centreY = viewHeight / 2;
@@ -506,6 +535,7 @@ void MapEditorView::resetEditingState() {
     maxHeight = HEIGHT_CEILING;
     minHeight = 0;
     lockHorizontal = lockVertical = false;
+    selection = Selection();  // the clipboard stays for the next map
 
     if (!cursor) cursor.reset(new CursorEntry[CURSOR_CELLS]);
     if (map && !map->vertices.empty()) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/MapPreview.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -37,4 +38,20 @@ SDL_Surface* makeMapPreview(const std::string& path, int maxSide) {
     findHeadquarters(*map, hqX, hqY);
     drawMinimapPicture(surface, *map, hqX, hqY, s, 0, 0);
     return surface;
+}
+
+SDL_Surface* makeEnlargedPreview(const std::string& path, int maxSide) {
+    SDL_Surface* small = makeMapPreview(path, maxSide);
+    if (!small) return nullptr;
+    const int factor = maxSide / std::max(small->w, small->h);
+    if (factor <= 1) return small;
+    SDL_Surface* large = createUiSurface(small->w * factor, small->h * factor);
+    if (!large) return small;
+    // Same format, whole factors: the stretch copies every pixel into its square.
+    if (SDL_SoftStretch(small, nullptr, large, nullptr) != 0) {
+        SDL_FreeSurface(large);
+        return small;
+    }
+    SDL_FreeSurface(small);
+    return large;
 }

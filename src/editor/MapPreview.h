@@ -14,3 +14,6 @@ int previewScale(int width, int height, int maxSide);
 // surface format; null when the file is not a readable map or memory ran out. The caller
 // frees it.
 SDL_Surface* makeMapPreview(const std::string& path, int maxSide);
+// The same, enlarged by the largest whole factor that keeps it within `maxSide`, each vertex a
+// square of that side: a stamp of a few vertices is seen at all.
+SDL_Surface* makeEnlargedPreview(const std::string& path, int maxSide);

@@ -6,6 +6,7 @@
 
 #include "editor/EditorHost.h"
 #include "editor/MapEditorView.h"
+#include "editor/RegionWindow.h"
 #include "render/VertexGeometry.h"
 #include "ui/ScreenKit.h"
 #include "ui/UiButton.h"
@@ -501,7 +502,7 @@ int32_t cursorWindow(int32_t code) {
 }
 
 void closeToolWindows() {
-    const UiCallback windows[] = {cursorWindow,   terrainWindow, treesWindow,  landscapeWindow,
-                                  resourcesWindow, animalsWindow, playersWindow};
+    const UiCallback windows[] = {cursorWindow,    terrainWindow, treesWindow,   landscapeWindow,
+                                  resourcesWindow, animalsWindow, playersWindow, regionWindow};
     for (UiCallback window : windows) window(Close);
 }

@@ -16,7 +16,8 @@ class MapEditorView;
 // window's "Gehe zu" does for a headquarters.
 void centreViewOn(MapEditorView& view, int column, int row);
 
-// Closes all seven as their own Close does (positions kept, players selection back to 1).
+// Closes all seven and the region tool's window as their own Close does (positions kept,
+// players selection back to 1).
 void closeToolWindows();
 
 // The texture numbers behind the terrain buttons, in button order: picture

@@ -96,7 +96,12 @@ void forEachTileVertex(const MapData& m, int32_t tx, int32_t ty, Fn fn) {
         for (int32_t c = tx * UNDO_TILE; c < std::min<int32_t>((tx + 1) * UNDO_TILE, m.width); ++c) fn(c, r);
 }
 
+// The bytes of `vertices`, or of every vertex in map order when the list is empty.
 void writeBytes(MapData& map, const std::vector<uint32_t>& vertices, const std::vector<VertexBytes>& bytes) {
+    if (vertices.empty()) {
+        for (size_t k = 0; k < bytes.size() && k < map.vertices.size(); ++k) setFileBytes(map.vertices[k], bytes[k]);
+        return;
+    }
     for (size_t k = 0; k < vertices.size(); ++k) setFileBytes(map.vertices[vertices[k]], bytes[k]);
 }
 
@@ -320,6 +325,21 @@ void MapDocument::endStroke() {
     keepStep(*this, std::move(step));
 }
 
+void MapDocument::recordEdit(std::vector<uint32_t>&& vertices, std::vector<VertexBytes>&& before,
+                             std::vector<VertexBytes>&& after) {
+    if ((vertices.empty() && before.empty()) || !usable(map.get())) return;
+    UndoStep step;
+    step.kind = UndoKind::Stroke;  // undone and redone as a stroke is: bytes written back, then recomputed
+    step.vertices = std::move(vertices);
+    step.before = std::move(before);
+    step.after = std::move(after);
+    step.recordsBefore = step.recordsAfter = recordsOf(*this);
+    updateImage(step);
+    step.stateBefore = mapState;
+    step.stateAfter = mapState = newState();
+    if (history) keepStep(*this, std::move(step));
+}
+
 void MapDocument::unrecordedChange() {
     mapState = newState();
     fileImage.invalidate();
@@ -460,9 +480,11 @@ bool MapDocument::takeFile(const std::vector<uint8_t>& file, int shiftColumns, i
 void MapDocument::updateImage(const UndoStep& step) {
     if (step.kind == UndoKind::Landscape) return;  // the header alone, encoded whenever asked for
     if (step.kind == UndoKind::Replace) return;     // takeFile rebuilt it
-    // A whole-map step: encoding the map afresh (in bands of rows) is quicker than placing
+    // A whole-map step, or a paste over a large share of the map (every vertex's bytes when
+    // its list is empty): encoding the map afresh (in bands of rows) is quicker than placing
     // the bytes of a large share of its vertices one by one.
-    if (step.kind != UndoKind::Stroke && (step.vertices.empty() || step.vertices.size() * 8 > map->vertices.size()))
+    if (step.vertices.empty() ? step.kind != UndoKind::Stroke || !step.before.empty()
+                              : step.vertices.size() * 8 > map->vertices.size())
         fileImage.rebuild(*map);
     else
         fileImage.update(*map, step.vertices);

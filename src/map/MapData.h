@@ -93,3 +93,5 @@ inline void neighbourVertices(const MapData& map, int32_t x, int32_t y, const Ma
 // array asks for huge pages where the system gives them on request: filling it then costs a
 // five-hundredth of the page faults.
 bool reserveVertices(std::vector<MapVertex>& vertices, size_t count);
+// The same for any `bytes` of fresh memory from `data` on (a vector's reserved room).
+void touchFreshMemory(void* data, size_t bytes);

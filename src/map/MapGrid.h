@@ -25,6 +25,9 @@ inline int32_t floorDiv(int32_t a, int32_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
+// The multiple of `size` nearest to `distance`: which copy of the repeated map lies there.
+inline int32_t nearestCopy(int32_t distance, int32_t size) { return floorDiv(distance + size / 2, size) * size; }
+
 // Positions in a vertex's neighbourhood list, in the order the editing tools walk it.
 enum NeighbourIndex : int {
     NB_SELF = 0,

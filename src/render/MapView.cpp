@@ -283,13 +283,15 @@ void MapView::draw(const MapData* map, CursorMarkers markers) {
         }
     }
 
+    drawOverMap(s);
+
     char text[128];
     if (s->h >= 29) {
         std::snprintf(text, sizeof text, "%d    %d", int(cursorVertexX), int(cursorVertexY));
         drawTextLine(s, text, 20, 20, 9, 5);
         std::snprintf(text, sizeof text, "min. H\xf6he: %#04x/0x3C  max. H\xf6he: %#04x/0x3C  NormalNull: 0x0A",
                       unsigned(minHeight), unsigned(maxHeight));
-        drawTextLine(s, text, 100, 20, 9, 5);
+        drawTextLine(s, status.empty() ? text : status.c_str(), 100, 20, 9, 5);
     }
     if (s->h >= 54) {
         const char* lock = nullptr;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/PictureStore.h"
@@ -60,9 +61,11 @@ public:
     // A line shown over the map until the seam's clock passes `noticeUntil`.
     const char* notice = nullptr;
     uint32_t noticeUntil = 0;
+    // Shown in place of the height limits when not empty (the selection's size).
+    std::string status;
 
     MapView() = default;
-    ~MapView();
+    virtual ~MapView();
     MapView(const MapView&) = delete;
     MapView& operator=(const MapView&) = delete;
 
@@ -86,4 +89,9 @@ public:
         int first, last;
     };
     static std::vector<PictureRange> overlayPictures();
+
+protected:
+    // What the view draws over the terrain and the cursor markers, under the texts and bars.
+    virtual void drawOverMap(SDL_Surface*) {}
 };
+

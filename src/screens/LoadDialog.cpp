@@ -88,7 +88,8 @@ void showFailure(const char* reason) {
 // The preview of the chosen map, centred in its square, with its size, landscape, author and
 // player count.
 void showChosen(const MapCatalogEntry& entry) {
-    SDL_Surface* preview = makeMapPreview(MAP_FOLDER + entry.fileName, PREVIEW_SIDE);
+    SDL_Surface* preview = maps.isStamp(chosen) ? makeEnlargedPreview(maps.path(chosen), PREVIEW_SIDE)
+                                                : makeMapPreview(maps.path(chosen), PREVIEW_SIDE);
     const int w = preview ? preview->w : 0, h = preview ? preview->h : 0;
     window->setOwnPicture(int16_t(PREVIEW_X + (PREVIEW_SIDE - w) / 2), int16_t(PREVIEW_Y + (PREVIEW_SIDE - h) / 2),
                           preview);
@@ -103,7 +104,7 @@ void choose(int32_t line) {
     const MapCatalogEntry* entry = maps.entry(line);
     if (!entry || !entry->opens() || !fileField) return;
     chosen = line;
-    chosenText = MAP_FOLDER + shownFileName(*entry);
+    chosenText = maps.shownPath(line);
     fileField->setText(chosenText.c_str());
     showChosen(*entry);
 }
@@ -122,7 +123,7 @@ void build() {
     }
     list = window->addSelectBox(uint16_t(UiWindow::clientX() + LIST_X), uint16_t(UiWindow::clientY() + LIST_Y),
                                 LIST_WIDTH, LIST_HEIGHT, 9, colourScheme(2));
-    maps.fill(list, loadDialog, FirstLine, OpenChosen);
+    maps.fill(list, loadDialog, FirstLine, OpenChosen, true);
     window->addButton(loadDialog, LoadMap, BUTTONS_X, LOAD_Y, 90, 20, colourScheme(0), "Laden", -1);
     window->addButton(loadDialog, Cancel, BUTTONS_X, CANCEL_Y, 90, 20, colourScheme(1), "Abbrechen", -1);
 
@@ -139,7 +140,7 @@ void build() {
 // disk may hold characters the field cannot show), else what was typed.
 std::string pathToOpen() {
     const MapCatalogEntry* entry = maps.entry(chosen);
-    if (entry && chosenText == fileField->text()) return MAP_FOLDER + entry->fileName;
+    if (entry && chosenText == fileField->text()) return maps.path(chosen);
     return utf8FromLatin1(fileField->text());
 }
 
@@ -153,6 +154,16 @@ void loadMap() {
     }
     MapEditorView* target = view;
     const std::string path = pathToOpen();
+    // A stamp goes into the clipboard, ready to paste: the open map stays.
+    if (isStampPath(path)) {
+        if (!target->loadStamp(path.c_str())) {
+            showFailure(target->openFailureShown);
+            return;
+        }
+        target->showNotice("Stempel in der Zwischenablage: Klick f\xfcgt ein");
+        loadDialog(Close);
+        return;
+    }
     askBeforeDiscarding([target, path] {
         if (!screenHost || target != screenHost->mapView) return;
         waitWindow(Open);

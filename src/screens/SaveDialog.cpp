@@ -10,6 +10,7 @@
 #include "data/FileAccess.h"
 #include "data/Latin1.h"
 #include "editor/MapEditorView.h"
+#include "editor/Region.h"
 #include "screens/MapList.h"
 #include "screens/Question.h"
 #include "screens/ScreenHost.h"
@@ -23,6 +24,7 @@ namespace {
 enum SaveId : int32_t {
     SaveMap = 0,
     Cancel = 1,
+    SaveStamp = 2,  // the clipboard as a stamp, named by the same fields
     FirstLine = 1000,  // line k of the list of maps reports FirstLine + k
 };
 
@@ -102,6 +104,7 @@ void build() {
     }
     window->addButton(saveDialog, SaveMap, 170, 120, 90, 20, colourScheme(0), "Speichern", -1);
     window->addButton(saveDialog, Cancel, 170, 145, 90, 20, colourScheme(1), "Abbrechen", -1);
+    window->addButton(saveDialog, SaveStamp, 10, 145, 150, 20, colourScheme(0), "Auswahl als Stempel", -1);
     list = window->addSelectBox(uint16_t(UiWindow::clientX() + LIST_X), uint16_t(UiWindow::clientY() + LIST_Y),
                                 LIST_WIDTH, LIST_HEIGHT, 9, colourScheme(2));
     maps.fill(list, saveDialog, FirstLine, -1);
@@ -164,6 +167,21 @@ void write(const std::string& path) {
     showMessage(failureMessage(lastWriteError()));
 }
 
+// Writes `path` at once when it is the map's own file (`own`) or no file is there; another
+// file is replaced only when the user says so.
+void writeAskingFirst(const std::string& path, bool own, void (*writeFile)(const std::string&)) {
+    struct stat info;
+    if (own || lstat(path.c_str(), &info) != 0) {
+        writeFile(path);
+        return;
+    }
+    askQuestion("\xdc" "berschreiben?", "Die Datei\n" + latin1FromUtf8(path) + "\ngibt es schon. \xdc" "berschreiben?",
+                [path, writeFile, dialog = window] {
+                    forgetUnlessRegistered(window);
+                    if (window && window == dialog) writeFile(path);
+                });
+}
+
 // A name that would leave the map folder is refused; another map's file is replaced only
 // when the user says so.
 void saveMap() {
@@ -177,16 +195,48 @@ void saveMap() {
         showMessage(refusalMessage(fault));
         return;
     }
-    struct stat info;
-    if (path == view->filePath || lstat(path.c_str(), &info) != 0) {
-        write(path);
+    writeAskingFirst(path, path == view->filePath, write);
+}
+
+void writeStampFile(const std::string& path) {
+    if (!view || view != screenHost->mapView || !window) {
+        close();
         return;
     }
-    askQuestion("\xdc" "berschreiben?", "Die Datei\n" + latin1FromUtf8(path) + "\ngibt es schon. \xdc" "berschreiben?",
-                [path, dialog = window] {
-                    forgetUnlessRegistered(window);
-                    if (window && window == dialog) write(path);
-                });
+    // The folder is made on the first stamp; one there already is fine.
+    mkdir(STAMP_FOLDER, 0777);
+    char name[sizeof MapData::name] = {}, author[sizeof MapData::author] = {};
+    storeMapText(name, nameField);
+    storeMapText(author, authorField);
+    waitWindow(Open);
+    const bool written = writeStamp(path.c_str(), view->clipboard, name, author);
+    waitWindow(WAIT_WINDOW_CLOSE);
+    if (!written) {
+        showMessage(failureMessage(lastWriteError()));
+        return;
+    }
+    view->showNotice("Stempel gespeichert");
+    close();
+}
+
+// The clipboard is written as a map file of its own size in the stamp folder; the open map,
+// its file and its saved state stay as they are.
+void saveStamp() {
+    if (!view || view != screenHost->mapView || !fileField) {
+        close();
+        return;
+    }
+    if (view->clipboard.empty()) {
+        showMessage("Zwischenablage leer:\nerst eine Auswahl kopieren");
+        return;
+    }
+    std::string path;
+    const SaveNameFault fault = mapSavePath(fileField->text(), path, STAMP_FOLDER);
+    if (fault != SaveNameFault::None) {
+        showMessage(refusalMessage(fault));
+        return;
+    }
+    writeAskingFirst(path, false, writeStampFile);
 }
 
 }  // namespace
@@ -200,6 +250,7 @@ int32_t saveDialog(int32_t code) {
         if (!window) build();
         break;
     case SaveMap: saveMap(); break;
+    case SaveStamp: saveStamp(); break;
     case Cancel:
     case Close: close(); break;
     default:

@@ -11,6 +11,7 @@
 #include "app/Recovery.h"
 #include "data/GameFile.h"
 #include "editor/Minimap.h"
+#include "editor/Region.h"
 #include "map/MapCatalog.h"
 #include "map/MapFile.h"
 #include "screens/EditorMenu.h"
@@ -804,6 +805,60 @@ TEST_F(DialogsTest, SaveDialogAsksBeforeReplacingAnotherMap) {
     const std::string typed = "Gro\xdf" "e Ebene " + std::to_string(getpid() % 10000);
     const std::string onDisk = "WORLDS/Gro\xc3\x9f" "e Ebene " + std::to_string(getpid() % 10000) + ".swd";
     expectSavedAs(typed, onDisk);
+}
+
+
+// The clipboard saved as a stamp from the save dialog, in a folder of its own that the first
+// stamp makes, and chosen again from the load dialog's list: back into the clipboard, ready to
+// paste, the open map and its file left as they were.
+TEST_F(DialogsTest, AStampSavedFromTheClipboardComesBackFromTheMapList) {
+    enterEditor();
+    TemporaryWorkingDir folder;  // a game folder without stamps
+    ASSERT_FALSE(folder.path().empty());
+    ASSERT_EQ(0, mkdir("WORLDS", 0777));
+    view()->map->at(3, 4).objectInfo = 0xC4;
+    view()->map->at(3, 4).objectType = 0x33;
+    view()->map->at(5, 6).h = 17;
+    const Region stamp = copyRegion(*view()->map, 2, 2, 6, 5);
+    const uint64_t state = view()->mapState;
+
+    UiWindow* dialog = openFromMainMenu("Karte speichern", "Speichern");
+    ASSERT_NE(nullptr, dialog);
+    typeInto(dialog, field(dialog, 0), "hain");
+    clickButton(dialog, "Auswahl als Stempel");
+    h.step();
+    EXPECT_TRUE(showsText(dialog, "Zwischenablage leer:\nerst eine Auswahl kopieren")) << "nothing copied yet";
+    EXPECT_FALSE(fileExists("WORLDS/STAMPS/hain.swd"));
+    view()->clipboard = stamp;
+    retype(dialog, 1, "Hain");
+    clickButton(dialog, "Auswahl als Stempel");
+    h.step();
+    EXPECT_EQ(nullptr, window("Speichern"));
+    ASSERT_TRUE(fileExists("WORLDS/STAMPS/hain.swd"));
+    EXPECT_EQ("", view()->filePath) << "the map's own file stays as it was";
+    EXPECT_EQ(state, view()->mapState);
+    EXPECT_STREQ("Ohne Namen", view()->map->name) << "the name field named the stamp, not the map";
+
+    view()->clipboard = Region();
+    const std::vector<uint8_t> map = encodeMap(*view()->map);
+    dialog = openFromMainMenu("Karte laden", "Laden");
+    ASSERT_NE(nullptr, dialog);
+    UiSelectBox* list = dialog->selectBoxes[0];
+    const int32_t line = lineOf(list, "Stempel: Hain (hain.swd)");
+    ASSERT_GE(line, 0);
+    clickLine(dialog, list, line);
+    EXPECT_EQ("WORLDS/STAMPS/hain.swd", fieldText(dialog));
+    ASSERT_NE(nullptr, dialog->ownPicture) << "the stamp's preview";
+    EXPECT_EQ(150, dialog->ownPicture->w) << "6 vertices wide, each 25 pixels: the preview's square filled";
+    EXPECT_TRUE(showsText(dialog, "6 x 5, Gr\xfcnland"));
+    clickButton(dialog, "Laden");
+    h.step();
+    EXPECT_EQ(nullptr, window("Laden"));
+    EXPECT_EQ(6, view()->clipboard.width);
+    EXPECT_TRUE(stamp.bytes == view()->clipboard.bytes);
+    EXPECT_EQ(ModePaste, view()->mode);
+    EXPECT_EQ(map, encodeMap(*view()->map));
+    EXPECT_EQ("", view()->filePath);
 }
 
 }  // namespace

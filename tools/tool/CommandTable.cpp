@@ -75,6 +75,19 @@ const ToolCommand COMMANDS[] = {
      "Changes the map IN as the editor's keys do and writes it to OUT. OP is\n"
      "mirror-x (the key X), mirror-y (Y), rotate (a half turn, R), or landscape-0,\n"
      "landscape-1, landscape-2 (greenland, wasteland, winter: G, O, W).\n"},
+    {"crop", cropCommand, "crop IN C R W H OUT",
+     "Writes the W x H vertices of the map IN from column C, row R on (wrapping\n"
+     "around its edges) as a map of their own to OUT: every stored byte as it is,\n"
+     "headquarters left out. R must be even (the grid's rows shift by half a cell);\n"
+     "W and H are at most the map's size.\n"},
+    {"paste", pasteCommand, "paste IN STAMP C R OUT [--layers LIST]",
+     "Opens the map IN as the editor does, pastes the map file STAMP into it with its\n"
+     "first vertex at column C, row R (wrapping; R even), as the editor's paste does,\n"
+     "and writes it to OUT. A stamp larger than the map covers it once.\n"
+     "  --layers LIST  what is pasted, a comma-separated list of heights,\n"
+     "                 relative-heights (moved by the difference at C, R), textures,\n"
+     "                 objects (with the animals), resources (default: all, heights\n"
+     "                 as stored)\n"},
     {"resize", resizeCommand, "resize IN [--left N] [--right N] [--top N] [--bottom N] [--texture T] OUT",
      "Writes the map IN grown on each side by N vertices (a negative N crops) to OUT.\n"
      "Vertices and what stands on them move along; what lies outside a crop goes,\n"
@@ -185,6 +198,13 @@ int usageError(const char* command, const std::string& reason) {
     std::fprintf(stderr, "tervala-tool %s: %s\n%s", command, reason.c_str(),
                  known ? usageLine(known->synopsis).c_str() : "");
     return 2;
+}
+
+bool parseInt(const char* text, long low, long high, int& value) {
+    long n = 0;
+    if (!parseNumber(text, low, high, n)) return false;
+    value = int(n);
+    return true;
 }
 
 int wrongArgumentCount(const char* command, int count, const std::string& needed) {

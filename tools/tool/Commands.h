@@ -48,3 +48,9 @@ int generateCommand(int argc, char** argv);
 int transformCommand(int argc, char** argv);
 int resizeCommand(int argc, char** argv);
 int heightmapCommand(int argc, char** argv);
+// crop IN C R W H OUT and paste IN STAMP C R OUT [--layers LIST]
+int cropCommand(int argc, char** argv);
+int pasteCommand(int argc, char** argv);
+
+// parseNumber into an int; `value` untouched for anything else.
+bool parseInt(const char* text, long low, long high, int& value);

@@ -2,7 +2,6 @@
 // The map subcommands: dump, new, refresh, info and check.
 #include <zlib.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -40,16 +39,6 @@ void prepareAsOpened(std::unique_ptr<MapData>& map) {
 int failure(const char* command, const std::string& message) {
     std::fprintf(stderr, "tervala-tool %s: %s\n", command, message.c_str());
     return 1;
-}
-
-bool parseInt(const char* text, long low, long high, int& value) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    long n = std::strtol(text, &end, 10);
-    if (*end || errno == ERANGE || n < low || n > high) return false;
-    value = int(n);
-    return true;
 }
 
 std::string hex(const char (&text)[20]) {
