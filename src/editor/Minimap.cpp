@@ -127,7 +127,9 @@ void drawTerrain(SDL_Surface* surface, const MapData& map, int s, int left, int 
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
-void drawHeadquarters(SDL_Surface* surface, const uint16_t* hqX, const uint16_t* hqY, int s, int left, int top) {
+}  // namespace
+
+void drawMinimapFlags(SDL_Surface* surface, const uint16_t* hqX, const uint16_t* hqY, int s, int left, int top) {
     for (int p = 0; p < PLAYER_NUMBERS; ++p) {
         if (hqX[p] == NO_POSITION) continue;
         const int x = hqX[p] / s + left, y = hqY[p] / s + top;
@@ -139,8 +141,6 @@ void drawHeadquarters(SDL_Surface* surface, const uint16_t* hqX, const uint16_t*
     }
 }
 
-}  // namespace
-
 int minimapScale(int width, int height) {
     const int sx = axisScale(width), sy = axisScale(height);
     return sx > sy ? sx : sy;
@@ -150,7 +150,7 @@ void drawMinimapPicture(SDL_Surface* surface, const MapData& map, const uint16_t
                         int left, int top) {
     if (!surface || s < 1) return;
     drawTerrain(surface, map, s, left, top);
-    drawHeadquarters(surface, hqX, hqY, s, left, top);
+    drawMinimapFlags(surface, hqX, hqY, s, left, top);
 }
 
 namespace {

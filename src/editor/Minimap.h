@@ -23,3 +23,5 @@ int minimapScale(int width, int height);
 // then a numbered flag for every headquarters of the 16 players in `hqX`/`hqY`.
 void drawMinimapPicture(SDL_Surface* surface, const MapData& map, const uint16_t* hqX, const uint16_t* hqY, int s,
                         int left, int top);
+// The numbered flags of drawMinimapPicture alone, a flag at (hqX / s + left, hqY / s + top).
+void drawMinimapFlags(SDL_Surface* surface, const uint16_t* hqX, const uint16_t* hqY, int s, int left, int top);

@@ -7,6 +7,7 @@
 #include "data/Translation.h"
 #include "editor/EditorHost.h"
 #include "editor/Minimap.h"
+#include "editor/RandomWorld.h"
 #include "editor/ToolWindows.h"
 #include "editor/MapEditorView.h"
 #include "editor/ResizeWindow.h"
@@ -36,6 +37,7 @@ enum WorldId : int32_t {
     CreateWorld = 15,
     CloseWorld = 16,
     ResizeMap = 17,
+    OpenRandomWorld = 18,
 };
 
 constexpr int MIN_SIDE = 32;
@@ -87,6 +89,19 @@ const char* const LANDSCAPE_NAMES[LANDSCAPE_TYPES] = {N_("Gr\xfcnland"), N_("\xd
 
 const char* landscapeName(int type) { return _(LANDSCAPE_NAMES[drawnLandscape(type)]); }
 
+void replaceWorld(std::function<void(MapEditorView&)> replace) {
+    MapEditorView* view = editorHost ? editorHost->mapView : nullptr;
+    if (!view) return;  // the windows are opened from the map view; without one there is no editor
+    editorHost->askBeforeDiscarding([view, replace] {
+        if (!editorHost || editorHost->mapView != view) return;
+        waitWindow(Open);
+        closeToolWindows();
+        minimap(Close);
+        replace(*view);
+        waitWindow(WAIT_WINDOW_CLOSE);
+    });
+}
+
 namespace {
 
 void forgetWidgets() {
@@ -96,6 +111,7 @@ void forgetWidgets() {
 }
 
 void close() {
+    randomWorld(Close);
     requestClose(window);
     forgetWidgets();
     values = WorldValues();
@@ -158,6 +174,8 @@ void build() {
     window->addButton(worldCreation, CreateWorld, 44, 275, 150, 40, SCHEME, _("Welt erschaffen"), -1);
     // The open map made larger or smaller instead of a new one: below the rest, which stays put.
     window->addButton(worldCreation, ResizeMap, 44, 325, 150, 22, SCHEME, _("Gr\xf6\xdf" "e \xe4ndern"), -1);
+    // Beside the landscape, where the window had room: its own widgets stay where they were.
+    window->addButton(worldCreation, OpenRandomWorld, 178, 93, 62, 20, SCHEME, _("Zufall"), -1);
     showLandscape();
     show(widthNumber, values.width);
     show(heightNumber, values.height);
@@ -166,26 +184,14 @@ void build() {
     show(borderPicture, values.borderTexture);
 }
 
-void createWorldIn(MapEditorView& view);
-
 // Replaces the open map by a flat new one; the dialog stays open with its values.
 void createWorld() {
-    MapEditorView* view = editorHost->mapView;
-    if (!view) return;  // the window is opened from the map view; without one there is no editor
-    editorHost->askBeforeDiscarding([view] {
-        if (editorHost && editorHost->mapView == view) createWorldIn(*view);
+    replaceWorld([](MapEditorView& view) {
+        // openView replaces the old map only once the new one exists, so a map too large for the
+        // memory leaves the old one in place.
+        view.openView(nullptr, values.width, values.height, values.type, TERRAIN_BUTTON_TEXTURES[values.baseTexture],
+                      values.borderWidth, TERRAIN_BUTTON_TEXTURES[values.borderTexture]);
     });
-}
-
-void createWorldIn(MapEditorView& view) {
-    waitWindow(Open);
-    closeToolWindows();
-    minimap(Close);
-    // openView replaces the old map only once the new one exists, so a map too large for the
-    // memory leaves the old one in place.
-    view.openView(nullptr, values.width, values.height, values.type, TERRAIN_BUTTON_TEXTURES[values.baseTexture],
-                  values.borderWidth, TERRAIN_BUTTON_TEXTURES[values.borderTexture]);
-    waitWindow(WAIT_WINDOW_CLOSE);
 }
 
 // Buttons 0..3 change the width, 4..7 the height, by these steps.
@@ -246,6 +252,9 @@ int32_t worldCreation(int32_t code) {
         break;
     case ResizeMap:
         if (window) resizeWindow(Open);
+        break;
+    case OpenRandomWorld:
+        if (window) randomWorld(Open);
         break;
     default:
         if (window) change(code);

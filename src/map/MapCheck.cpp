@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "map/RowBands.h"
 #include "map/TextureGroups.h"
+#include "map/WorkerPool.h"
 
 namespace {
 
@@ -33,32 +35,68 @@ struct Headquarters {
 
 bool walkable(const MapData& map, int x, int y) { return walkableAt(map, x, y); }
 
-std::vector<uint16_t> walkingDistances(const MapData& map, int x, int y, int limit) {
+namespace {
+
+// Whether each vertex can be walked on, row by row: a row's six triangles of every vertex lie
+// in the row itself and the one above, found by offsets away from the map's left and right edge.
+std::vector<uint8_t> walkableVertices(const MapData& map) {
     const int w = map.width, h = map.height;
+    std::vector<uint8_t> open(size_t(w) * h);
+    forEachBand(h, bandCount(open.size(), h, PassCost::Scan), [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const MapVertex* row = &map.at(0, y);
+            const MapVertex* above = &map.at(0, y == 0 ? h - 1 : y - 1);
+            const int e = y % 2 == 0 ? 1 : 0;  // the upper neighbours lie e columns further left
+            uint8_t* out = &open[size_t(y) * w];
+            for (int x = 0; x < w; ++x) {
+                if (x < 1 || x + 1 >= w) {
+                    out[x] = walkableAt(map, x, y);
+                    continue;
+                }
+                const MapVertex& ul = above[x - e];
+                const uint8_t six[6] = {row[x].rsuTexture, row[x].usdTexture, ul.rsuTexture, ul.usdTexture,
+                                        above[x + 1 - e].rsuTexture, row[x - 1].usdTexture};
+                out[x] = !std::all_of(six, six + 6, blocksWalking);
+            }
+        }
+    });
+    return open;
+}
+
+// Breadth first over the walkable vertices `open`, the frontier held as packed (row, column)
+// so that no step divides.
+std::vector<uint16_t> distancesOver(const std::vector<uint8_t>& open, int w, int h, int x, int y, int limit) {
     std::vector<uint16_t> distance(size_t(w) * h, WALK_UNREACHED);
     if (distance.empty()) return distance;
-    std::vector<uint8_t> open(distance.size());
-    for (int row = 0; row < h; ++row)
-        for (int column = 0; column < w; ++column) open[size_t(row) * w + column] = walkableAt(map, column, row);
-    // Breadth first: every vertex of one distance before the next.
-    std::vector<uint32_t> frontier{uint32_t(size_t(y) * w + x)}, next;
-    distance[frontier[0]] = 0;
-    if (!open[frontier[0]]) return distance;
+    distance[size_t(y) * w + x] = 0;
+    if (!open[size_t(y) * w + x]) return distance;
+    std::vector<uint32_t> frontier{uint32_t(y) << 16 | uint32_t(x)}, next;
     for (int steps = 1; steps <= limit && !frontier.empty(); ++steps) {
         next.clear();
         for (uint32_t at : frontier) {
-            const int cx = int(at % w), cy = int(at / w);
-            for (int k = NB_UL; k <= NB_LR; ++k) {
-                const GridPos n = neighbourAt(w, h, cx, cy, k);
-                const uint32_t to = uint32_t(size_t(n.y) * w + n.x);
+            const int cx = int(at & 0xFFFF), cy = int(at >> 16);
+            const int e = cy % 2 == 0 ? 1 : 0;
+            const int up = cy == 0 ? h - 1 : cy - 1, down = cy == h - 1 ? 0 : cy + 1;
+            auto column = [w](int c) { return c < 0 ? c + w : c >= w ? c - w : c; };
+            // UL, UR, L, R, LL, LR.
+            const int nx[6] = {column(cx - e), column(cx + 1 - e), column(cx - 1), column(cx + 1), column(cx - e), column(cx + 1 - e)};
+            const int ny[6] = {up, up, cy, cy, down, down};
+            for (int k = 0; k < 6; ++k) {
+                const size_t to = size_t(ny[k]) * w + nx[k];
                 if (distance[to] != WALK_UNREACHED || !open[to]) continue;
                 distance[to] = uint16_t(steps);
-                next.push_back(to);
+                next.push_back(uint32_t(ny[k]) << 16 | uint32_t(nx[k]));
             }
         }
         frontier.swap(next);
     }
     return distance;
+}
+
+}  // namespace
+
+std::vector<uint16_t> walkingDistances(const MapData& map, int x, int y, int limit) {
+    return distancesOver(walkableVertices(map), map.width, map.height, x, y, limit);
 }
 
 void countFigures(const MapVertex& v, int distance, int (&figures)[CHECK_FIGURES]) {
@@ -142,8 +180,7 @@ MapCheckReport checkMap(const MapData& map) {
         }
     }
 
-    // Each player's figures, and whom he can walk to.
-    std::vector<std::vector<uint16_t>> reach;
+    // Each player's figures, and whom he can walk to: one walk per player, on the worker pool.
     for (int player = 0; player < 256; ++player) {
         if (latest[player] < 0) continue;
         const Headquarters& hq = found[size_t(latest[player])];
@@ -151,11 +188,23 @@ MapCheckReport checkMap(const MapData& map) {
         r.player = player;
         r.x = hq.x;
         r.y = hq.y;
-        reach.push_back(walkingDistances(map, hq.x, hq.y));
-        const std::vector<uint16_t>& distance = reach.back();
-        for (size_t at = 0; at < distance.size(); ++at)
-            if (distance[at] <= CHECK_DEPOSIT_STEPS) countFigures(map.vertices[at], distance[at], r.figures);
         report.players.push_back(r);
+    }
+    std::vector<std::vector<uint16_t>> reach(report.players.size());
+    if (!reach.empty()) {
+        const std::vector<uint8_t> open = walkableVertices(map);
+        auto walk = [&](unsigned k, unsigned) {
+            PlayerReport& r = report.players[k];
+            reach[k] = distancesOver(open, w, h, r.x, r.y, WALK_UNREACHED - 1);
+            const std::vector<uint16_t>& distance = reach[k];
+            for (size_t at = 0; at < distance.size(); ++at)
+                if (distance[at] <= CHECK_DEPOSIT_STEPS) countFigures(map.vertices[at], distance[at], r.figures);
+        };
+        // Small maps stay on the calling thread (and make no pool).
+        if (reach.size() > 1 && map.vertices.size() >= bandedVertices(PassCost::Scan))
+            WorkerPool::shared().run(unsigned(reach.size()), POOL_THREADS, walk);
+        else
+            for (unsigned k = 0; k < reach.size(); ++k) walk(k, 0);
     }
     const size_t players = report.players.size();
     for (size_t a = 0; a < players; ++a)

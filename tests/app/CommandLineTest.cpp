@@ -368,7 +368,7 @@ TEST(CommandLine, EveryFailureOfTheCompanionProgramsSaysWhy) {
 TEST(CommandLine, EveryHelpFitsEightyColumns) {
     std::vector<std::pair<std::string, std::vector<std::string>>> runs = {
         {editorProgram(), {"--help"}}, {datakitProgram(), {"--help"}}, {toolPath(), {"--help"}}};
-    for (const char* command : {"dump", "export", "new", "refresh", "info", "check", "render", "transform"})
+    for (const char* command : {"dump", "export", "new", "generate", "refresh", "info", "check", "render", "transform"})
         runs.push_back({toolPath(), {command, "--help"}});
     for (const auto& [program, arguments] : runs) {
         SCOPED_TRACE(program.substr(program.rfind('/') + 1) + " " + joined(arguments));

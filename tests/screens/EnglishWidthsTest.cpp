@@ -4,8 +4,8 @@
 // buttons, a title between the title bar's boxes. The screens are opened as a user opens them
 // and every widget of every open window and menu is measured; the texts only a state shows (a
 // failed save, a refused mode, the map view's notices) are measured against their widget's
-// room from a table; a text's room ends at its container's edge or the first button to its
-// right. Last, every text of the English catalogue must have been measured, so a
+// room from a table; a text's room ends at its container's edge or the first button or text
+// to its right. Last, every text of the English catalogue must have been measured, so a
 // new text cannot slip past. Too long a text is shortened in po/en.po, never cut on screen.
 #include <algorithm>
 #include <cctype>
@@ -22,6 +22,7 @@
 #include "data/Formatted.h"
 #include "data/Translation.h"
 #include "editor/Minimap.h"
+#include "editor/RandomWorld.h"
 #include "editor/RegionWindow.h"
 #include "editor/ToolWindows.h"
 #include "screens/EditorMenu.h"
@@ -142,12 +143,18 @@ protected:
         }
     }
 
-    // A text's room: up to the container's edge or the first button beside it on its right.
+    // A text's room: up to the container's edge or the first button or text beside it on its
+    // right.
     template <class Container>
     static int textRoom(const Container& c, const UiFont& t, int edge) {
         int room = edge - t.x;
+        auto beside = [&t, &room](int x, int y, int height) {
+            if (x > t.x && t.y < y + height && y < t.y + t.height) room = std::min(room, x - t.x);
+        };
         for (UiButton* b : c.buttons)
-            if (b && b->x >= t.x && t.y < b->y + b->height && b->y < t.y + t.height) room = std::min(room, b->x - t.x);
+            if (b) beside(b->x, b->y, b->height);
+        for (UiFont* other : c.texts)
+            if (other && other != &t && other->text && *other->text) beside(other->x, other->y, other->height);
         return room;
     }
 
@@ -196,6 +203,8 @@ TEST_F(EnglishWidths, EveryTranslatedTextFitsItsWidget) {
     measureOpen("resize window");
     regionWindow(Open);
     measureOpen("region window");
+    randomWorld(Open);  // as "Random" in "Create world" opens it
+    measureOpen("random world");
     closeToolWindows();
     clickCursorIcon();
     measureOpen("cursor window");
@@ -260,6 +269,15 @@ TEST_F(EnglishWidths, EveryTranslatedTextFitsItsWidget) {
     fitsTranslated("map view heights", "min. H\xf6he: %#04x/0x3C  max. H\xf6he: %#04x/0x3C  NormalNull: 0x0A", 9, view - 100,
                    formatted(_("min. H\xf6he: %#04x/0x3C  max. H\xf6he: %#04x/0x3C  NormalNull: 0x0A"), 0x3c, 0x3c));
     for (const char* id : {"Load", "Save"}) fitsTranslated("map view icon", id, 9, 35);
+    // The random world's choices in their other states (140 wide), its notes up to the
+    // preview at 290, its figures' place beside the preview (590 wide).
+    for (const char* id : {"wenig", "normal", "reich", "keine", "gespiegelt", "gedreht", "ja", "nein"})
+        fitsTranslated("random world choice", id, CAPTION_FONT, 140 - 2 * BUTTON_BEVEL);
+    fitsTranslated("random world note", "%d Spieler erst ab %d x %d", 9, 290 - 10,
+                   formatted(_("%d Spieler erst ab %d x %d"), 8, 1024, 1024));
+    fitsTranslated("random world note", "Symmetrie nur bei gerader Spielerzahl", 9, 290 - 10);
+    fitsTranslated("random world figures", "Zu wenig Speicher f\xfcr diese Welt", 9, 590 - 290 - UiWindow::clientX());
+
     // The region tool's status in place of the heights, with the largest numbers.
     for (const char* id : {"Auswahl: %d x %d Ecken ab %d, %d (Strg+C, Strg+X, Strg+V, Esc)",
                            "Einf\xfc" "gen: %d x %d Ecken bei %d, %d (Klick setzt ein, Esc beendet)"})

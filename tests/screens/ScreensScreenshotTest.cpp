@@ -120,6 +120,18 @@ TEST_F(ScreensScreenshot, WorldCreation) {
     save("screens-resize");
 }
 
+TEST_F(ScreensScreenshot, RandomWorld) {
+    enterEditor();
+    clickBarIcon(BarWorld);
+    clickButton(window("Welt erschaffen"), "Zufall");
+    UiWindow* w = window("Zufallswelt");
+    ASSERT_NE(nullptr, w);
+    clickParam(w, 11);  // three players
+    draw();
+    expectButtonsVisible(w);
+    save("screens-random-world");
+}
+
 TEST_F(ScreensScreenshot, ToolWindows) {
     enterEditor();
     const BarIcon icons[] = {BarTerrain, BarTrees, BarResources, BarLandscape, BarAnimals, BarPlayers};

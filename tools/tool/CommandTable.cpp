@@ -31,6 +31,25 @@ const ToolCommand COMMANDS[] = {
      "(1..65535 each), landscape TYPE (0..255: 0 greenland, 1 wasteland, 2 winter),\n"
      "base texture BASE (0..255) and a border BORDERWIDTH vertices wide (0..65535)\n"
      "of texture BORDERTEXTURE (0..255).\n"},
+    {"generate", generateCommand,
+     "generate [--seed N] [--size WxH] [--type greenland|wasteland|winter] [--players N] [--water P] "
+     "[--mountains P] [--forest P] [--deposits sparse|normal|rich] [--animals yes|no] "
+     "[--symmetry none|mirror|turn] OUT",
+     "Writes a random world from the generator into OUT and prints its seed, the\n"
+     "generator's revision and the map check. The same options, seed and revision\n"
+     "give the same file on every machine.\n"
+     "  --seed N          0..4294967295 (default: a fresh one, printed)\n"
+     "  --size WxH        each side even, 32..1024 (default: 128x128)\n"
+     "  --type T          the landscape (default: greenland)\n"
+     "  --players N       0..7: 1 on every size, 2 from 64x64, 4 from 96x96, 7 from\n"
+     "                    128x128 (default: 2)\n"
+     "  --water P         percent of the land outside the starts (0..80, default 20)\n"
+     "  --mountains P     percent of what the water leaves (0..80, default 15)\n"
+     "  --forest P        percent of what the mountains leave (0..80, default 30)\n"
+     "  --deposits D      ore in the mountains (default: normal)\n"
+     "  --animals yes|no  (default: yes)\n"
+     "  --symmetry S      every player a twin with his surroundings mirrored or turned\n"
+     "                    by half; for an even number of players (default: none)\n"},
     {"refresh", refreshCommand, "refresh IN OUT",
      "Opens the map IN as the editor does (headquarters, build help, shading and\n"
      "resources recomputed) and writes it to OUT.\n"},
@@ -147,6 +166,17 @@ std::string usageLine(const char* synopsis) {
     for (size_t start = 0; start <= text.size();) {
         const size_t end = std::min(text.find('\n', start), text.size());
         const std::string prefix = out.empty() ? USAGE_PREFIX : std::string(sizeof "usage:", ' ') + "tervala-tool ";
+        out += usageForm(prefix, text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string wrappedSynopsis(const char* prefix, const char* synopsis) {
+    std::string out;
+    const std::string text = synopsis;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
         out += usageForm(prefix, text.substr(start, end - start));
         start = end + 1;
     }

@@ -18,6 +18,8 @@ const ToolCommand* findToolCommand(const char* name);
 // "usage: tervala-tool SYNOPSIS" and a newline, broken between words to fit 80 columns; a
 // synopsis of several lines (a command of several forms) gives one such line for each.
 std::string usageLine(const char* synopsis);
+// Each form of the synopsis after `prefix`, broken as the usage line is.
+std::string wrappedSynopsis(const char* prefix, const char* synopsis);
 // `text` as a whole decimal number within low..high.
 bool parseNumber(const char* text, long low, long high, long& value);
 // A usage error of `command`: "tervala-tool COMMAND: REASON" and its usage on standard error;
@@ -41,6 +43,8 @@ int infoCommand(int argc, char** argv);
 int checkCommand(int argc, char** argv);
 
 int renderCommand(int argc, char** argv);
+// generate [options] OUT: a world from the generator.
+int generateCommand(int argc, char** argv);
 int transformCommand(int argc, char** argv);
 int resizeCommand(int argc, char** argv);
 int heightmapCommand(int argc, char** argv);

@@ -18,12 +18,7 @@ void listCommands(FILE* to) {
                  "commands:\n");
     int count = 0;
     const ToolCommand* commands = toolCommands(count);
-    for (int k = 0; k < count; ++k)
-        for (const char* form = commands[k].synopsis; *form;) {
-            const size_t length = std::strcspn(form, "\n");
-            std::fprintf(to, "  %.*s\n", int(length), form);
-            form += length + (form[length] ? 1 : 0);
-        }
+    for (int k = 0; k < count; ++k) std::fputs(wrappedSynopsis("  ", commands[k].synopsis).c_str(), to);
 }
 
 bool isOption(const char* argument, const char* shortForm, const char* longForm) {
