@@ -66,6 +66,8 @@ Shown removedObjects{nullptr, 10, 166, LABEL_FONT, {}};
 Shown removedHeadquarters{nullptr, 10, 180, LABEL_FONT, {}};
 Shown groundName{nullptr, 92, 223, LABEL_FONT, {}};
 int groundPicture = -1;
+// The map content the removals were counted for: an edit while the window is open counts again.
+uint64_t countedState = 0;
 constexpr int GROUND_X = 102, GROUND_Y = 213;
 
 struct SideRow {
@@ -91,6 +93,7 @@ void forgetWidgets() {
 }
 
 void close() {
+    if (editorHost) editorHost->unregisterCallback(resizeWindow);
     requestClose(window);
     forgetWidgets();
     values = ResizeValues();
@@ -115,6 +118,7 @@ void showValues() {
     std::snprintf(line, sizeof line, _("Neue Gr\xf6\xdf" "e: %d x %d"), width, height);
     show(newSize, line);
     const CropLosses losses = view ? countCropLosses(*view->map, values.sides) : CropLosses();
+    countedState = view ? view->mapState : 0;
     const std::string objects = formatted(losses.objects == 1 ? _("%zu Objekt") : _("%zu Objekte"), losses.objects);
     const std::string animals = formatted(losses.animals == 1 ? _("%zu Tier") : _("%zu Tiere"), losses.animals);
     std::snprintf(line, sizeof line, _("Entfernt: %s, %s"), objects.c_str(), animals.c_str());
@@ -142,6 +146,11 @@ void build() {
                                             PIC_WINDOW_BACKGROUND,
                                             WINDOW_MOVABLE | WINDOW_CLOSABLE | WINDOW_MINIMIZABLE));
     if (!window) return;
+    if (!editorHost->registerCallback(resizeWindow)) {  // the removals follow edits, frame by frame
+        editorHost->unregisterWindow(window);
+        window = nullptr;
+        return;
+    }
     static char captions[4][4][8];
     for (int side = 0; side < 4; ++side) {
         const SideRow& row = SIDE_ROWS[side];
@@ -284,10 +293,13 @@ int32_t resizeWindow(int32_t code) {
     const bool wasOpen = window != nullptr;
     forgetUnlessRegistered(window);
     if (!window) forgetWidgets();
-    if (wasOpen && !window) values = ResizeValues();
+    if (wasOpen && !window) close();  // closed without our knowing
     switch (code) {
     case Open:
         if (!window) build();
+        break;
+    case Tick:
+        if (window && openMap() && openMap()->mapState != countedState) showValues();
         break;
     case ResizeClose:
     case Close: close(); break;

@@ -114,6 +114,27 @@ TEST_F(ResizeWindowTest, StepsWithinTheLimitsAndTellsWhatACropRemoves) {
     EXPECT_EQ(1, pictures) << "the first texture of the list shown instead";
 }
 
+// The count follows the map while the window is open: what an edit puts into or takes out of
+// the strip a crop removes is told before the crop is done.
+TEST_F(ResizeWindowTest, WhatACropRemovesFollowsEditsMadeWhileTheWindowIsOpen) {
+    press(ResizeLeftMinusMany + 1, 3);  // -3: the trees and animals near the left edge, player 0
+    EXPECT_TRUE(shows("und 1 Hauptquartier"));
+    EXPECT_FALSE(shows("Entfernt: 0 Objekte, 0 Tiere"));
+    MapData& m = *view()->map;
+    for (int r = 0; r < 68; ++r)
+        for (int c = 0; c < 3; ++c) m.at(c, r).objectInfo = m.at(c, r).animal = 0;
+    view()->unrecordedChange();
+    h.step();
+    EXPECT_TRUE(shows("Entfernt: 0 Objekte, 0 Tiere"));
+    EXPECT_TRUE(shows("und 0 Hauptquartiere"));
+
+    m.at(0, 5).objectInfo = 0xC4;  // a tree set in the strip
+    m.at(0, 5).objectType = 2;
+    view()->unrecordedChange();
+    h.step();
+    EXPECT_TRUE(shows("Entfernt: 1 Objekt, 0 Tiere"));
+}
+
 // One undo step that Q takes back to the same bytes and A does again; the land under the
 // screen's centre stays there; players keep their numbers, one cropped away goes.
 TEST_F(ResizeWindowTest, ResizesAsOneUndoStepKeepingTheLandUnderTheCentre) {
