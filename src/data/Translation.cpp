@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "data/FilePath.h"
 
@@ -68,6 +69,13 @@ const char* shownText(const char* id) {
     const char* text = dgettext(TEXT_DOMAIN, id);
     uselocale(previous);
     return text;
+}
+
+const char* shownTextInContext(const char* keyed) {
+    const char* text = shownText(keyed);
+    if (text != keyed) return text;
+    const char* id = std::strchr(keyed, '\004');
+    return id ? id + 1 : keyed;
 }
 
 std::string catalogueFolder() {

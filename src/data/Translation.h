@@ -22,6 +22,11 @@ constexpr char TEXT_DOMAIN[] = "tervala-mapeditor";
 // The translation of `id` in the chosen language; `id` itself without one. The returned text
 // lives as long as the program.
 const char* shownText(const char* id) __attribute__((format_arg(1)));
+// A shown text whose German id means another thing elsewhere, told apart by a context
+// (gettext's msgctxt): the context, "\004" and the id as one run of literals,
+// C_("recovery" "\004" "Wiederherstellen"). Without a translation the id after the context shows.
+#define C_(keyed) shownTextInContext(keyed)
+const char* shownTextInContext(const char* keyed) __attribute__((format_arg(1)));
 
 enum class Language { Locale, German, English };
 

@@ -76,7 +76,7 @@ void build(const UiWindow* at = nullptr) {
         window->addText(row.when.c_str(), 170, int16_t(y + 5), 9, row.entry.damaged ? 2 : 5);
         if (!row.entry.damaged)
             window->addButton(recoveryOffer, rowId(shown[n], Restore), 265, uint16_t(y), 110, 20, colourScheme(0),
-                              _("Wiederherstellen"), -1);
+                              C_("recovery" "\004" "Wiederherstellen"), -1);
         window->addButton(recoveryOffer, rowId(shown[n], Discard), 380, uint16_t(y), 80, 20, colourScheme(1),
                           _("Verwerfen"), -1);
     }

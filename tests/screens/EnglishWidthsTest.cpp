@@ -102,7 +102,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         startTranslation(Language::English);
         if (std::strcmp(_("Karte laden"), "Load map") != 0) GTEST_SKIP() << "English cannot be shown here";
-        for (const auto& [id, text] : englishCatalogue()) germanOf.emplace(text, id);
+        for (const auto& [id, text] : englishCatalogue())
+            germanOf.emplace(text, id.substr(id.find('\004') + 1));  // the id after a context
     }
 
     // A text the German layout already lets overflow (a title wider than its small window) may
@@ -338,7 +339,8 @@ TEST_F(EnglishWidths, EveryTranslatedTextFitsItsWidget) {
     fitsTranslated("recovery heading", "Nicht gespeicherte \xc4nderungen von:", 9, 470 - 10 - UiWindow::clientX());
     fitsTranslated("recovery name", "Neue Karte", 9, 160);
     fitsTranslated("recovery state", "besch\xe4" "digt", 9, 95);
-    fitsTranslated("recovery button", "Wiederherstellen", CAPTION_FONT, 110 - 2 * BUTTON_BEVEL);
+    fitsTranslated("recovery button", "Wiederherstellen", CAPTION_FONT, 110 - 2 * BUTTON_BEVEL,
+                   C_("recovery" "\004" "Wiederherstellen"));
     fitsTranslated("recovery button", "Verwerfen", CAPTION_FONT, 80 - 2 * BUTTON_BEVEL);
 
     // The other states of the buttons the screens above showed in one state (200, 96, 196 and

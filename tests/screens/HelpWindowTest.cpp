@@ -4,8 +4,12 @@
 #include "ScreenFixture.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <vector>
 
 #include "data/PictureIndex.h"
+#include "data/Translation.h"
 #include "editor/EditorFixture.h"
 #include "screens/HelpWindow.h"
 
@@ -235,6 +239,46 @@ TEST_F(HelpWindowTest, FirstAndLastVisibleLinesAreDrawnInTheBox) {
                         "line " + std::to_string(i + 1));
     }
     saveDisplayIfAsked(app().display, "devscreens-help");
+}
+
+// The English list names the keys an English keyboard labels: each mirror line's letter,
+// pressed, mirrors the map (the German list keeps the German keyboard's letters).
+TEST_F(HelpWindowTest, InEnglishTheMirrorLinesNameTheKeysThatMirror) {
+    MapEditorView* v = h.openMap();
+    ASSERT_NE(nullptr, v);
+    startTranslation(Language::English);
+    if (std::strcmp(_("Karte laden"), "Load map") != 0) GTEST_SKIP() << "English cannot be shown here";
+    editortest::setHeight(*v, 3, 5, 30);  // no mirror leaves this map as it is
+    pressF1();
+    UiWindow* w = window("Help");
+    ASSERT_NE(nullptr, w);
+    UiSelectBox* box = w->selectBoxes[0];
+    std::vector<std::pair<std::string, char>> keys;  // the line's label, its key
+    for (const char* label : {"Mirror X-Axis", "Mirror Y-Axis"})
+        for (int k = 0; k < box->lineCount; ++k) {
+            std::string line = box->options[k]->text;
+            while (!line.empty() && line.back() == '\n') line.pop_back();
+            if (line.compare(0, std::strlen(label), label) == 0 && !line.empty()) keys.emplace_back(label, line.back());
+        }
+    ASSERT_EQ(2u, keys.size());
+    helpWindow(Close);  // the map takes no keys while a window is open
+    h.step();
+    auto heights = [v] {
+        std::vector<uint8_t> all;
+        for (int y = 0; y < v->map->height; ++y)
+            for (int x = 0; x < v->map->width; ++x) all.push_back(v->map->at(x, y).h);
+        return all;
+    };
+    for (const auto& [label, letter] : keys) {
+        SCOPED_TRACE(label);
+        ASSERT_TRUE(std::isupper(uint8_t(letter))) << letter;
+        const std::vector<uint8_t> before = heights();
+        const SDLKey key = SDLKey(SDLK_a + (letter - 'A'));
+        h.keyDown(key);
+        h.keyUp(key);
+        h.step();
+        EXPECT_TRUE(before != heights()) << "the key " << letter << " the list names mirrors the map";
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/Recovery.h"
 #include "render/Seam.h"
 #include "data/GameFile.h"
+#include "data/Translation.h"
 #include "editor/EditorFixture.h"
 #include "formats/GameFormats.h"
 #include "map/MapFile.h"
@@ -124,6 +125,25 @@ TEST_F(RecoveryOfferTest, AfterAKilledEditorTheStartRestoresItsMapWithUnsavedCha
     h.step();
     EXPECT_FALSE(view()->modified());
     EXPECT_TRUE(state.names().empty());
+}
+
+// "Wiederherstellen" is two things in German: a row's button restores its copy, the help's line
+// redoes; in English each has its own word.
+TEST_F(RecoveryOfferTest, InEnglishARowsButtonRestoresWhereTheHelpRedoes) {
+    ScratchMapFile file("english");
+    ASSERT_NO_FATAL_FAILURE(editMapFile(file));
+    ASSERT_TRUE(copyNow());
+    dropEditor();
+    startTranslation(Language::English);
+    if (std::strcmp(_("Karte laden"), "Load map") != 0) GTEST_SKIP() << "English cannot be shown here";
+    startMenu(Open);
+    recoveryOffer(Open);
+    h.step();
+    UiWindow* offer = window("Recovery");
+    ASSERT_NE(nullptr, offer);
+    EXPECT_NE(nullptr, button(offer, "Restore"));
+    EXPECT_EQ(nullptr, button(offer, "Redo"));
+    EXPECT_STREQ("Redo", _("Wiederherstellen")) << "the help's line";
 }
 
 TEST_F(RecoveryOfferTest, VerwerfenDeletesTheCopiesOfThatMapOnly) {
