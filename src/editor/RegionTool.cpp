@@ -71,8 +71,10 @@ void MapEditorView::clearSelection() {
     selection.shown = selection.dragging = false;
 }
 
+// Copy and cut act only where the selection is drawn: in another tool (or behind the paste's
+// ghost) Ctrl+X would otherwise cut a block the map maker cannot see.
 bool MapEditorView::copySelection() {
-    if (!selection.shown || !map) return false;
+    if (mode != ModeSelect || !selection.shown || !map) return false;
     try {
         Region copied = copyRegion(*map, selection.column, selection.row, selection.width, selection.height);
         if (copied.empty()) return false;
@@ -86,7 +88,7 @@ bool MapEditorView::copySelection() {
 }
 
 bool MapEditorView::cutSelection() {
-    if (!selection.shown || !map) return false;
+    if (mode != ModeSelect || !selection.shown || !map) return false;
     const RegionEditResult r = cutFromMap(document, selection.column, selection.row, selection.width, selection.height,
                                           regionLayers & ~unsigned(LAYER_RELATIVE_HEIGHTS), clipboard);
     if (r.outOfMemory) showNotice(_("Zu wenig Speicher zum Ausschneiden"));

@@ -100,8 +100,14 @@ void act(MapEditorView& view, int32_t code) {
     case WindowTouched:
         if (!regionMode(view.mode)) view.mode = ModeSelect;
         break;
-    case RegionCopy: view.copySelection(); break;
-    case RegionCut: view.cutSelection(); break;
+    case RegionCopy:
+    case RegionCut:
+        view.mode = view.savedMode = ModeSelect;  // the buttons work on the selection, shown again
+        if (code == RegionCopy)
+            view.copySelection();
+        else
+            view.cutSelection();
+        break;
     case RegionPaste: view.startPasting(); break;
     case RegionHeights:
     case RegionTextures:

@@ -290,3 +290,33 @@ TEST(RegionClipboard, AClipboardLargerThanTheMapCoversItOnceAndSaysSo) {
     m.key(SDLK_q);
     EXPECT_EQ(0x08, view.map->at(10, 10).rsuTexture) << "one undo step";
 }
+
+// The selection is drawn only in the region tool: elsewhere, and behind the paste's ghost, the
+// clipboard keys leave the map and the clipboard alone; the window's buttons show it again.
+TEST(RegionClipboard, CopyAndCutActOnlyWhereTheSelectionIsShown) {
+    MapHarness m;
+    MapEditorView& view = *m.view;
+    varyMap(view);
+    showSeams(view);
+    m.key(SDLK_s);
+    drag(m, {4, 4}, {8, 9});
+    const std::vector<uint8_t> before = encodeMap(*view.map);
+
+    view.mode = view.savedMode = ModeRaise;  // another tool, as its icon chooses it
+    ctrl(m, SDLK_c);
+    ctrl(m, SDLK_x);
+    EXPECT_TRUE(view.clipboard.empty()) << "nothing copied from a selection not on screen";
+    EXPECT_TRUE(before == encodeMap(*view.map)) << "nothing cut from a selection not on screen";
+
+    m.key(SDLK_s);
+    ctrl(m, SDLK_c);
+    ASSERT_FALSE(view.clipboard.empty());
+    ctrl(m, SDLK_v);
+    ASSERT_EQ(ModePaste, view.mode);
+    ctrl(m, SDLK_x);
+    EXPECT_TRUE(before == encodeMap(*view.map)) << "behind the ghost Ctrl+X cuts nothing";
+
+    regionWindow(RegionCut);
+    EXPECT_EQ(ModeSelect, view.mode) << "the window's button shows the selection it cuts";
+    EXPECT_FALSE(before == encodeMap(*view.map));
+}
